@@ -1,0 +1,79 @@
+// The binary archive the macro files and the function library are written with: a plain
+// little-endian byte stream of int32, uint16, byte and double items and string records.
+// An archive either loads from bytes held in memory or stores into memory; the caller reads
+// or writes the file as a whole (see FileIo.h).
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Raised when a read would go past the end of the data, or a length or count read from the
+// data claims more bytes than remain. The text names the file the bytes came from.
+class ArchiveException : public std::runtime_error {
+public:
+    explicit ArchiveException(const std::string& path);
+};
+
+class Archive {
+public:
+    // A storing archive, empty.
+    Archive();
+    // A loading archive over the given bytes; the path is used in error texts only.
+    Archive(std::vector<std::uint8_t> bytes, std::string path);
+
+    bool IsStoring() const { return m_storing; }
+    bool IsLoading() const { return !m_storing; }
+    const std::string& Path() const { return m_path; }
+
+    // Everything stored so far (storing), or the whole input (loading).
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+    void WriteByte(std::uint8_t value);
+    void WriteUInt16(std::uint16_t value);
+    void WriteInt32(std::int32_t value);
+    void WriteUInt32(std::uint32_t value);
+    void WriteUInt64(std::uint64_t value);
+    void WriteDouble(double value);
+    // The Unicode string record: FF FE FF, the length ladder in UTF-16 units, UTF-16LE text.
+    void WriteString(const std::wstring& text);
+    // The narrow string record: the length ladder in bytes, then the bytes as they are.
+    void WriteNarrowString(const std::string& text);
+
+    std::uint8_t ReadByte();
+    std::uint16_t ReadUInt16();
+    std::int32_t ReadInt32();
+    std::uint32_t ReadUInt32();
+    std::uint64_t ReadUInt64();
+    double ReadDouble();
+    // Both read either record form; the other form is converted.
+    std::wstring ReadString();
+    std::string ReadNarrowString();
+
+    std::uint64_t Remaining() const { return m_bytes.size() - m_position; }
+    // Throws ArchiveException unless at least that many bytes remain.
+    void RequireBytes(std::uint64_t count) const;
+
+private:
+    struct StringHeader {
+        bool unicode;
+        std::uint64_t length;  // UTF-16 units for Unicode records, bytes otherwise
+    };
+
+    void WriteLength(std::uint64_t length);
+    std::uint64_t ReadLengthAfterFirstByte(std::uint8_t first);
+    StringHeader ReadStringHeader();
+    const std::uint8_t* Take(std::uint64_t count);
+    std::wstring TakeUtf16(std::uint64_t units);
+    std::string TakeNarrow(std::uint64_t length);
+
+    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_position = 0;
+    std::string m_path;
+    bool m_storing;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// Helpers for test programs that open real windows: run the event loop until something has
+// happened, with a limit so that no test can hang.
+#pragma once
+
+#include <functional>
+
+namespace testsupport {
+
+// Dispatches events until the condition holds or the time is up; returns the condition.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Dispatches events for the given time.
+void PumpFor(int milliseconds);
+
+}  // namespace testsupport
