@@ -1,0 +1,152 @@
+// Serving, moving in, copying and storing the compiled token list.
+#include "script/BasicTokenizer.h"
+
+#include "platform/Archive.h"
+#include "platform/TextEncoding.h"
+
+namespace {
+
+constexpr std::int32_t kRecordMark = 255;
+
+}  // namespace
+
+void _Token::Serialize(platform::Archive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteInt32(index);
+        ar.WriteInt32(line);
+        ar.WriteInt32(type);
+        ar.WriteDouble(value);
+        ar.WriteNarrowString(text);
+        ar.WriteInt32(kRecordMark);
+        return;
+    }
+    index = ar.ReadInt32();
+    line = ar.ReadInt32();
+    type = ar.ReadInt32();
+    value = ar.ReadDouble();
+    text = ar.ReadNarrowString();
+    ar.ReadInt32();  // the mark; lists written elsewhere may hold another value
+}
+
+void CBasicTokenizer::SerializeTokens(platform::Archive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteInt32(m_bListValid);
+        ar.WriteInt32(static_cast<std::int32_t>(m_Tokens.size()));
+        for (const auto& token : m_Tokens)
+            token->Serialize(ar);
+        return;
+    }
+    ClearTokens();
+    m_bListValid = ar.ReadInt32();
+    const std::int32_t count = ar.ReadInt32();
+    // One record at a time and no reserve: a count larger than the data just runs into the
+    // end of the data.
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto token = std::make_unique<_Token>();
+        token->Serialize(ar);
+        m_Tokens.push_back(std::move(token));
+    }
+}
+
+void CBasicTokenizer::ClearTokens()
+{
+    m_Tokens.clear();
+    m_bListValid = 0;
+}
+
+void CBasicTokenizer::CopyTokenList(const CBasicTokenizer* source)
+{
+    if (source == this)
+        return;
+    ClearTokens();
+    for (const auto& token : source->m_Tokens)
+        m_Tokens.push_back(std::make_unique<_Token>(*token));
+    m_bListValid = source->m_bListValid;
+}
+
+void CBasicTokenizer::DisableBreakPoints()
+{
+    for (const auto& token : m_Tokens)
+        if (token->type == KW_BREAKPOINT_ON)
+            token->type = KW_BREAKPOINT_OFF;
+}
+
+void CBasicTokenizer::ListDefines(std::vector<std::wstring>* names) const
+{
+    for (const auto& define : m_Defines)
+        names->push_back(platform::NarrowToWide(define.first));
+}
+
+int CBasicTokenizer::Next()
+{
+    if (IsListInUse()) {
+        m_nCurrentToken = NextListToken();
+        return m_nCurrentToken;
+    }
+    return NextToken();
+}
+
+void CBasicTokenizer::LoadListToken(const _Token& token)
+{
+    m_nCurrentToken = token.type;
+    m_dValue = token.value;
+    m_strToken = token.text;  // reuses the buffer: no allocation once it has grown
+    m_nLine = token.line;
+}
+
+int CBasicTokenizer::NextListToken()
+{
+    if (m_bTokenPushedBack) {
+        m_bTokenPushedBack = 0;
+        return m_nCurrentToken;
+    }
+    if (m_nListIndex < 0)
+        m_nListIndex = 0;
+    const int size = static_cast<int>(m_Tokens.size());
+    if (m_nListIndex >= size)
+        return TT_EOF;
+    LoadListToken(*m_Tokens[m_nListIndex++]);
+    if (m_bEolSignificant)
+        return m_nCurrentToken;
+    while (m_nCurrentToken == TT_EOL) {
+        if (m_nListIndex >= size)
+            return TT_EOF;
+        LoadListToken(*m_Tokens[m_nListIndex++]);
+    }
+    return m_nCurrentToken;
+}
+
+void CBasicTokenizer::PushBack() { m_bTokenPushedBack = 1; }
+
+int CBasicTokenizer::GetPosition() const { return IsListInUse() ? m_nListIndex : m_nTokenStart; }
+
+void CBasicTokenizer::SetPosition(int pos)
+{
+    if (IsListInUse())
+        m_nListIndex = pos;
+    ResetScanner(pos);
+}
+
+void CBasicTokenizer::Rewind()
+{
+    m_nListIndex = 0;
+    ResetScanner(0);
+    m_bTokenPushedBack = 0;
+}
+
+std::string CBasicTokenizer::GetRestOfLine() const
+{
+    if (!IsListInUse())
+        return ReadRestOfLine();
+    std::string rest;
+    for (std::size_t i = m_nListIndex < 0 ? 0 : m_nListIndex; i < m_Tokens.size(); ++i) {
+        const _Token& token = *m_Tokens[i];
+        if (token.type == TT_EOL || token.type == TT_EOF)
+            break;
+        rest += TokenToSource(token.type, token.text, token.value);
+        rest += ' ';
+    }
+    return rest;
+}
