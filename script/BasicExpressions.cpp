@@ -1,0 +1,407 @@
+// The expression evaluator: a recursive descent straight over the token stream, one function
+// per precedence level, each evaluating into the destination it is given. There is no syntax
+// tree: an expression in a loop is read again from its tokens on every pass.
+#include "script/Basic.h"
+
+#include "script/BasicArrayNames.h"
+#include "script/BasicNumbers.h"
+#include "script/LineMarkers.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+bool IsLogicalOperator(int tok) { return tok == '&' || tok == '|'; }
+bool IsShiftOperator(int tok) { return tok == OP_SHL || tok == OP_SHR; }
+bool IsAdditiveOperator(int tok) { return tok == '+' || tok == '-'; }
+bool IsMultiplicativeOperator(int tok) { return tok == '*' || tok == '/' || tok == '%'; }
+bool IsPowerOperator(int tok) { return tok == '^'; }
+
+// A string literal that spans lines carries the line markers of the lines it crosses.
+void TakeStringLiteral(_Variable& out, const std::string& text)
+{
+    out.type = VAR_STRING;
+    if (text.find("\nbRkPt") != std::string::npos)
+        out.text = StripBreakPointMarkers(text);
+    else
+        out.text = text;
+}
+
+bool StartsWithGlb(const std::string& name) { return name.compare(0, 3, "GLB") == 0; }
+
+enum class LiteralWord { None, Raw, True, False, Null };
+
+// The words with a meaning of their own in an expression, recognised without a string compare
+// per candidate.
+LiteralWord ClassifyWord(std::string_view word)
+{
+    using namespace std::string_view_literals;
+    switch (word.size()) {
+    case 2:
+        return word == "_R"sv ? LiteralWord::Raw : LiteralWord::None;
+    case 3:
+        return word == "nil"sv ? LiteralWord::False : LiteralWord::None;
+    case 4:
+        if (word == "true"sv || word == "TRUE"sv)
+            return LiteralWord::True;
+        if (word == "NULL"sv || word == "null"sv)
+            return LiteralWord::Null;
+        return LiteralWord::None;
+    case 5:
+        return word == "false"sv || word == "FALSE"sv ? LiteralWord::False : LiteralWord::None;
+    default:
+        return LiteralWord::None;
+    }
+}
+
+}  // namespace
+
+// One binary level: the first operand into out, then each further operand of this level into
+// a scratch value that lives as long as the level, so a right operand that sets only some of
+// its fields carries the other fields of the previous one.
+template <void (CBasic::*Higher)(_Variable&), bool (*IsOperator)(int)>
+void CBasic::EvalBinaryLevel(_Variable& out, bool protectTemp)
+{
+    (this->*Higher)(out);
+    int op = Next();
+    if (!IsOperator(op)) {
+        PushBack();
+        return;
+    }
+    _Variable scratch;
+    do {
+        const bool protectedLeft = protectTemp && ProtectTempArray(out);
+        (this->*Higher)(scratch);
+        ApplyOperator(op, out, scratch);
+        if (protectedLeft)
+            DeleteTemp2Array();
+        op = Next();
+    } while (IsOperator(op));
+    PushBack();
+}
+
+void CBasic::EvalExpression(_Variable& out)
+{
+    EvalLogical(out);
+    if (Next() != '?') {
+        PushBack();
+        return;
+    }
+    // Both branches are evaluated, with all their side effects.
+    if (out.type == VAR_INT) {
+        const int condition = out.iValue;
+        _Variable ifTrue;
+        EvalExpression(ifTrue);
+        if (Next() != ':')
+            Fail("Conditional operator error. Expecting ':' operand1 ? operand2 \a08,04:\a00,04 " + Describe());
+        _Variable ifFalse;
+        EvalExpression(ifFalse);
+        const _Variable& chosen = condition != 0 ? ifTrue : ifFalse;
+        out.type = chosen.type;
+        out.iValue = chosen.iValue;
+        out.fValue = chosen.fValue;
+        out.text = chosen.text;
+    } else if (out.IsRef()) {
+        _Variable ifTrue;
+        EvalExpression(ifTrue);
+        if (Next() != ':')
+            Fail("Conditional operator error. Expecting ':' operand1[] ? operand2[] \a08,04:\a00,04 " + Describe());
+        _Variable ifFalse;
+        EvalExpression(ifFalse);
+        ArrayConditional(&out, &ifTrue, &ifFalse);
+    } else {
+        Fail("Conditional operator error. The expression before ? must be of integer type or array[]:" +
+             out.FormatTyped());
+    }
+    Next();
+    PushBack();
+}
+
+void CBasic::EvalLogical(_Variable& out)
+{
+    EvalBinaryLevel<&CBasic::EvalComparison, IsLogicalOperator>(out, true);
+}
+
+void CBasic::EvalComparison(_Variable& out)
+{
+    EvalBinaryLevel<&CBasic::EvalShift, scriptmath::IsComparisonOperator>(out, true);
+}
+
+// The shift level does not protect a temporary left operand: {1, 2} << {3} is too complex.
+void CBasic::EvalShift(_Variable& out)
+{
+    EvalBinaryLevel<&CBasic::EvalAdditive, IsShiftOperator>(out, false);
+}
+
+void CBasic::EvalAdditive(_Variable& out)
+{
+    EvalBinaryLevel<&CBasic::EvalMultiplicative, IsAdditiveOperator>(out, true);
+}
+
+void CBasic::EvalMultiplicative(_Variable& out)
+{
+    EvalBinaryLevel<&CBasic::EvalPower, IsMultiplicativeOperator>(out, true);
+}
+
+void CBasic::EvalPower(_Variable& out)
+{
+    EvalBinaryLevel<&CBasic::EvalParenthesized, IsPowerOperator>(out, true);
+}
+
+void CBasic::EvalParenthesized(_Variable& out)
+{
+    if (Next() != '(') {
+        PushBack();
+        EvalPrimary(out);
+        return;
+    }
+    EvalExpression(out);
+    const int tok = Next();
+    if (tok == ')')
+        return;
+    if (tok == '=')
+        Fail("Wrong use of assign '=' operand. For boolean 'is equal' use '==' ");
+    Fail("Missing matching ')', found:  " + Describe());
+}
+
+void CBasic::EvalPrimary(_Variable& out)
+{
+    switch (Next()) {
+    case TT_INTEGER:
+        out.type = VAR_INT;
+        out.iValue = scriptmath::DoubleToInt(m_Tokenizer.m_dValue);
+        return;
+    case TT_REAL:
+        out.type = VAR_FLOAT;
+        out.fValue = scriptmath::DoubleToFloat(m_Tokenizer.m_dValue);
+        return;
+    case TT_STRING:
+        TakeStringLiteral(out, TokenString());
+        return;
+    case TT_WORD:
+        EvalName(out);
+        return;
+    case '!':
+        EvalNot(out, '!');
+        return;
+    case '~':
+        EvalNot(out, '~');
+        return;
+    case '-':
+        EvalNegation(out);
+        return;
+    case '{':
+        ParseImplicitArray(out);
+        return;
+    case ')':
+        Fail("Syntax error. Function expects parameters, not: \a08,04" + Describe());
+    case '[':
+        Fail("Syntax error: \a08,04" + Describe() + "\a00,04 To specify implicit array use curly braces {..}, not [..]");
+    default:
+        Fail("Syntax error. Expecting number, string or variable, not: \a08,04" + Describe());
+    }
+}
+
+// "!" and "~": the operand binds tighter than "^" (-2 ^ 2 is 4).
+void CBasic::EvalNot(_Variable& out, int op)
+{
+    EvalParenthesized(out);
+    switch (out.type) {
+    case VAR_INT:
+        out.iValue = op == '!' ? (out.iValue == 0 ? 1 : 0) : ~out.iValue;
+        return;
+    case VAR_FLOAT: {
+        const int whole = scriptmath::FloatToInt(out.fValue);
+        out.fValue = op == '!' ? (whole == 0 ? 1.0f : 0.0f) : static_cast<float>(~whole);
+        return;
+    }
+    case VAR_REFERENCE: {
+        _Variable none;
+        std::string example;
+        ReportArrayOperation(ArrayOperation(&out, &none, op, &example), example);
+        return;
+    }
+    default:
+        Fail(std::string(op == '!' ? "Expecting numerical values after '!': \a08,04"
+                                   : "Expecting numerical values after '~': \a08,04") +
+             Describe());
+    }
+}
+
+void CBasic::EvalNegation(_Variable& out)
+{
+    EvalParenthesized(out);
+    if (out.type == VAR_INT)
+        out.iValue = scriptmath::WrapNeg(out.iValue);
+    else if (out.type == VAR_FLOAT)
+        out.fValue = -out.fValue;
+    else
+        Fail("Expecting number after '-': \a08,04" + Describe());
+}
+
+// A word in primary position: a call, a raw string, a constant, a literal word or a variable.
+void CBasic::EvalName(_Variable& out)
+{
+    std::string name = TokenString();
+    if (!IsPlainWord(PLAIN_IN_EXPRESSION)) {
+        if (CallBuiltInFunction(out) || CallHostFunction(&out))
+            return;
+        const LiteralWord literal = ClassifyWord(name);
+        if (literal == LiteralWord::Raw) {
+            m_Tokenizer.m_bRawString = 1;
+            const int tok = Next();
+            m_Tokenizer.m_bRawString = 0;
+            if (tok == TT_STRING) {
+                TakeStringLiteral(out, TokenString());
+                return;
+            }
+            PushBack();
+        }
+        if (!m_Constants.empty()) {
+            const auto constant = m_Constants.find(name);
+            if (constant != m_Constants.end()) {
+                out = constant->second;
+                return;
+            }
+        }
+        if (literal == LiteralWord::True || literal == LiteralWord::False) {
+            out.type = VAR_INT;
+            out.iValue = literal == LiteralWord::True ? 1 : 0;
+            return;
+        }
+        if (literal == LiteralWord::Null) {
+            out.type = VAR_STRING;
+            out.text.clear();
+            return;
+        }
+        if (literal == LiteralWord::None)
+            MarkPlainWord(PLAIN_IN_EXPRESSION);
+    }
+    ReadVariable(name, out);
+}
+
+void CBasic::ReadVariable(std::string& name, _Variable& out)
+{
+    ReadIndexSuffixes(name);
+    const auto found = m_Variables.find(name);
+    if (found != m_Variables.end()) {
+        out = found->second;
+        return;
+    }
+    if (IsArrayName(name)) {
+        _Variable reference;
+        reference.SetRef(name);
+        reference.bInitialised = 1;
+        if (!ArrayExists(name)) {
+            Warning("The Array \a00,02 " + name +
+                    " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
+            reference.bInitialised = 0;
+            if (!StartsWithGlb(name))
+                m_Variables[name] = reference;
+        }
+        out = reference;
+        return;
+    }
+    out = m_Variables[name] = _Variable();
+    if (!StartsWithGlb(name))
+        Warning("\a00,02 " + name +
+                " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
+}
+
+std::size_t CBasic::NameTablesStamp() const
+{
+    return m_Constants.size() + m_Functions.size() + m_LibraryFunctions.size() + m_HostFunctions.size();
+}
+
+bool CBasic::IsPlainWord(PlainWord sense)
+{
+    const std::size_t stamp = NameTablesStamp();
+    if (stamp != m_nPlainWordsStamp) {
+        m_PlainWords.clear();
+        m_nPlainWordsStamp = stamp;
+        return false;
+    }
+    const int position = m_Tokenizer.m_nListIndex - 1;
+    return m_Tokenizer.IsListInUse() && position >= 0 && static_cast<std::size_t>(position) < m_PlainWords.size() &&
+           (m_PlainWords[position] & sense) != 0;
+}
+
+void CBasic::MarkPlainWord(PlainWord sense)
+{
+    const int position = m_Tokenizer.m_nListIndex - 1;
+    if (!m_Tokenizer.IsListInUse() || position < 0 || NameTablesStamp() != m_nPlainWordsStamp)
+        return;
+    if (m_PlainWords.size() < m_Tokenizer.m_Tokens.size())
+        m_PlainWords.resize(m_Tokenizer.m_Tokens.size(), 0);
+    if (static_cast<std::size_t>(position) < m_PlainWords.size())
+        m_PlainWords[position] |= sense;
+}
+
+void CBasic::ReadIndexSuffixes(std::string& name)
+{
+    int tok = Next();
+    while (tok == '[')
+        tok = ParseIndexSuffix(name);
+    PushBack();
+}
+
+int CBasic::ParseIndexSuffix(std::string& name)
+{
+    if (Next() == ']') {
+        name += "[]";
+        return Next();
+    }
+    PushBack();
+    _Variable index;
+    EvalAdditive(index);
+    if (Next() != ']')
+        Fail("Expecting matching ']' instead of " + Describe());
+    // The index passes through single precision: a[1.9] is a[1].
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, scriptmath::FloatToInt(index.GetFloat()));
+    name += '[';
+    name.append(digits, written.ptr);
+    name += ']';
+    return Next();
+}
+
+int CBasic::ParseImplicitArray(_Variable& out)
+{
+    int tok = Next();
+    if (tok == '}') {
+        out.SetRef(kNullArrayRef);
+    } else {
+        PushBack();
+        // Elements of "_TEMP_" left from before at higher indices stay.
+        for (int i = 0;; ++i) {
+            _Variable item;
+            EvalAdditive(item);
+            tok = Next();
+            item.bInitialised = 1;
+            m_Variables[std::string(kTempArray) + "[" + std::to_string(i) + "]"] = std::move(item);
+            if (tok != ',')
+                break;
+        }
+        if (tok != '}')
+            Fail("Missing matching '}'");
+        out.SetRef(kTempArrayRef);
+    }
+    tok = Next();
+    PushBack();
+    return tok;
+}
+
+// While the right operand is evaluated a temporary left operand waits as "_TEMP2_", so the
+// right one may build its own "_TEMP_".
+bool CBasic::ProtectTempArray(_Variable& left)
+{
+    if (!left.IsRef() || left.text != kTempArrayRef)
+        return false;
+    CopyArray(kTemp2Array, kTempArrayRef);
+    left.text = kTemp2ArrayRef;
+    DeleteArray(kTempArray);
+    return true;
+}
+
+void CBasic::DeleteTemp2Array() { DeleteArray(kTemp2Array); }
