@@ -1,0 +1,33 @@
+// Synthesized input for tests: every call is logged in order, nothing reaches a display. Text
+// is "typed" character by character with the caller's pause after each, as the real input
+// does, so a test sees where typing stopped.
+#pragma once
+
+#include "platform/KeyboardInput.h"
+
+#include <string>
+#include <vector>
+
+struct FakeInputCall {
+    enum class Kind { Keys, Text, MouseMove, MouseButton };
+
+    Kind kind = Kind::Keys;
+    std::vector<platform::KeyRecord> keys;  // Keys: one batch
+    std::wstring text;                      // Text: the characters typed
+    platform::ScreenPoint point;            // MouseMove
+    platform::MouseButton button = platform::MouseButton::Left;
+    platform::KeyDirection direction = platform::KeyDirection::Down;  // MouseButton
+};
+
+class FakeKeyboardInput final : public platform::KeyboardInput {
+public:
+    void SendKeys(std::span<const platform::KeyRecord> records) override;
+    void TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter) override;
+    void MoveMouse(platform::ScreenPoint point) override;
+    void SendMouseButton(platform::MouseButton button, platform::KeyDirection direction) override;
+    platform::ScreenPoint GetCursorPosition() override { return cursor; }
+
+    std::vector<FakeInputCall> calls;
+    // Where the pointer is: set by MoveMouse, or by the test.
+    platform::ScreenPoint cursor;
+};

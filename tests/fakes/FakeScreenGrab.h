@@ -1,0 +1,15 @@
+// Screen pictures for tests: whatever picture the test puts on the "screen".
+#pragma once
+
+#include "platform/ScreenGrab.h"
+
+class FakeScreenGrab final : public platform::ScreenGrab {
+public:
+    std::optional<platform::RgbPicture> GrabScreen() override;
+    // Cut from the screen picture, with the real grab's refusal of areas off the screen.
+    std::optional<platform::RgbPicture> GrabArea(const platform::ScreenRect& area) override;
+
+    // Nothing when the screen cannot be read.
+    std::optional<platform::RgbPicture> screen;
+    int grabs = 0;
+};
