@@ -36,7 +36,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::string temporary = path.string() + ".XXXXXX";
+    // A short temporary name beside the file, so a file name near the length limit still works.
+    std::string temporary = (path.parent_path() / ".padwright-XXXXXX").string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;

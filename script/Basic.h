@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace platform {
+class Clipboard;
 class Clock;
 class OutputConsole;
 }  // namespace platform
@@ -154,6 +155,7 @@ public:
     std::shared_ptr<std::atomic<bool>> TerminateFlag() const { return m_pTerminate; }
     bool IsTerminateRequested() const { return m_pTerminate->load(std::memory_order_relaxed); }
     std::string GetErrorMessage() const { return m_LastError.message; }
+    const platform::Clock& GetClock() const { return *m_pClock; }
 
     // ---- Shared services ------------------------------------------------------------------
     void OutputText(const std::string& text, bool bEndLine, bool bNewLine);
@@ -251,7 +253,11 @@ public:
     bool CallScriptFunction(_Variable* result);
     bool CallLibraryFunction(_Variable* result);
     bool GetConstant(_Variable& out);
+    // Registers or replaces the host function of that name (0 to 4 parameters).
     void AddFunction(const std::string& name, int paramCount, HostFunctionCallback callback);
+    // Forgets every registered host function; a host that registers its own set calls it
+    // first, so that no function of another host stays reachable.
+    void RemoveAllFunctions();
     int GetOneOrTwoParams(_Variable& first, _Variable& second);
     void GetParams(_Variable* arg1, _Variable* arg2 = nullptr, _Variable* arg3 = nullptr, _Variable* arg4 = nullptr);
     void GetNoParams();
@@ -266,7 +272,53 @@ public:
     void FormatZeroPadded(_Variable& out, const _Variable& value, const _Variable& width);
     std::string GetClipboardText();
     void SetClipboardText(const std::string& text);
-    int Hex2Dec(const std::string& text);
+    static int Hex2Dec(const std::string& text);
+
+    // ---- Text routines of the string built-ins -------------------------------------------------
+    static std::string ReplaceNoCase(std::string text, std::string oldPart, std::string newPart);
+    // Cuts the text between the tags out of source and moves source on past the end tag.
+    static std::string ExtractBetween(std::string& source, std::string start, std::string end);
+    static int ReverseFind(const std::string& text, const std::string& part);
+    static bool IsNumeric(std::string text);
+    static bool IsDigitChar(char c);
+
+    // ---- Key names --------------------------------------------------------------------------
+    static int KeyNameToCode(std::string name);
+    static std::string KeyCodeToName(std::uint16_t code);
+
+    // ---- Services for the editors -----------------------------------------------------------
+    // Sets a variable or one of the names MIDInote, MIDIvalue, OUTPUT and SETTIMEOUT_MS from
+    // text the user typed; false when the name or the text is empty.
+    bool SetVariableFromText(std::string name, std::string text);
+    void ListConstants(std::vector<std::wstring>* names) const;
+    void ListScriptFunctions(std::vector<std::wstring>* names) const;
+    void ListLibraryFunctions(std::vector<std::wstring>* names) const;
+    // Gives a Script command the token list of the last compile, break points switched off.
+    void CopyCompiledTokens(CBasicTokenizer* dest);
+    // The rows of the debugger's variables view: every variable, one summary row per array,
+    // or, when rows holds an array's name on entry, that array's items.
+    void FillVariableForDisplay(std::vector<std::wstring>* rows);
+    // The same for the innermost function call under way or paused.
+    void FillActiveVariableDisplay(std::vector<std::wstring>* rows);
+    static std::wstring FormatVariableLine(std::wstring name, const _Variable& value);
+
+    // ---- Script data files and the function library -----------------------------------------
+    // Writes the text to the named file, or reads the file into it: 1 on success, 0 when the
+    // file cannot be opened or read. A refused name, or a missing folder when writing, is a
+    // script error.
+    int AccessUserFile(std::string* text, const std::string& name, bool write);
+    // The folder bare data-file names land in, created when missing.
+    std::wstring GetFileFolderPath();
+    std::string BuildVarTableXml() const;
+    // Merges the variables of an XML variable table into the variables, marked initialised.
+    void ParseVarTableXml(std::string text);
+    // Loads "internal.func" from the per-user folder (or the program's own copy); the library
+    // changes only when the whole file was read. The folder names are kept for the save.
+    bool LoadFunctionLibrary(const std::wstring& app, const std::wstring& sub);
+    std::string GetLibrarySource() const { return m_strLibrarySource; }
+    // Makes the library from the last compile: this source and the script's function table.
+    void MakeFunctionLibrary(const std::string& source);
+    bool SaveFunctionLibrary();
 
     // ---- Members (hosts read and write those so marked) -------------------------------------
     _Error m_LastError;  // hosts read: the error or pause that ended the last run
@@ -319,6 +371,7 @@ public:
     int m_nMIDIValue = 0;     // hosts preset
     int m_nMIDINote = 0;
     bool m_bInLibrary = false;  // warnings are suppressed in library code
+    platform::Clipboard* m_pClipboard = nullptr;  // hosts set; null: no clipboard
 
 protected:
     std::shared_ptr<const platform::Clock> m_pClock;
@@ -382,6 +435,11 @@ private:
     void FinishPrintList(int endToken);
     std::string PrintValueText(const _Variable& value);
     void ExecThrow();
+
+    // A script or library function call after its name (library: run on the library's code).
+    bool CallUserFunction(_Variable* result, const _RecursiveFunction& entry, bool library);
+    // What every child receives from its caller, whatever its code.
+    void InheritFromCaller(const CBasic& caller);
     void ExecAssignment(const std::string& target);
     void RecordLastAssignment(const std::string& target, const _Variable& value);
     void EndCheck();

@@ -22,3 +22,12 @@ TEST(FileIo, FailuresAreReportedAndChangeNothing)
     EXPECT_FALSE(WriteFileAtomically(folder.Path() / "missing" / "x", std::string_view("x")));
     EXPECT_FALSE(ReadWholeFile(folder.Path() / "nothing").has_value());
 }
+
+TEST(FileIo, ANameAtTheLengthLimitCanBeRewritten)
+{
+    testsupport::TempFolder folder;
+    const auto file = folder.Path() / std::string(255, 'n');
+    ASSERT_TRUE(WriteFileAtomically(file, std::string_view("one")));
+    ASSERT_TRUE(WriteFileAtomically(file, std::string_view("two")));
+    EXPECT_EQ(ReadWholeFile(file), (std::vector<std::uint8_t>{'t', 'w', 'o'}));
+}
