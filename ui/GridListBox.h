@@ -1,0 +1,88 @@
+// The owner-drawn list of the program's windows: rows of up to five texts in fixed-width
+// columns, each row with a background colour of its own, grid lines, optional row numbers or
+// images, header rows ("#H#") and grey rows ("#@#"). Row indices are insertion order.
+// Selection and double-clicks arrive as wxEVT_LISTBOX and wxEVT_LISTBOX_DCLICK.
+#pragma once
+
+#include <wx/imaglist.h>
+#include <wx/vlbox.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline constexpr const wchar_t* GRID_HEADER_ROW_MARK = L"#H#";
+inline constexpr const wchar_t* GRID_GREY_ROW_MARK = L"#@#";
+
+// One row. Colours are 0x00BBGGRR; a colour of 0 means the row has none of its own.
+struct CGridRowData {
+    int image = -1;  // index into the list's images; negative = none
+    std::wstring text1;
+    std::wstring text2;
+    std::wstring text3;
+    std::wstring text4;
+    std::wstring text5;  // never drawn: the owner's data
+    uint32_t colour = 0;
+    uint32_t colour2 = 0;  // background of the column-2 cell
+    int indent = 0;        // the row is drawn 20 pixels further right
+};
+
+class CGridListBox : public wxVListBox {
+public:
+    static constexpr int MaxColumns = 10;
+
+    CGridListBox(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style = 0);
+    ~CGridListBox() override;
+
+    int AddRow(int image, uint32_t colour, const std::wstring& text1, const std::wstring& text2,
+               const std::wstring& text3, const std::wstring& text4, const std::wstring& text5, int indent);
+    // Removes every row with its record.
+    virtual void ResetContent();
+    // Frees the record of every row and leaves the rows, which then draw nothing.
+    void DeleteRowData();
+
+    // A row's text, or "" for a bad index (-1 included) or a row without a record.
+    std::wstring GetRowText1(int row) const;
+    std::wstring GetRowText2(int row) const;
+    std::wstring GetRowText3(int row) const;
+    std::wstring GetRowText5(int row) const;
+    void SetRowColour2(int row, uint32_t colour2);
+
+    int GetCount() const { return static_cast<int>(GetItemCount()); }
+
+    // Paints the whole client area as the window shows it.
+    void PaintTo(wxDC& dc) const;
+
+    // Settings owners change directly after construction, before the first paint.
+    int columnCount = 4;
+    int columnWidth[MaxColumns] = {18, 400, 200, 20, 100, 100, 100, 100, 100, 100};
+    int clickedColumn = 0;    // column under the last left click
+    wxImageList imageList;    // the owner creates it ...
+    int hasImages = 0;        // ... and stores here whether that worked
+    int selectionFrame = 1;   // frame a selected coloured row
+    int rowHeight;            // height of every row
+    int greyed = 0;           // the one-row header strip above a list
+    int shortenBrackets = 0;  // column-2 texts with "[...]" end in a "..." box
+    int rowNumbers = 0;       // column 0 shows the 1-based row number
+
+protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const override;
+    wxCoord OnMeasureItem(size_t row) const override;
+
+private:
+    const CGridRowData* Row(int row) const;
+    std::wstring RowText(int row, std::wstring CGridRowData::*text) const;
+    void DrawItem(wxDC& dc, const wxRect& itemRect, int row, bool selected) const;
+    void DrawRowImage(wxDC& dc, const wxRect& rect, int image) const;
+    void DrawCellText(wxDC& dc, const std::wstring& text, const wxRect& rect, int column) const;
+    void DrawGridLines(wxDC& dc, const wxRect& rect) const;
+    int ColumnsWidth(int count) const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+
+    std::vector<std::unique_ptr<CGridRowData>> m_rows;  // a null entry is a row without a record
+
+    wxDECLARE_EVENT_TABLE();
+};
