@@ -1,6 +1,6 @@
 // The cost of one call of a script function and of a library function. Every call builds a
-// child interpreter with a copy of the caller's code, so the cost grows with the script: the
-// argument is the number of extra lines in the calling script (or in the library).
+// child interpreter that shares the caller's compiled code; the argument is the number of extra
+// lines in the calling script (or in the library), which should not change the cost.
 #include "script/Basic.h"
 
 #include <benchmark/benchmark.h>

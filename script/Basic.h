@@ -386,20 +386,45 @@ protected:
     std::size_t m_nPlainWordsStamp = 0;
 
 private:
-    // Token stream helpers.
-    // A token given back returns without a call into the tokenizer: the evaluator gives back
-    // the token after every operand, so most reads are of that kind.
-    int Next()
+    // The variable that the plain word at a list position named when it was last looked up,
+    // valid while the epoch is the one it was found in. A variable's record stays where it is
+    // until it is erased, so the epoch moves on wherever a variable may have been erased
+    // (Reset, DeleteArray) or code outside the interpreter ran (host functions, the event
+    // pump); any other code that erases variables during a run must call ForgetVariableSlots.
+    struct VariableSlot {
+        _Variable* value = nullptr;
+        std::uint64_t epoch = 0;
+    };
+    std::vector<VariableSlot> m_VariableSlots;  // emptied whenever a run takes a token list
+    std::uint64_t m_nVariableEpoch = 1;
+    void ForgetVariableSlots() { ++m_nVariableEpoch; }
+    // The variable of that name (null when there is none), remembered for the word at the
+    // position when it is not negative.
+    _Variable* FindVariableAt(int position, const std::string& name)
     {
-        if (m_Tokenizer.m_bTokenPushedBack) {
-            m_Tokenizer.m_bTokenPushedBack = 0;
-            return m_Tokenizer.m_nCurrentToken;
-        }
-        return m_Tokenizer.Next();
+        const auto slot = static_cast<std::size_t>(position);
+        if (slot < m_VariableSlots.size() && m_VariableSlots[slot].epoch == m_nVariableEpoch)
+            return m_VariableSlots[slot].value;
+        return LookUpVariableAt(position, name);
     }
+    _Variable* LookUpVariableAt(int position, const std::string& name);
+    void RememberVariableAt(int position, _Variable* variable);
+
+    // Where skipping an if branch that starts at a list position ended: the position after the
+    // endif or else, and what the skip did to m_nIfDepth. Emptied whenever a run takes a token
+    // list.
+    struct BranchSkip {
+        int end = 0;
+        int ifDepthChange = 0;
+        bool stopAtElse = false;
+    };
+    std::unordered_map<int, BranchSkip> m_BranchSkips;
+
+    // Token stream helpers. Reads copy no token text: TokenString() finds it in the list.
+    int Next() { return m_Tokenizer.Read(); }
     void PushBack() { m_Tokenizer.m_bTokenPushedBack = 1; }
     std::string Describe() const { return m_Tokenizer.DescribeToken(); }
-    const std::string& TokenString() const { return m_Tokenizer.m_strToken; }
+    const std::string& TokenString() const { return m_Tokenizer.TokenText(); }
     void SetLineEnds(bool significant) { m_Tokenizer.m_bEolSignificant = significant ? 1 : 0; }
     [[noreturn]] void Fail(const std::string& message) { RaiseError(BASIC_ERR_SCRIPT, message, -1); }
     // Reads the index that follows a line marker and takes its line (index + 1).
@@ -412,18 +437,37 @@ private:
     bool SkipToMatchingNext();
     // Skips an if branch up to its endif (or, with stopAtElse, an else of the same level).
     void SkipIfBranch(int fromLine, bool stopAtElse);
+    void ScanIfBranch(int fromLine, bool stopAtElse);
     bool ArrayIsTrue(const std::string& name) const;
 
-    // One binary precedence level over the next higher one.
-    template <void (CBasic::*Higher)(_Variable&), bool (*IsOperator)(int)>
-    void EvalBinaryLevel(_Variable& out, bool protectTemp);
+    // The binary precedence levels from the given one to the tightest.
+    void EvalBinaryLevels(_Variable& out, int level);
+    // The operand of a binary level; the others take the first token read already.
+    void EvalOperand(_Variable& out);
+    void EvalParenthesizedToken(_Variable& out, int first);
+    void EvalPrimaryToken(_Variable& out, int tok);
+    [[noreturn]] void FailPrimary(int tok);
     void EvalName(_Variable& out);
-    void ReadVariable(std::string& name, _Variable& out);
+    // wordPosition: the list position of the word when its text stays put there, else -1.
+    void ReadVariable(const std::string& word, int wordPosition, _Variable& out);
+    void ReadNamedVariable(const std::string& name, int wordPosition, _Variable& out);
     // Whether the word just read is known to be plain in the given sense; MarkPlainWord
     // records that it is.
-    bool IsPlainWord(PlainWord sense);
+    bool IsPlainWord(PlainWord sense)
+    {
+        // Marks exist only for a list in use, and only while the name tables keep their stamp.
+        const auto position = static_cast<std::size_t>(m_Tokenizer.m_nListIndex - 1);
+        if (position < m_PlainWords.size() && (m_PlainWords[position] & sense) != 0 &&
+            NameTablesStamp() == m_nPlainWordsStamp && m_Tokenizer.IsListInUse())
+            return true;
+        return IsPlainWordSlowly(sense);
+    }
+    bool IsPlainWordSlowly(PlainWord sense);
     void MarkPlainWord(PlainWord sense);
-    std::size_t NameTablesStamp() const;
+    std::size_t NameTablesStamp() const
+    {
+        return m_Constants.size() + m_Functions.size() + m_LibraryFunctions.size() + m_HostFunctions.size();
+    }
     void EvalNot(_Variable& out, int op);
     void EvalNegation(_Variable& out);
     void ReportArrayOperation(int code, const std::string& example);
@@ -440,7 +484,8 @@ private:
     bool CallUserFunction(_Variable* result, const _RecursiveFunction& entry, bool library);
     // What every child receives from its caller, whatever its code.
     void InheritFromCaller(const CBasic& caller);
-    void ExecAssignment(const std::string& target);
+    // wordPosition: the list position of a plain target word, else -1.
+    void ExecAssignment(const std::string& target, int wordPosition);
     void RecordLastAssignment(const std::string& target, const _Variable& value);
     void EndCheck();
 

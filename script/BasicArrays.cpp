@@ -56,6 +56,8 @@ int CBasic::DeleteArray(const std::string& name)
         if (!key.empty())
             m_Variables.erase(key);
     }
+    if (!doomed.empty())
+        ForgetVariableSlots();
     return static_cast<int>(doomed.size());
 }
 

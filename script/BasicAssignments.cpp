@@ -35,7 +35,15 @@ void CBasic::ExecWordStatement()
 {
     SetLineEnds(true);
     Next();
-    const std::string name = TokenString();
+    // The word's text is read in place when the list keeps it, else from a copy.
+    std::string copied;
+    const std::string* word = &TokenString();
+    if (!m_Tokenizer.TextStaysPut()) {
+        copied = *word;
+        word = &copied;
+    }
+    const std::string& name = *word;
+    const int wordPosition = m_Tokenizer.TextStaysPut() ? m_Tokenizer.m_nListIndex - 1 : -1;
     if (!IsPlainWord(PLAIN_AS_STATEMENT)) {
         if (name == "terminate"sv) {
             OutputText(CFormat(">Terminate called on line :%d", m_Tokenizer.m_nLine), true, true);
@@ -63,10 +71,15 @@ void CBasic::ExecWordStatement()
         }
         MarkPlainWord(PLAIN_AS_STATEMENT);
     }
-    std::string target = name;
+    std::string indexed;
+    const std::string* target = &name;
     int tok = Next();
-    while (tok == '[')
-        tok = ParseIndexSuffix(target);
+    if (tok == '[') {
+        indexed = name;
+        while (tok == '[')
+            tok = ParseIndexSuffix(indexed);
+        target = &indexed;
+    }
     if (tok == ':') {
         // A label; the pre-scan registered it.
         SetLineEnds(false);
@@ -77,7 +90,7 @@ void CBasic::ExecWordStatement()
             Fail("Expecting 'variable = " + name + " ( " + m_Tokenizer.GetRestOfLine() + "'");
         Fail("Expecting assign operation: '" + name + " = ... '");
     }
-    ExecAssignment(target);
+    ExecAssignment(*target, target == &name ? wordPosition : -1);
     EndCheck();
 }
 
@@ -100,14 +113,14 @@ void CBasic::RecordLastAssignment(const std::string& target, const _Variable& va
     m_strLastAssignedName = target;
 }
 
-void CBasic::ExecAssignment(const std::string& target)
+void CBasic::ExecAssignment(const std::string& target, int wordPosition)
 {
     _Variable value;
     EvalExpression(value);
     if (AssignSpecialVariable(target, value))
         return;
-    auto existing = m_Variables.find(target);
-    ConvertForAssignment(target, existing == m_Variables.end() ? nullptr : &existing->second, value);
+    _Variable* existing = FindVariableAt(wordPosition, target);
+    ConvertForAssignment(target, existing, value);
 
     if (IsArrayName(target)) {
         if (!value.IsRef())
@@ -120,10 +133,10 @@ void CBasic::ExecAssignment(const std::string& target)
     }
     if (value.IsRef() && IsTempArray(value.text)) {
         // An array result goes into the array that an existing reference variable names.
-        if (existing == m_Variables.end() || !existing->second.IsRef() || IsTempArray(existing->second.text))
+        if (!existing || !existing->IsRef() || IsTempArray(existing->text))
             Fail("You can't create a new reference to expression or function return. Did you mean  \a08,04'" +
                  target + "[ ] = ...' \a00,04 instead?");
-        const std::string referenced = existing->second.text;
+        const std::string referenced = existing->text;
         CopyArray(referenced, value.text);
         RecordLastAssignment(target, value);
         DeleteIfTempArray(&value);
@@ -134,9 +147,11 @@ void CBasic::ExecAssignment(const std::string& target)
         if (constant != m_Constants.end())
             Fail("Assigning value to a constant. \a08,04" + target + " is " + constant->second.FormatTyped());
     }
-    if (existing == m_Variables.end())
-        existing = m_Variables.emplace(target, _Variable()).first;
-    _Variable& variable = existing->second;
+    if (!existing) {
+        existing = &m_Variables.emplace(target, _Variable()).first->second;
+        RememberVariableAt(wordPosition, existing);
+    }
+    _Variable& variable = *existing;
     variable.type = value.type;
     variable.iValue = value.iValue;
     variable.fValue = value.fValue;

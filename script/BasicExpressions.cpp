@@ -1,22 +1,59 @@
-// The expression evaluator: a recursive descent straight over the token stream, one function
-// per precedence level, each evaluating into the destination it is given. There is no syntax
-// tree: an expression in a loop is read again from its tokens on every pass.
+// The expression evaluator: precedence climbing straight over the token stream, evaluating
+// into the destination it is given, with the results of one function per precedence level.
+// There is no syntax tree: an expression in a loop is read again from its tokens on every pass;
+// what cannot change during a run (which words are variables, where each variable lives) is
+// remembered by list position.
 #include "script/Basic.h"
 
 #include "script/BasicArrayNames.h"
 #include "script/BasicNumbers.h"
 #include "script/LineMarkers.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
 
 namespace {
 
-bool IsLogicalOperator(int tok) { return tok == '&' || tok == '|'; }
-bool IsShiftOperator(int tok) { return tok == OP_SHL || tok == OP_SHR; }
-bool IsAdditiveOperator(int tok) { return tok == '+' || tok == '-'; }
-bool IsMultiplicativeOperator(int tok) { return tok == '*' || tok == '/' || tok == '%'; }
-bool IsPowerOperator(int tok) { return tok == '^'; }
+// The binary operator levels, loosest first; an operand binds tighter than every level.
+enum BinaryLevel : int {
+    LEVEL_NONE = -1,  // no binary operator
+    LEVEL_LOGICAL = 0,
+    LEVEL_COMPARISON,
+    LEVEL_SHIFT,
+    LEVEL_ADDITIVE,
+    LEVEL_MULTIPLICATIVE,
+    LEVEL_POWER,
+    LEVEL_OPERAND,
+};
+
+// Indexed by token code + kLowestOperatorCode: the codes of the two-character operators are
+// negative, those of one-byte operators their byte.
+constexpr int kLowestOperatorCode = OP_SHR;
+constexpr auto kBinaryLevels = [] {
+    std::array<signed char, 256 - kLowestOperatorCode> levels{};
+    levels.fill(LEVEL_NONE);
+    const auto set = [&](int tok, BinaryLevel level) { levels[tok - kLowestOperatorCode] = level; };
+    set('&', LEVEL_LOGICAL);
+    set('|', LEVEL_LOGICAL);
+    for (int tok : {int('<'), int('>'), OP_GE, OP_LE, OP_EQ, OP_NE})
+        set(tok, LEVEL_COMPARISON);
+    set(OP_SHL, LEVEL_SHIFT);
+    set(OP_SHR, LEVEL_SHIFT);
+    set('+', LEVEL_ADDITIVE);
+    set('-', LEVEL_ADDITIVE);
+    set('*', LEVEL_MULTIPLICATIVE);
+    set('/', LEVEL_MULTIPLICATIVE);
+    set('%', LEVEL_MULTIPLICATIVE);
+    set('^', LEVEL_POWER);
+    return levels;
+}();
+
+inline int BinaryLevelOf(int tok)
+{
+    const unsigned index = static_cast<unsigned>(tok - kLowestOperatorCode);
+    return index < kBinaryLevels.size() ? kBinaryLevels[index] : static_cast<int>(LEVEL_NONE);
+}
 
 // A string literal that spans lines carries the line markers of the lines it crosses.
 void TakeStringLiteral(_Variable& out, const std::string& text)
@@ -57,28 +94,35 @@ LiteralWord ClassifyWord(std::string_view word)
 
 }  // namespace
 
-// One binary level: the first operand into out, then each further operand of this level into
-// a scratch value that lives as long as the level, so a right operand that sets only some of
-// its fields carries the other fields of the previous one.
-template <void (CBasic::*Higher)(_Variable&), bool (*IsOperator)(int)>
-void CBasic::EvalBinaryLevel(_Variable& out, bool protectTemp)
+// The binary levels from `level` to the tightest, as if each level were a function of its own
+// over the next tighter one: the first operand into out, then each level's run of operators
+// from the tightest level outwards. The right operands of a run go into a scratch value that
+// lives as long as the run, so a right operand that sets only some of its fields carries the
+// other fields of the previous one. Climbing straight to the level of the operator that follows
+// an operand spares the descent through every level for each operand.
+void CBasic::EvalBinaryLevels(_Variable& out, int level)
 {
-    (this->*Higher)(out);
-    int op = Next();
-    if (!IsOperator(op)) {
+    EvalOperand(out);
+    for (;;) {
+        int op = Next();
+        const int opLevel = BinaryLevelOf(op);
+        if (opLevel < level) {
+            PushBack();
+            return;
+        }
+        // The shift level does not protect a temporary left operand: {1, 2} << {3} is too complex.
+        const bool protectTemp = opLevel != LEVEL_SHIFT;
+        _Variable scratch;
+        do {
+            const bool protectedLeft = protectTemp && out.IsRef() && ProtectTempArray(out);
+            EvalBinaryLevels(scratch, opLevel + 1);
+            ApplyOperator(op, out, scratch);
+            if (protectedLeft)
+                DeleteTemp2Array();
+            op = Next();
+        } while (BinaryLevelOf(op) == opLevel);
         PushBack();
-        return;
     }
-    _Variable scratch;
-    do {
-        const bool protectedLeft = protectTemp && ProtectTempArray(out);
-        (this->*Higher)(scratch);
-        ApplyOperator(op, out, scratch);
-        if (protectedLeft)
-            DeleteTemp2Array();
-        op = Next();
-    } while (IsOperator(op));
-    PushBack();
 }
 
 void CBasic::EvalExpression(_Variable& out)
@@ -118,42 +162,31 @@ void CBasic::EvalExpression(_Variable& out)
     PushBack();
 }
 
-void CBasic::EvalLogical(_Variable& out)
+void CBasic::EvalLogical(_Variable& out) { EvalBinaryLevels(out, LEVEL_LOGICAL); }
+void CBasic::EvalComparison(_Variable& out) { EvalBinaryLevels(out, LEVEL_COMPARISON); }
+void CBasic::EvalShift(_Variable& out) { EvalBinaryLevels(out, LEVEL_SHIFT); }
+void CBasic::EvalAdditive(_Variable& out) { EvalBinaryLevels(out, LEVEL_ADDITIVE); }
+void CBasic::EvalMultiplicative(_Variable& out) { EvalBinaryLevels(out, LEVEL_MULTIPLICATIVE); }
+void CBasic::EvalPower(_Variable& out) { EvalBinaryLevels(out, LEVEL_POWER); }
+
+// The operand that opens a binary level. The words known to be variables, most operands, are
+// read here without the calls of the general way.
+void CBasic::EvalOperand(_Variable& out)
 {
-    EvalBinaryLevel<&CBasic::EvalComparison, IsLogicalOperator>(out, true);
+    const int tok = Next();
+    if (tok == TT_WORD && m_Tokenizer.TextStaysPut() && IsPlainWord(PLAIN_IN_EXPRESSION)) {
+        ReadVariable(TokenString(), m_Tokenizer.m_nListIndex - 1, out);
+        return;
+    }
+    EvalParenthesizedToken(out, tok);
 }
 
-void CBasic::EvalComparison(_Variable& out)
-{
-    EvalBinaryLevel<&CBasic::EvalShift, scriptmath::IsComparisonOperator>(out, true);
-}
+void CBasic::EvalParenthesized(_Variable& out) { EvalParenthesizedToken(out, Next()); }
 
-// The shift level does not protect a temporary left operand: {1, 2} << {3} is too complex.
-void CBasic::EvalShift(_Variable& out)
+void CBasic::EvalParenthesizedToken(_Variable& out, int first)
 {
-    EvalBinaryLevel<&CBasic::EvalAdditive, IsShiftOperator>(out, false);
-}
-
-void CBasic::EvalAdditive(_Variable& out)
-{
-    EvalBinaryLevel<&CBasic::EvalMultiplicative, IsAdditiveOperator>(out, true);
-}
-
-void CBasic::EvalMultiplicative(_Variable& out)
-{
-    EvalBinaryLevel<&CBasic::EvalPower, IsMultiplicativeOperator>(out, true);
-}
-
-void CBasic::EvalPower(_Variable& out)
-{
-    EvalBinaryLevel<&CBasic::EvalParenthesized, IsPowerOperator>(out, true);
-}
-
-void CBasic::EvalParenthesized(_Variable& out)
-{
-    if (Next() != '(') {
-        PushBack();
-        EvalPrimary(out);
+    if (first != '(') {
+        EvalPrimaryToken(out, first);
         return;
     }
     EvalExpression(out);
@@ -165,9 +198,11 @@ void CBasic::EvalParenthesized(_Variable& out)
     Fail("Missing matching ')', found:  " + Describe());
 }
 
-void CBasic::EvalPrimary(_Variable& out)
+void CBasic::EvalPrimary(_Variable& out) { EvalPrimaryToken(out, Next()); }
+
+void CBasic::EvalPrimaryToken(_Variable& out, int tok)
 {
-    switch (Next()) {
+    switch (tok) {
     case TT_INTEGER:
         out.type = VAR_INT;
         out.iValue = scriptmath::DoubleToInt(m_Tokenizer.m_dValue);
@@ -194,13 +229,18 @@ void CBasic::EvalPrimary(_Variable& out)
     case '{':
         ParseImplicitArray(out);
         return;
-    case ')':
-        Fail("Syntax error. Function expects parameters, not: \a08,04" + Describe());
-    case '[':
-        Fail("Syntax error: \a08,04" + Describe() + "\a00,04 To specify implicit array use curly braces {..}, not [..]");
     default:
-        Fail("Syntax error. Expecting number, string or variable, not: \a08,04" + Describe());
+        FailPrimary(tok);
     }
+}
+
+void CBasic::FailPrimary(int tok)
+{
+    if (tok == ')')
+        Fail("Syntax error. Function expects parameters, not: \a08,04" + Describe());
+    if (tok == '[')
+        Fail("Syntax error: \a08,04" + Describe() + "\a00,04 To specify implicit array use curly braces {..}, not [..]");
+    Fail("Syntax error. Expecting number, string or variable, not: \a08,04" + Describe());
 }
 
 // "!" and "~": the operand binds tighter than "^" (-2 ^ 2 is 4).
@@ -243,8 +283,14 @@ void CBasic::EvalNegation(_Variable& out)
 // A word in primary position: a call, a raw string, a constant, a literal word or a variable.
 void CBasic::EvalName(_Variable& out)
 {
-    std::string name = TokenString();
-    if (!IsPlainWord(PLAIN_IN_EXPRESSION)) {
+    // A word known to be a variable is read straight from the list, without a copy of its text.
+    const bool plain = IsPlainWord(PLAIN_IN_EXPRESSION);
+    if (plain && m_Tokenizer.TextStaysPut()) {
+        ReadVariable(TokenString(), m_Tokenizer.m_nListIndex - 1, out);
+        return;
+    }
+    const std::string name = TokenString();
+    if (!plain) {
         if (CallBuiltInFunction(out) || CallHostFunction(&out))
             return;
         const LiteralWord literal = ClassifyWord(name);
@@ -278,15 +324,27 @@ void CBasic::EvalName(_Variable& out)
         if (literal == LiteralWord::None)
             MarkPlainWord(PLAIN_IN_EXPRESSION);
     }
-    ReadVariable(name, out);
+    ReadVariable(name, -1, out);
 }
 
-void CBasic::ReadVariable(std::string& name, _Variable& out)
+// The word must stay put while the index suffixes after it are read.
+void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& out)
 {
+    if (Next() != '[') {
+        PushBack();
+        ReadNamedVariable(word, wordPosition, out);
+        return;
+    }
+    PushBack();
+    std::string name = word;
     ReadIndexSuffixes(name);
-    const auto found = m_Variables.find(name);
-    if (found != m_Variables.end()) {
-        out = found->second;
+    ReadNamedVariable(name, -1, out);
+}
+
+void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Variable& out)
+{
+    if (const _Variable* found = FindVariableAt(wordPosition, name)) {
+        out = *found;
         return;
     }
     if (IsArrayName(name)) {
@@ -309,17 +367,11 @@ void CBasic::ReadVariable(std::string& name, _Variable& out)
                 " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
 }
 
-std::size_t CBasic::NameTablesStamp() const
+bool CBasic::IsPlainWordSlowly(PlainWord sense)
 {
-    return m_Constants.size() + m_Functions.size() + m_LibraryFunctions.size() + m_HostFunctions.size();
-}
-
-bool CBasic::IsPlainWord(PlainWord sense)
-{
-    const std::size_t stamp = NameTablesStamp();
-    if (stamp != m_nPlainWordsStamp) {
+    if (NameTablesStamp() != m_nPlainWordsStamp) {
         m_PlainWords.clear();
-        m_nPlainWordsStamp = stamp;
+        m_nPlainWordsStamp = NameTablesStamp();
         return false;
     }
     const int position = m_Tokenizer.m_nListIndex - 1;
@@ -336,6 +388,25 @@ void CBasic::MarkPlainWord(PlainWord sense)
         m_PlainWords.resize(m_Tokenizer.m_Tokens.size(), 0);
     if (static_cast<std::size_t>(position) < m_PlainWords.size())
         m_PlainWords[position] |= sense;
+}
+
+_Variable* CBasic::LookUpVariableAt(int position, const std::string& name)
+{
+    const auto found = m_Variables.find(name);
+    if (found == m_Variables.end())
+        return nullptr;
+    RememberVariableAt(position, &found->second);
+    return &found->second;
+}
+
+void CBasic::RememberVariableAt(int position, _Variable* variable)
+{
+    if (position < 0 || !m_Tokenizer.IsListInUse())
+        return;
+    if (m_VariableSlots.size() < m_Tokenizer.m_Tokens.size())
+        m_VariableSlots.resize(m_Tokenizer.m_Tokens.size());
+    if (static_cast<std::size_t>(position) < m_VariableSlots.size())
+        m_VariableSlots[position] = VariableSlot{variable, m_nVariableEpoch};
 }
 
 void CBasic::ReadIndexSuffixes(std::string& name)

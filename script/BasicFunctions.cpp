@@ -1,6 +1,7 @@
 // Calls of named functions: host functions run as callbacks in the calling interpreter; script
-// and library functions each run in a fresh child interpreter that receives a copy of the code,
-// the arguments and the global variables, and hands back its result and its globals.
+// and library functions each run in a fresh child interpreter that reads the caller's code (lent,
+// not copied), receives the arguments and the global variables, and hands back its result and
+// its globals.
 #include "script/Basic.h"
 
 #include "platform/NumberText.h"
@@ -53,8 +54,10 @@ bool CBasic::CallHostFunction(_Variable* result)
     for (int i = 0; i < entry.nParams; ++i)
         pointers[i] = &args[i];
     GetParams(pointers[0], pointers[1], pointers[2], pointers[3]);
-    if (entry.callback)
+    if (entry.callback) {
         entry.callback(entry.name, result, pointers[0], pointers[1], pointers[2], pointers[3], this);
+        ForgetVariableSlots();
+    }
     return true;
 }
 
@@ -211,7 +214,7 @@ void CBasic::InitForFunctionCall(CBasic* caller)
     m_Constants = caller->m_Constants;
     m_Labels = caller->m_Labels;
     m_Functions = caller->m_Functions;
-    m_Tokenizer.CopyTokenList(&caller->m_Tokenizer);
+    m_Tokenizer.ShareTokenList(caller->m_Tokenizer);
     m_Tokenizer.SetText(caller->m_Tokenizer.m_strText);
     m_Tokenizer.Rewind();
     m_bInLibrary = false;
@@ -227,7 +230,7 @@ void CBasic::InitForLibraryCall(CBasic* caller)
     m_strLibrarySource = caller->m_strLibrarySource;
     const CBasicTokenizer& library = caller->m_LibraryTokenizer;
     if (library.IsListInUse()) {
-        m_Tokenizer.CopyTokenList(&library);
+        m_Tokenizer.ShareTokenList(library);
         m_Tokenizer.DisableBreakPoints();
         m_Tokenizer.SetText(m_strLibrarySource);
     } else {

@@ -12,6 +12,37 @@ namespace {
 
 bool IsNumber(const _Variable& value) { return value.type == VAR_INT || value.type == VAR_FLOAT; }
 
+// Integer + - * / and % with 32-bit wrap-around; false, leaving the result alone, for a
+// division by zero or any other operator.
+bool IntArithmetic(int op, int l, int r, int& result)
+{
+    switch (op) {
+    case '+':
+        result = WrapAdd(l, r);
+        return true;
+    case '-':
+        result = WrapSub(l, r);
+        return true;
+    case '*':
+        result = WrapMul(l, r);
+        return true;
+    case '/':
+    case '%':
+        if (r == 0)
+            return false;
+        result = op == '/' ? DivideInt(l, r) : RemainderInt(l, r);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// GetFloat of a number.
+float NumberAsFloat(const _Variable& value)
+{
+    return value.type == VAR_INT ? static_cast<float>(value.iValue) : value.fValue;
+}
+
 // A number that was never stored anywhere and holds nothing: 'abc' + 0 reads as text.
 bool IsUndefinedNumber(const _Variable& value)
 {
@@ -106,6 +137,23 @@ void CBasic::ReportArrayOperation(int code, const std::string& example)
 
 void CBasic::ApplyOperator(int op, _Variable& left, _Variable& right)
 {
+    // Plain numbers first, with the same results as the general rules below.
+    if (left.type == VAR_INT && right.type == VAR_INT) {
+        if (IsComparisonOperator(op)) {
+            const float l = static_cast<float>(left.iValue);
+            const float r = static_cast<float>(right.iValue);
+            left.iValue = RelationHolds(op, l, r) ? 1 : 0;
+            return;
+        }
+        if (IntArithmetic(op, left.iValue, right.iValue, left.iValue))
+            return;
+    } else if (IsNumber(left) && IsNumber(right) && (op == '+' || op == '-' || op == '*')) {
+        const float l = NumberAsFloat(left);
+        const float r = NumberAsFloat(right);
+        left.type = VAR_FLOAT;
+        left.fValue = op == '+' ? l + r : op == '-' ? l - r : l * r;
+        return;
+    }
     if (left.IsRef() && right.IsRef() && left.text == right.text && left.text == kTempArrayRef)
         Fail("The array operation is too complex for a single line - you need to break it down.");
 
@@ -253,27 +301,9 @@ void CBasic::ApplyArithmetic(int op, _Variable& left, _Variable& right)
         return;
     }
     if (left.type == VAR_INT && right.type == VAR_INT) {
-        const int l = left.iValue;
-        const int r = right.iValue;
-        switch (op) {
-        case '+':
-            left.iValue = WrapAdd(l, r);
-            return;
-        case '-':
-            left.iValue = WrapSub(l, r);
-            return;
-        case '*':
-            left.iValue = WrapMul(l, r);
-            return;
-        case '/':
-        case '%':
-            if (r == 0)
-                Fail("Division by zero: " + FormatOperands(left, OperatorText(op), right));
-            left.iValue = op == '/' ? DivideInt(l, r) : RemainderInt(l, r);
-            return;
-        default:
-            return;
-        }
+        if (!IntArithmetic(op, left.iValue, right.iValue, left.iValue) && (op == '/' || op == '%'))
+            Fail("Division by zero: " + FormatOperands(left, OperatorText(op), right));
+        return;
     }
     if (op == '%')
         Fail("Operator '%' works only on integer numbers! " + FormatOperands(left, "%", right));

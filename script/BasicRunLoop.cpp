@@ -53,6 +53,9 @@ void CBasic::StartTopLevelRun(BasicEventPump pump, bool resume, bool step)
     m_pTerminate->store(false);
     m_bStop = false;
     m_PlainWords.clear();
+    m_VariableSlots.clear();
+    m_BranchSkips.clear();
+    ForgetVariableSlots();
 }
 
 void CBasic::FinishTopLevelRun(bool resume)
@@ -97,6 +100,9 @@ bool CBasic::RunFunction(const BasicEventPump& pump, bool resume, bool step, con
     m_PumpEvents = pump;
     ResetRunFields();
     m_PlainWords.clear();
+    m_VariableSlots.clear();
+    m_BranchSkips.clear();
+    ForgetVariableSlots();
     if (m_Tokenizer.m_strText.empty()) {
         m_bRunning = false;
         return true;
@@ -143,8 +149,10 @@ bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
         while (ExecStatement()) {
             if (m_pClock->TickCount() - start > m_nTimeout)
                 RaiseError(BASIC_ERR_RUNTIME, CFormat(kTimeout, static_cast<int>(m_nTimeout)));
-            if (pump)
+            if (pump) {
                 pump();
+                ForgetVariableSlots();
+            }
             if (IsTerminateRequested())
                 RaiseError(BASIC_ERR_SCRIPT, kTerminated);
             if (m_bStop)

@@ -63,6 +63,27 @@ bool CBasic::SkipToMatchingNext()
 
 void CBasic::SkipIfBranch(int fromLine, bool stopAtElse)
 {
+    // A branch is skipped the same way from the same list position every time: the second
+    // time, the run goes straight to where the first one ended.
+    const int start = m_Tokenizer.m_nListIndex;
+    const bool fromList = m_Tokenizer.IsListInUse() && !m_Tokenizer.m_bTokenPushedBack && start >= 0;
+    if (fromList) {
+        const auto known = m_BranchSkips.find(start);
+        if (known != m_BranchSkips.end() && known->second.stopAtElse == stopAtElse &&
+            static_cast<std::size_t>(known->second.end) <= m_Tokenizer.m_Tokens.size()) {
+            m_nIfDepth += known->second.ifDepthChange;
+            m_Tokenizer.SkipTo(known->second.end);
+            return;
+        }
+    }
+    const int ifDepth = m_nIfDepth;
+    ScanIfBranch(fromLine, stopAtElse);
+    if (fromList)
+        m_BranchSkips[start] = BranchSkip{m_Tokenizer.m_nListIndex, m_nIfDepth - ifDepth, stopAtElse};
+}
+
+void CBasic::ScanIfBranch(int fromLine, bool stopAtElse)
+{
     int open = 0;
     for (;;) {
         const int tok = Next();
@@ -307,7 +328,13 @@ void CBasic::ExecNext()
     if (Next() != TT_WORD || TokenString() != entry.name)
         Fail("for-next mismatch: \a08,04" + Describe() + "\a00,04 doesn't match the initial variable: \a08,04" +
              entry.name);
-    _Variable& variable = m_Variables[entry.name];
+    const int wordPosition = m_Tokenizer.TextStaysPut() ? m_Tokenizer.m_nListIndex - 1 : -1;
+    _Variable* found = FindVariableAt(wordPosition, entry.name);
+    if (!found) {
+        found = &m_Variables[entry.name];
+        RememberVariableAt(wordPosition, found);
+    }
+    _Variable& variable = *found;
     variable.bInitialised = 1;
     variable.iValue = scriptmath::WrapAdd(variable.iValue, entry.step);
     if ((entry.step > 0 && variable.iValue <= entry.end) || (entry.step < 0 && variable.iValue >= entry.end)) {

@@ -4,6 +4,9 @@
 #include "platform/Archive.h"
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr std::int32_t kRecordMark = 255;
@@ -34,7 +37,7 @@ void CBasicTokenizer::SerializeTokens(platform::Archive& ar)
     if (ar.IsStoring()) {
         ar.WriteInt32(m_bListValid);
         ar.WriteInt32(static_cast<std::int32_t>(m_Tokens.size()));
-        for (const auto& token : m_Tokens)
+        for (const auto& token : std::as_const(m_Tokens))
             token->Serialize(ar);
         return;
     }
@@ -52,6 +55,7 @@ void CBasicTokenizer::SerializeTokens(platform::Archive& ar)
 
 void CBasicTokenizer::ClearTokens()
 {
+    TakeTokenText();
     m_Tokens.clear();
     m_bListValid = 0;
 }
@@ -60,16 +64,29 @@ void CBasicTokenizer::CopyTokenList(const CBasicTokenizer* source)
 {
     if (source == this)
         return;
-    ClearTokens();
-    for (const auto& token : source->m_Tokens)
-        m_Tokens.push_back(std::make_unique<_Token>(*token));
+    TakeTokenText();
+    m_Tokens = source->m_Tokens;
     m_bListValid = source->m_bListValid;
+}
+
+void CBasicTokenizer::ShareTokenList(const CBasicTokenizer& source)
+{
+    if (&source == this)
+        return;
+    TakeTokenText();
+    m_Tokens.Share(source.m_Tokens);
+    m_bListValid = source.m_bListValid;
 }
 
 void CBasicTokenizer::DisableBreakPoints()
 {
+    // A lent list stays shared unless it has a break point to switch off.
+    const auto& tokens = std::as_const(m_Tokens);
+    const auto isOn = [](const std::unique_ptr<_Token>& token) { return token->type == KW_BREAKPOINT_ON; };
+    if (std::none_of(tokens.begin(), tokens.end(), isOn))
+        return;
     for (const auto& token : m_Tokens)
-        if (token->type == KW_BREAKPOINT_ON)
+        if (isOn(token))
             token->type = KW_BREAKPOINT_OFF;
 }
 
@@ -94,27 +111,61 @@ void CBasicTokenizer::LoadListToken(const _Token& token)
     m_dValue = token.value;
     m_strToken = token.text;  // reuses the buffer: no allocation once it has grown
     m_nLine = token.line;
+    m_nTextIndex = -1;
+}
+
+void CBasicTokenizer::TakeTokenText()
+{
+    if (m_nTextIndex < 0)
+        return;
+    m_strToken = TokenText();
+    m_nTextIndex = -1;
 }
 
 int CBasicTokenizer::NextListToken()
 {
+    // Whatever this read serves, m_strToken holds its text afterwards.
+    TakeTokenText();
     if (m_bTokenPushedBack) {
         m_bTokenPushedBack = 0;
         return m_nCurrentToken;
     }
     if (m_nListIndex < 0)
         m_nListIndex = 0;
-    const int size = static_cast<int>(m_Tokens.size());
+    const SharedTokenArray& tokens = m_Tokens;
+    const int size = static_cast<int>(tokens.size());
     if (m_nListIndex >= size)
         return TT_EOF;
-    LoadListToken(*m_Tokens[m_nListIndex++]);
+    LoadListToken(*tokens[m_nListIndex++]);
     if (m_bEolSignificant)
         return m_nCurrentToken;
     while (m_nCurrentToken == TT_EOL) {
         if (m_nListIndex >= size)
             return TT_EOF;
-        LoadListToken(*m_Tokens[m_nListIndex++]);
+        LoadListToken(*tokens[m_nListIndex++]);
     }
+    return m_nCurrentToken;
+}
+
+// Read() for all that its inline part leaves: the scanner, a negative index, the end of the
+// list and line ends that are skipped. Past the end the current token becomes TT_EOF and
+// nothing else changes, as with Next().
+int CBasicTokenizer::ReadSlowly()
+{
+    if (!IsListInUse())
+        return Next();
+    if (m_nListIndex < 0)
+        m_nListIndex = 0;
+    const SharedTokenArray& tokens = m_Tokens;
+    const int size = static_cast<int>(tokens.size());
+    do {
+        if (m_nListIndex >= size) {
+            m_nCurrentToken = TT_EOF;
+            return TT_EOF;
+        }
+        ServeInPlace(*tokens[m_nListIndex], m_nListIndex);
+        ++m_nListIndex;
+    } while (m_nCurrentToken == TT_EOL && !m_bEolSignificant);
     return m_nCurrentToken;
 }
 

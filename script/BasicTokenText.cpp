@@ -32,7 +32,7 @@ std::optional<std::string> CommonForm(int code, const std::string& text, double 
 
 std::string CBasicTokenizer::GetTokenText()
 {
-    return CommonForm(m_nCurrentToken, m_strToken, m_dValue).value_or(QuotedByte(m_nCurrentToken));
+    return CommonForm(m_nCurrentToken, TokenText(), m_dValue).value_or(QuotedByte(m_nCurrentToken));
 }
 
 std::string CBasicTokenizer::DescribeToken() const
@@ -40,7 +40,7 @@ std::string CBasicTokenizer::DescribeToken() const
     const int code = m_nCurrentToken;
     if (code == KW_BREAKPOINT_ON || code == KW_BREAKPOINT_OFF)
         return "<newline>";
-    if (auto form = CommonForm(code, m_strToken, m_dValue))
+    if (auto form = CommonForm(code, TokenText(), m_dValue))
         return *form;
     if (code >= 0)
         return QuotedByte(code);

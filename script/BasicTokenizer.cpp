@@ -56,13 +56,16 @@ void CBasicTokenizer::CopyFrom(const CBasicTokenizer& other)
     m_bTokenPushedBack = other.m_bTokenPushedBack;
     m_Defines = other.m_Defines;
     m_nCurrentToken = other.m_nCurrentToken;
+    m_nTextIndex = -1;  // m_strToken was copied already
     CopyTokenList(&other);
+    m_nTextIndex = other.m_nTextIndex;
 }
 
 void CBasicTokenizer::SetText(const std::string& text) { m_strText = text; }
 
 int CBasicTokenizer::NextToken()
 {
+    TakeTokenText();
     if (m_bTokenPushedBack) {
         m_bTokenPushedBack = 0;
         return m_nCurrentToken;
@@ -112,7 +115,7 @@ void CBasicTokenizer::ResetScanner(int pos)
 
 void CBasicTokenizer::Compile(const std::string& text)
 {
-    ClearTokens();
+    ClearTokens();  // the current text stays in m_strToken
     m_strText = text;
     if (!m_bListMode)
         return;
@@ -181,7 +184,7 @@ void CBasicTokenizer::BuildList()
         if (a == TT_WORD) {
             const auto define = m_Defines.find(m_strToken);
             if (define != m_Defines.end()) {
-                CopyTokensToList(bodies[define->second], m_Tokens, m_nLine);
+                CopyTokensToList(bodies[define->second], m_Tokens.Write(), m_nLine);
                 a = NextToken();
                 continue;
             }

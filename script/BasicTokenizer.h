@@ -4,16 +4,14 @@
 // compiled list in one of these, and the macro files store it (SerializeTokens).
 #pragma once
 
+#include "script/SharedTokenArray.h"
 #include "script/StringATokenizer.h"
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
-
-namespace platform {
-class Archive;
-}
 
 // Keyword codes. -14 is not used. "bRkPtY" and "bRkPtN" are the line markers written at the
 // start of every line before a compile: a marker, then the line's 0-based index.
@@ -49,20 +47,6 @@ constexpr int OP_NE = -53;   // "!=" and "<>"
 constexpr int OP_SHL = -54;  // "<<"
 constexpr int OP_SHR = -55;  // ">>"
 
-// One compiled token, owned by the list that holds it. Readers use the text only of words,
-// keywords and strings and the value only of numbers.
-struct _Token {
-    int type = 0;       // token code
-    std::string text;   // word, keyword as written, or a string's bytes without quotes
-    double value = 0.0; // a number's value
-    int index = 0;      // position in its list
-    int line = 1;       // 1-based source line
-
-    // Stores or loads one token record: int32 index, line, type, double value, narrow string
-    // record, int32 mark 255 (ignored when loading).
-    void Serialize(platform::Archive& ar);
-};
-
 // A token kind for messages: an operator's text, "EOL", "string", "word", "number", "EOF",
 // else the code's low byte between single quotes.
 std::string TokenClassName(int code);
@@ -94,6 +78,36 @@ public:
     // The next token from the list. Skips TT_EOL while line ends are not significant; past the
     // end of the list it returns TT_EOF and changes nothing.
     int NextListToken();
+    // The next token as Next() gives it, for the interpreter's runs: a list token's text stays
+    // in the list instead of being copied to m_strToken (TokenText() reads it), so a read from
+    // the list copies nothing.
+    int Read()
+    {
+        if (m_bTokenPushedBack) {
+            m_bTokenPushedBack = 0;
+            return m_nCurrentToken;
+        }
+        const SharedTokenArray& tokens = m_Tokens;
+        const auto index = static_cast<std::size_t>(m_nListIndex);  // a negative index fails the test
+        if (m_bListValid && m_bListMode && index < tokens.size()) {
+            const _Token& token = *tokens[index];
+            if (token.type != TT_EOL || m_bEolSignificant) {
+                ServeInPlace(token, m_nListIndex++);
+                return m_nCurrentToken;
+            }
+        }
+        return ReadSlowly();
+    }
+    // Whether the current text is kept in the list, where it stays put while further tokens
+    // are read (m_strToken changes with every read from the scanner).
+    bool TextStaysPut() const { return m_nTextIndex >= 0; }
+    // The text of the current token, wherever it is kept.
+    const std::string& TokenText() const
+    {
+        if (m_nTextIndex >= 0 && static_cast<std::size_t>(m_nTextIndex) < m_Tokens.size())
+            return m_Tokens[m_nTextIndex]->text;
+        return m_strToken;
+    }
     // The next token from the scanner, with operators and keywords.
     int NextToken() override;
     // The next read returns m_nCurrentToken again (one token deep).
@@ -111,6 +125,14 @@ public:
     // Moves to a list index (and the scanner to that character offset); the line becomes 1
     // and the scanner's give-back is dropped. m_bTokenPushedBack is left alone.
     void SetPosition(int pos);
+    // Moves on to a later list index as if every token before it had been read: the token
+    // before it becomes the current token. For 0 < pos <= the list's size while the list is in
+    // use and no token is given back.
+    void SkipTo(int pos)
+    {
+        m_nListIndex = pos;
+        ServeInPlace(*std::as_const(m_Tokens)[pos - 1], pos - 1);
+    }
     // Puts the tokenizer at its first token for a fresh run: list index 0, scanner at 0, line
     // 1, both give-back flags off, look-ahead a blank.
     void Rewind();
@@ -121,6 +143,9 @@ public:
     void ClearTokens();
     // Replaces the list by a copy of the source's tokens and takes over its valid flag.
     void CopyTokenList(const CBasicTokenizer* source);
+    // The same without copying: both read the same tokens until either list is changed. Only
+    // for tokenizers used on one thread.
+    void ShareTokenList(const CBasicTokenizer& source);
     // Every "bRkPtY" marker token becomes "bRkPtN".
     void DisableBreakPoints();
     // Stores or loads the list: int32 valid flag, int32 count, then the token records.
@@ -133,7 +158,7 @@ public:
     int m_bListMode = 1;    // compiling builds a list only while set
     int m_bListValid = 0;   // the list holds a finished compile, or a loaded or copied list
     int m_nListIndex = 0;   // index of the next token to serve; kept across compiles
-    std::vector<std::unique_ptr<_Token>> m_Tokens;  // never holds null
+    SharedTokenArray m_Tokens;  // never holds null
     int m_bTokenPushedBack = 0;  // the next read returns m_nCurrentToken again
     // "#define" names of the last compile, each mapped to the number of its body.
     std::unordered_map<std::string, int> m_Defines;
@@ -149,6 +174,20 @@ private:
     void AddToken(int code);
     int MarkerLine(int numberCode);
     void LoadListToken(const _Token& token);
+    void ServeInPlace(const _Token& token, int index)
+    {
+        m_nCurrentToken = token.type;
+        m_dValue = token.value;
+        m_nLine = token.line;
+        m_nTextIndex = index;
+    }
+    int ReadSlowly();
+    // Copies a current text that is kept in the list to m_strToken, before the list changes
+    // or for readers of m_strToken.
+    void TakeTokenText();
     void ResetScanner(int pos);
     void CopyFrom(const CBasicTokenizer& other);
+
+    // List index of the token whose text is the current text, or -1 when m_strToken holds it.
+    int m_nTextIndex = -1;
 };

@@ -144,6 +144,7 @@ void CBasic::Reset()
     m_Labels.clear();
     m_Functions.clear();
     m_Variables.clear();
+    ForgetVariableSlots();
     m_Constants.clear();
     m_nErrorLine = -1;
     m_nErrorValue = -1;

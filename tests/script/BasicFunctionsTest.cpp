@@ -226,6 +226,11 @@ void TerminatingHost(std::string, _Variable*, _Variable*, _Variable*, _Variable*
     basic->Terminate();
 }
 
+void ErasingHost(std::string, _Variable*, _Variable*, _Variable*, _Variable*, _Variable*, CBasic* basic)
+{
+    basic->m_Variables.erase("x");
+}
+
 class BasicHostFunctions : public ::testing::Test {
 protected:
     void SetUp() override
@@ -297,6 +302,15 @@ TEST_F(BasicHostFunctions, AreReplacedAndRemoved)
     run.Start("H()");
     EXPECT_EQ(run.Kind(), BASIC_ERR_SCRIPT);
     EXPECT_EQ(g_hostCalls.size(), 1u);
+}
+
+TEST_F(BasicHostFunctions, AVariableTheyEraseIsMadeAnew)
+{
+    ScriptRun run;
+    run.m_basic.AddFunction("Forget", 0, ErasingHost);
+    run.Start("for i = 1 to 3\n  Forget()\n  x = i\nnext i");
+    EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(run.Typed("x"), "<int>3");
 }
 
 }  // namespace

@@ -82,6 +82,19 @@ TEST(BasicRunLoopLimit, NegativeTimeoutRunsUntilTerminated)
     EXPECT_EQ(pumps, 20000);
 }
 
+TEST(BasicRunLoopPump, AVariableItErasesIsMadeAnew)
+{
+    ScriptRun run;
+    run.m_pump = [&] {
+        const auto found = run.m_basic.m_Variables.find("x");
+        if (found != run.m_basic.m_Variables.end() && found->second.iValue == 2)
+            run.m_basic.m_Variables.erase(found);
+    };
+    run.Start("for i = 1 to 3\n  x = i\nnext i");
+    EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(run.Typed("x"), "<int>3");
+}
+
 // ---- Terminate ---------------------------------------------------------------------------------
 
 TEST(BasicRunLoopTerminate, RequestFromAnotherThreadStopsTheRun)

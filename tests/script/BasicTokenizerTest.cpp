@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using tokentest::RenderList;
@@ -331,6 +332,79 @@ TEST(BasicTokenizer, TokenToSourceForms)
     EXPECT_EQ(TokenToSource(OP_NE, "", 0), "<>");
     EXPECT_EQ(TokenToSource(TT_EOL, "", 0), "EOL");
     EXPECT_EQ(TokenToSource(TT_EOF, "", 0), "EOF");
+}
+
+TEST(BasicTokenizer, ReadServesWhatNextServes)
+{
+    const std::string text = InsertLineMarkers("a = \"s\"\n\nb 2.5 +", {});
+    for (const int lineEnds : {0, 1}) {
+        CBasicTokenizer byNext;
+        byNext.Compile(text);
+        byNext.m_bEolSignificant = lineEnds;
+        CBasicTokenizer byRead(byNext);
+        for (int read = 0; read < 30; ++read) {
+            const int code = byNext.Next();
+            ASSERT_EQ(byRead.Read(), code) << read;
+            EXPECT_EQ(byRead.TokenText(), byNext.m_strToken) << read;
+            EXPECT_EQ(byRead.m_dValue, byNext.m_dValue) << read;
+            EXPECT_EQ(byRead.m_nLine, byNext.m_nLine) << read;
+            EXPECT_EQ(byRead.GetPosition(), byNext.GetPosition()) << read;
+        }
+    }
+}
+
+TEST(BasicTokenizer, TextReadInPlaceReachesEveryReaderOfTheCurrentToken)
+{
+    CBasicTokenizer tokenizer;
+    tokenizer.Compile("alpha beta");
+    ASSERT_EQ(tokenizer.Read(), TT_WORD);
+    EXPECT_TRUE(tokenizer.TextStaysPut());
+    EXPECT_EQ(tokenizer.DescribeToken(), "alpha");
+    EXPECT_EQ(tokenizer.GetTokenText(), "alpha");
+    EXPECT_EQ(CBasicTokenizer(tokenizer).TokenText(), "alpha");
+    tokenizer.PushBack();
+    EXPECT_EQ(tokenizer.Next(), TT_WORD);
+    EXPECT_EQ(tokenizer.m_strToken, "alpha");
+
+    // A recompile, as a resumed run makes, keeps the current text.
+    tokenizer.Read();
+    tokenizer.Compile("x y");
+    EXPECT_EQ(tokenizer.m_strToken, "beta");
+    EXPECT_EQ(tokenizer.TokenText(), "beta");
+
+    // Assigned a tokenizer whose text is its scanner's, a tokenizer forgets the text it read
+    // in place from its own list.
+    CBasicTokenizer scanned;
+    scanned.SetText("gamma");
+    scanned.Next();
+    tokenizer.Read();
+    tokenizer = scanned;
+    EXPECT_EQ(tokenizer.TokenText(), "gamma");
+    EXPECT_EQ(tokenizer.m_strToken, "gamma");
+}
+
+TEST(BasicTokenizer, ALentListKeepsItsBreakPointsWhenTheBorrowerSwitchesThemOff)
+{
+    const auto breakPoints = [](const CBasicTokenizer& tokenizer) {
+        const auto& tokens = tokenizer.m_Tokens;
+        return std::count_if(tokens.begin(), tokens.end(), [](const auto& t) { return t->type == KW_BREAKPOINT_ON; });
+    };
+    CBasicTokenizer owner;
+    owner.Compile(InsertLineMarkers("a\nb", {1}));
+    CBasicTokenizer borrower;
+    borrower.ShareTokenList(owner);
+    EXPECT_TRUE(std::as_const(borrower.m_Tokens).IsSharedWith(owner.m_Tokens));
+    EXPECT_EQ(borrower.m_bListValid, 1);
+    borrower.DisableBreakPoints();
+    EXPECT_EQ(breakPoints(owner), 1);
+    EXPECT_EQ(breakPoints(borrower), 0);
+
+    // A list without break points stays lent.
+    CBasicTokenizer plain;
+    plain.Compile(InsertLineMarkers("a", {}));
+    borrower.ShareTokenList(plain);
+    borrower.DisableBreakPoints();
+    EXPECT_TRUE(std::as_const(borrower.m_Tokens).IsSharedWith(plain.m_Tokens));
 }
 
 TEST(BasicTokenizer, CopiesCarryTheListAndItsFlag)
