@@ -1,6 +1,9 @@
 // The main() of every GUI test program: GoogleTest on top of a started wx application whose
-// log goes to stderr and whose asserts become test failures.
+// log goes to stderr and whose asserts become test failures, with the toolkit's UI-thread
+// dispatcher installed for windows that take messages and timers.
 #include "tests/support/WxTestMain.h"
+
+#include "platform/ui/WxUiDispatcher.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -53,7 +56,13 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(FailOnAssert);
     wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
+    int result = 0;
+    {
+        platform::WxUiDispatcher dispatcher;
+        platform::InstallUiDispatcher(&dispatcher);
+        result = RUN_ALL_TESTS();
+        platform::InstallUiDispatcher(nullptr);
+    }
     wxEntryCleanup();
     return result;
 }

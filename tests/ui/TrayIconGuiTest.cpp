@@ -3,15 +3,13 @@
 // reach the target window as menu commands.
 #include "platform/ui/TrayIcon.h"
 #include "tests/support/WxTestMain.h"
+#include "tests/ui/TrayIconOnScreen.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/artprov.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
-
-#include <cstring>
 
 namespace {
 
@@ -71,24 +69,6 @@ TEST_F(TrayIconTest, HidingToTheTrayAndComingBack)
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !frame->IsIconized() && frame->IsActive(); }));
 }
 
-// The icon's own window in this process: GTK embeds it in the notification area.
-wxRect IconScreenRect()
-{
-    wxRect found;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-        GtkWidget* widget = GTK_WIDGET(item->data);
-        if (std::strcmp(G_OBJECT_TYPE_NAME(widget), "GtkTrayIcon") != 0 || !gtk_widget_get_mapped(widget))
-            continue;
-        int x = 0;
-        int y = 0;
-        gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
-        found = wxRect(x, y, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
-    }
-    g_list_free(windows);
-    return found;
-}
-
 TEST_F(TrayIconTest, ClickAndMenuReachTheTarget)
 {
     if (!platform::TrayIcon::IsAvailable())
@@ -96,8 +76,8 @@ TEST_F(TrayIconTest, ClickAndMenuReachTheTarget)
     ASSERT_TRUE(CreateIcon());
     EXPECT_TRUE(tray.IsShown());
     // The notification area gives the icon its place and size a moment after it appears.
-    ASSERT_TRUE(testsupport::PumpUntil([] { return IconScreenRect().width > 4; }));
-    const wxRect icon = IconScreenRect();
+    ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::TrayIconScreenRect().width > 4; }));
+    const wxRect icon = testsupport::TrayIconScreenRect();
 
     wxUIActionSimulator sim;
     sim.MouseMove(icon.x + icon.width / 2, icon.y + icon.height / 2);

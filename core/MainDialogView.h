@@ -1,0 +1,129 @@
+// What the engine's main dialog needs of its window: the controls it fills and reads, the
+// window's states, the notification-area icon, message boxes and file dialogs, and the child
+// windows it opens. The real window implements it with the toolkit; engine tests use a fake.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The public settings of an owner-drawn grid list that its owner sets after construction.
+struct GridListLayout {
+    static constexpr int MaxColumns = 10;
+
+    int columnCount = 4;
+    std::array<int, MaxColumns> columnWidth = {18, 400, 200, 20, 100, 100, 100, 100, 100, 100};
+    int greyed = 0;      // the one-row header strip above a list
+    int rowNumbers = 0;  // column 0 shows the 1-based row number
+};
+
+// One owner-drawn grid list of the window. Colours are 0x00BBGGRR, 0 = the default background.
+class GridListView {
+public:
+    virtual ~GridListView() = default;
+
+    virtual GridListLayout GetLayout() const = 0;
+    virtual void SetLayout(const GridListLayout& layout) = 0;
+    // Appends a row and returns its index; a first text "#H#" marks a header row, "#@#" a grey
+    // row; the fifth text is never drawn.
+    virtual int AddRow(int image, std::uint32_t colour, const std::wstring& text1, const std::wstring& text2,
+                       const std::wstring& text3, const std::wstring& text4, const std::wstring& text5,
+                       int indent) = 0;
+    virtual void ResetContent() = 0;
+    virtual int GetCount() const = 0;
+    // The selected row, -1 for none.
+    virtual int GetCurSel() const = 0;
+    virtual void SetCurSel(int row) = 0;
+    // "" for a bad index, -1 included.
+    virtual std::wstring GetRowText5(int row) const = 0;
+};
+
+// Any other control of the window: a button or a check box.
+class ControlView {
+public:
+    virtual ~ControlView() = default;
+
+    virtual void EnableWindow(bool enable) = 0;
+    virtual bool IsWindowEnabled() const = 0;
+    virtual void SetWindowText(const std::wstring& text) = 0;
+    virtual std::wstring GetWindowText() const = 0;
+    virtual void SetFocus() = 0;
+};
+
+// The MIDI monitor window while it is open. Destroying the object closes its window.
+class MonitorView {
+public:
+    virtual ~MonitorView() = default;
+
+    virtual void ShowLines(const std::wstring& deviceId, const std::wstring& valueLine, const std::wstring& kind) = 0;
+    virtual void ShowDevice(const std::wstring& deviceId) = 0;
+};
+
+// The quick-macro recorder's window and the on-screen display, while they exist. Destroying the
+// object closes its window.
+class RecordingView {
+public:
+    virtual ~RecordingView() = default;
+};
+
+class OsdView {
+public:
+    virtual ~OsdView() = default;
+};
+
+enum class MessageBoxButtons { Ok, YesNo };
+enum class MessageBoxAnswer { Ok, Yes, No };
+
+enum class ShowCommand { Minimize, Restore };
+
+enum class FileDialogKind { Save, Open };
+
+struct FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    std::wstring title;
+    std::wstring folder;            // where the dialog starts
+    std::wstring fileName;          // the name it offers
+    std::wstring filter;            // "Description (*.ext)|*.ext||"
+    std::wstring defaultExtension;  // as the filter writes it: "*.ext"
+};
+
+class MainDialogView {
+public:
+    virtual ~MainDialogView() = default;
+
+    // Controls by template id.
+    virtual GridListView& GridList(int controlId) = 0;
+    virtual ControlView& Control(int controlId) = 0;
+    // Moves a check box's state (0 or 1) into the value, or the value into the check box.
+    virtual void ExchangeCheck(int controlId, int& value, bool saveAndValidate) = 0;
+    // Height of the menu font in pixels; list columns scale with it.
+    virtual int MenuFontHeight() const = 0;
+
+    virtual void SetWindowText(const std::wstring& caption) = 0;
+    virtual void SetIcons(int bigIconId, int smallIconId) = 0;
+    // Adds a separator and the command to the window's menu.
+    virtual void AppendSystemMenuItem(int command, const std::wstring& text) = 0;
+    virtual bool IsWindowVisible() const = 0;
+    virtual bool IsForegroundWindow() = 0;
+    virtual void ShowWindow(ShowCommand command) = 0;
+    // Ends the dialog's loop with the result; the window is destroyed afterwards.
+    virtual void EndDialog(int result) = 0;
+
+    // The notification-area icon with its menu; false when the desktop has no notification area.
+    virtual bool CreateTrayIcon(const std::wstring& tooltip, int iconId, int menuId, int defaultItem) = 0;
+    // Hidden: only the icon (or a second start) brings the window back.
+    virtual void HideToTray() = 0;
+    // Shown, active and in front.
+    virtual void RestoreFromTray() = 0;
+    virtual void ShowTrayBalloon(const std::wstring& title, const std::wstring& text, int seconds) = 0;
+
+    virtual void MessageBeep() = 0;
+    virtual MessageBoxAnswer MessageBox(const std::wstring& text, MessageBoxButtons buttons) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::wstring> RunFileDialog(const FileDialogRequest& request) = 0;
+    virtual void ShowAboutBox() = 0;
+    // Null when the monitor cannot be made.
+    virtual std::unique_ptr<MonitorView> CreateMonitor() = 0;
+};

@@ -1,0 +1,9 @@
+// The run-at-start entry of the program: whether it exists, and making and removing it. The
+// main dialog passes the name "Padwright" and ignores the results.
+#pragma once
+
+#include <string>
+
+bool IsStartupShortcutPresent(const std::wstring& name);
+bool CreateStartupShortcut(const std::wstring& name);
+bool RemoveStartupShortcut(const std::wstring& name);

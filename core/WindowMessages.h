@@ -1,0 +1,19 @@
+// The private messages of the program's windows. Other threads post or send them to the main
+// dialog (MIDI input, the player thread, the wake-up of a second start), and the dialogs the
+// main window opens send them back to it.
+#pragma once
+
+constexpr int WM_USER = 0x400;
+
+constexpr int WM_LEARNED_TRIGGER = WM_USER + 0x401;     // to the learning dialog; wParam = trigger code
+constexpr int WM_STOP_RECORDING = WM_USER + 0x402;
+constexpr int WM_START_RECORDING = WM_USER + 0x403;
+constexpr int WM_MONITOR_CLOSED = WM_USER + 0x404;      // the monitor's own close box
+constexpr int WM_LOAD_SWAP_SET = WM_USER + 0x405;       // sent by the player after a set swap
+constexpr int WM_SHOW_OSD = WM_USER + 0x406;            // sent by the player and the script host
+constexpr int WM_MIDI_SHORT_MESSAGE = WM_USER + 0x407;  // wParam = packed message, lParam = port number
+constexpr int WM_SHOW_OSD_PREVIEW = WM_USER + 0x408;
+
+// A second start of the program asks the running one to show itself. Kept apart from the
+// numbers above, as a number no window uses for anything else.
+constexpr int g_uWakeupMessage = 0xC000;

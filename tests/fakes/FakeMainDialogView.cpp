@@ -1,0 +1,104 @@
+#include "tests/fakes/FakeMainDialogView.h"
+
+int FakeGridList::AddRow(int image, std::uint32_t colour, const std::wstring& text1, const std::wstring& text2,
+                         const std::wstring& text3, const std::wstring& text4, const std::wstring& text5, int indent)
+{
+    rows.push_back(Row {image, colour, {text1, text2, text3, text4, text5}, indent});
+    return static_cast<int>(rows.size()) - 1;
+}
+
+void FakeGridList::ResetContent()
+{
+    rows.clear();
+    selection = -1;
+}
+
+std::wstring FakeGridList::GetRowText5(int row) const
+{
+    if (row < 0 || row >= GetCount())
+        return L"";
+    return rows[row].text[4];
+}
+
+void FakeMainDialogView::ExchangeCheck(int controlId, int& value, bool saveAndValidate)
+{
+    if (saveAndValidate)
+        value = checks[controlId];
+    else
+        checks[controlId] = value ? 1 : 0;
+}
+
+void FakeMainDialogView::ShowWindow(ShowCommand command)
+{
+    minimised = command == ShowCommand::Minimize;
+    if (!minimised)
+        foreground = true;
+    log.push_back(minimised ? L"Minimize" : L"Restore");
+}
+
+bool FakeMainDialogView::CreateTrayIcon(const std::wstring& tooltip, int iconId, int menuId, int defaultItem)
+{
+    trayIcons.push_back({tooltip, iconId, menuId, defaultItem});
+    return trayAvailable;
+}
+
+void FakeMainDialogView::HideToTray()
+{
+    visible = false;
+    foreground = false;
+    log.push_back(L"HideToTray");
+}
+
+void FakeMainDialogView::RestoreFromTray()
+{
+    visible = true;
+    foreground = true;
+    minimised = false;
+    log.push_back(L"RestoreFromTray");
+}
+
+void FakeMainDialogView::ShowTrayBalloon(const std::wstring& title, const std::wstring& text, int seconds)
+{
+    log.push_back(L"Balloon:" + title + L":" + text + L":" + std::to_wstring(seconds));
+}
+
+MessageBoxAnswer FakeMainDialogView::MessageBox(const std::wstring& text, MessageBoxButtons)
+{
+    messageBoxTexts.push_back(text);
+    if (messageBoxAnswers.empty())
+        return MessageBoxAnswer::No;
+    const MessageBoxAnswer answer = messageBoxAnswers.front();
+    messageBoxAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::wstring> FakeMainDialogView::RunFileDialog(const FileDialogRequest& request)
+{
+    fileDialogRequests.push_back(request);
+    if (fileDialogAnswers.empty())
+        return std::nullopt;
+    auto answer = fileDialogAnswers.front();
+    fileDialogAnswers.pop_front();
+    return answer;
+}
+
+namespace {
+
+class FakeMonitor final : public MonitorView {
+public:
+    explicit FakeMonitor(int& open) : m_open(open) { ++m_open; }
+    ~FakeMonitor() override { --m_open; }
+    void ShowLines(const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void ShowDevice(const std::wstring&) override {}
+
+private:
+    int& m_open;
+};
+
+}  // namespace
+
+std::unique_ptr<MonitorView> FakeMainDialogView::CreateMonitor()
+{
+    ++monitorsMade;
+    return std::make_unique<FakeMonitor>(monitorsOpen);
+}

@@ -1,0 +1,107 @@
+// The main dialog's window for engine tests: controls that keep what they are given, window
+// states as flags, and message boxes and file dialogs answered from queues the test fills.
+// What the dialog did to the window is also logged in order ("HideToTray", "Beep", ...).
+#pragma once
+
+#include "core/MainDialogView.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+class FakeGridList final : public GridListView {
+public:
+    struct Row {
+        int image;
+        std::uint32_t colour;
+        std::wstring text[5];
+        int indent;
+    };
+
+    GridListLayout GetLayout() const override { return layout; }
+    void SetLayout(const GridListLayout& newLayout) override { layout = newLayout; }
+    int AddRow(int image, std::uint32_t colour, const std::wstring& text1, const std::wstring& text2,
+               const std::wstring& text3, const std::wstring& text4, const std::wstring& text5, int indent) override;
+    void ResetContent() override;
+    int GetCount() const override { return static_cast<int>(rows.size()); }
+    int GetCurSel() const override { return selection; }
+    void SetCurSel(int row) override { selection = row; }
+    std::wstring GetRowText5(int row) const override;
+
+    GridListLayout layout;
+    std::vector<Row> rows;
+    int selection = -1;
+};
+
+class FakeControl final : public ControlView {
+public:
+    void EnableWindow(bool enable) override { enabled = enable; }
+    bool IsWindowEnabled() const override { return enabled; }
+    void SetWindowText(const std::wstring& newText) override { text = newText; }
+    std::wstring GetWindowText() const override { return text; }
+    void SetFocus() override {}
+
+    bool enabled = true;
+    std::wstring text;
+};
+
+class FakeMainDialogView final : public MainDialogView {
+public:
+    GridListView& GridList(int controlId) override { return lists[controlId]; }
+    ControlView& Control(int controlId) override { return controls[controlId]; }
+    void ExchangeCheck(int controlId, int& value, bool saveAndValidate) override;
+    int MenuFontHeight() const override { return menuFontHeight; }
+
+    void SetWindowText(const std::wstring& text) override { caption = text; }
+    void SetIcons(int bigIconId, int smallIconId) override { icons = {bigIconId, smallIconId}; }
+    void AppendSystemMenuItem(int command, const std::wstring& text) override { systemMenu[command] = text; }
+    bool IsWindowVisible() const override { return visible; }
+    bool IsForegroundWindow() override { return foreground; }
+    void ShowWindow(ShowCommand command) override;
+    void EndDialog(int result) override { endResult = result; }
+
+    bool CreateTrayIcon(const std::wstring& tooltip, int iconId, int menuId, int defaultItem) override;
+    void HideToTray() override;
+    void RestoreFromTray() override;
+    void ShowTrayBalloon(const std::wstring& title, const std::wstring& text, int seconds) override;
+
+    void MessageBeep() override { log.push_back(L"Beep"); }
+    MessageBoxAnswer MessageBox(const std::wstring& text, MessageBoxButtons buttons) override;
+    std::optional<std::wstring> RunFileDialog(const FileDialogRequest& request) override;
+    void ShowAboutBox() override { log.push_back(L"About"); }
+    std::unique_ptr<MonitorView> CreateMonitor() override;
+
+    FakeGridList& List(int controlId) { return lists[controlId]; }
+
+    std::map<int, FakeGridList> lists;
+    std::map<int, FakeControl> controls;
+    std::map<int, int> checks;
+    int menuFontHeight = 12;
+    std::wstring caption;
+    std::pair<int, int> icons {0, 0};
+    std::map<int, std::wstring> systemMenu;
+
+    bool trayAvailable = true;
+    struct TrayIconRequest {
+        std::wstring tooltip;
+        int iconId = 0;
+        int menuId = 0;
+        int defaultItem = 0;
+    };
+    std::vector<TrayIconRequest> trayIcons;
+
+    bool visible = true;
+    bool foreground = true;
+    bool minimised = false;
+    std::optional<int> endResult;
+    std::vector<std::wstring> log;  // "HideToTray", "Minimize", "Restore", "Beep", "Balloon:<title>:<text>", ...
+
+    std::deque<MessageBoxAnswer> messageBoxAnswers;  // MessageBoxAnswer::No when empty
+    std::vector<std::wstring> messageBoxTexts;
+    std::deque<std::optional<std::wstring>> fileDialogAnswers;  // cancelled when empty
+    std::vector<FileDialogRequest> fileDialogRequests;
+
+    int monitorsOpen = 0;  // monitors made and not yet destroyed
+    int monitorsMade = 0;
+};

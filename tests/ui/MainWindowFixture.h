@@ -1,0 +1,115 @@
+// The main window on a real X server: the engine's dialog with the real profile store in a
+// temporary home, its window built from template 102, and a person's clicks and keys.
+#pragma once
+
+#include "core/PadwrightDlg.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/ProfileValues.h"
+#include "res/MainDialogTemplate.h"
+#include "tests/fakes/UserFiles.h"
+#include "tests/support/WxTestMain.h"
+#include "ui/MainDialogWindow.h"
+
+#include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+// A message box whose text is checked before it is answered.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    ExpectMessage(const wxString& text, int answer) : m_text(text), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), m_text);
+        return m_answer;
+    }
+
+private:
+    wxString m_text;
+    int m_answer;
+};
+
+class MainWindowTest : public testing::Test, protected UserFiles {
+protected:
+    void TearDown() override
+    {
+        if (window && !destroyed)
+            window->DestroyDialog();
+        testsupport::PumpFor(100);
+        dlg.reset();
+    }
+
+    // Makes the dialog and its window and runs the start-up; the window shows unless it is to
+    // start hidden.
+    void Start()
+    {
+        dlg = std::make_unique<CPadwrightDlg>(MainDialogServices {profile});
+        window = new MainDialogWindow(*dlg);
+        ASSERT_TRUE(window->StartDialog());
+    }
+    // Shown, placed by the window manager and in front, so that clicks reach it.
+    bool WaitUntilShown()
+    {
+        if (!testsupport::PumpUntil([&] { return window->IsShownOnScreen() && window->IsActive(); }))
+            return false;
+        testsupport::PumpFor(200);
+        return true;
+    }
+
+    wxWindow* Find(int id) const { return platform::FindTemplateControl(*window, id); }
+
+    void Click(int id)
+    {
+        const wxRect rect = Find(id)->GetScreenRect();
+        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        testsupport::PumpFor(50);
+        sim.MouseClick();
+    }
+    // Right-clicks there and picks the popup menu's item by position (1 = the first). The menu
+    // runs a loop of its own until it closes, so the keys are sent from a timer that loop runs.
+    void PickFromPopupMenu(const wxPoint& where, int item)
+    {
+        sim.MouseMove(where);
+        testsupport::PumpFor(100);
+        bool picked = false;
+        wxTimer keys;
+        keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (int down = 0; down < item; ++down)
+                sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+            picked = true;
+        });
+        keys.StartOnce(300);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return picked; }));
+    }
+    // Alt+F4 asks the window manager to close the window, as the close box does.
+    void CloseFromTheWindowManager()
+    {
+        window->Raise();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return window->IsActive(); }));
+        sim.KeyDown(WXK_F4, wxMOD_ALT);
+        sim.KeyUp(WXK_F4, wxMOD_ALT);
+    }
+    bool Ended() const { return window->GetEndResult().has_value(); }
+    // Once the dialog ended, the window goes as the program's loop would make it go.
+    void EndWindow()
+    {
+        window->DestroyDialog();
+        destroyed = true;
+    }
+
+    platform::ProfileValues profile;
+    std::unique_ptr<CPadwrightDlg> dlg;
+    MainDialogWindow* window = nullptr;  // a wx window: it goes through DestroyDialog
+    bool destroyed = false;
+    wxUIActionSimulator sim;
+};
