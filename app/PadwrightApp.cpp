@@ -4,6 +4,7 @@
 #include "core/PadwrightDlg.h"
 #include "core/WindowMessages.h"
 #include "platform/MessageWindow.h"
+#include "platform/MidiService.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/ProfileValues.h"
 #include "platform/ui/WxUiDispatcher.h"
@@ -49,7 +50,9 @@ bool CPadwrightApp::OnInit()
 int CPadwrightApp::OnRun()
 {
     platform::ProfileValues profile;  // "PadwrightDeck" in the user's configuration folder
-    CPadwrightDlg dlg(MainDialogServices {profile});
+    // The ALSA sequencer unless PADWRIGHT_MIDI_BACKEND asks for ports inside the process.
+    const std::unique_ptr<platform::MidiService> midi = platform::CreateMidiService(platform::MidiBackendFromEnvironment());
+    CPadwrightDlg dlg(MainDialogServices {profile, *midi});
     g_pMainDialog = &dlg;
     MainDialogWindow::RunModal(dlg);
     g_pMainDialog = nullptr;

@@ -123,6 +123,8 @@ public:
     virtual MessageBoxAnswer MessageBox(const std::wstring& text, MessageBoxButtons buttons) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::wstring> RunFileDialog(const FileDialogRequest& request) = 0;
+    // The System Exclusive text as the user edited it, or nothing when the user cancelled.
+    virtual std::optional<std::wstring> EditSysExText(const std::wstring& text) = 0;
     virtual void ShowAboutBox() = 0;
     // Null when the monitor cannot be made.
     virtual std::unique_ptr<MonitorView> CreateMonitor() = 0;

@@ -18,6 +18,7 @@ const platform::MessageRoute<CPadwrightDlg> kMessageRoutes[] = {
     {g_uWakeupMessage, &CPadwrightDlg::OnWakeup},
     {WM_MONITOR_CLOSED, &CPadwrightDlg::OnMonitorClosed},
     {WM_MIDI_SHORT_MESSAGE, &CPadwrightDlg::OnMidiShortMessage},
+    {WM_DEVICECHANGE, &CPadwrightDlg::OnDeviceChange},
     {WM_STOP_RECORDING, &CPadwrightDlg::OnStopRecording},
     {WM_START_RECORDING, &CPadwrightDlg::OnStartRecording},
     {WM_LOAD_SWAP_SET, &CPadwrightDlg::OnLoadSwapSet},

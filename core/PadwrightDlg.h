@@ -7,8 +7,9 @@
 // The class is split by responsibility: PadwrightDlg.cpp (members, start-up, destruction,
 // message routing), PadwrightDlgShell.cpp (notification area, timers, wake-up, hiding and
 // showing, about box, monitor, options, closing), PadwrightDlgSetFiles.cpp (the macro set
-// files), PadwrightDlgLists.cpp (the macro list and the list headers), and
-// PadwrightDlgHooks.cpp (the parts of the engine that are still to come).
+// files), PadwrightDlgLists.cpp (the macro list and the list headers), PadwrightDlgDevices.cpp
+// (MIDI ports and device management), PadwrightDlgLeds.cpp (pad lights and System Exclusive),
+// and PadwrightDlgHooks.cpp (the parts of the engine that are still to come).
 #pragma once
 
 #include "core/MacroSet.h"
@@ -17,6 +18,7 @@
 #include "script/Basic.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@ class CMIDIInDevice;
 }
 
 namespace platform {
+class MidiOutput;
+class MidiService;
 class Profile;
 }
 
@@ -48,6 +52,7 @@ inline constexpr wchar_t kSettingsSection[] = L"Settings";
 // The services of the desktop the dialog works with; the application passes the real ones.
 struct MainDialogServices {
     platform::Profile& profile;
+    platform::MidiService& midi;  // outlives the dialog
 };
 
 // A trigger code as the lists show it: "Note: %d", "CTRL: %d" or "OFF: %d".
@@ -98,12 +103,16 @@ public:
     void UpdateMacroButtons();
     void OnLbnSelchangeMacroList();
 
-    // ---- MIDI devices, pad lights, dispatch, player, recorder (PadwrightDlgHooks.cpp) ------
+    // ---- MIDI ports and devices (PadwrightDlgDevices.cpp) ------------------------------------
+    // Lists the ports into the two connected sets, then opens the inputs and refreshes the pads.
     void EnumerateMidiDevices(int force);
-    void FillDeviceLists();
+    // Binds every active device to its connected input port (none while it is disabled) and
+    // reopens the inputs when forced or when a binding changed.
+    void OpenMidiInputs(int force);
     void CloseMidiInputs();
-    void AllLedsOff();
-    void OnDeviceChange(int event);
+    void FillDeviceLists();
+    // For messages: the identifier's name part and a checksum of the rest, "Name (XXXX)".
+    static std::wstring MakeDeviceDisplayName(const std::wstring& deviceId);
     void OnBnClickedRescan();
     void OnBnClickedAddToActive();
     void OnBnClickedRemapDevice();
@@ -112,6 +121,17 @@ public:
     void OnLbnSelchangeActiveDevices();
     void OnLbnDblclkActiveDevices();
     void OnLbnDblclkConnectedDevices();
+
+    // ---- Pad lights and System Exclusive (PadwrightDlgLeds.cpp) ------------------------------
+    // The macro's pad colour, or its pad off, to its device.
+    void SendMacroLed(CMacro* macro);
+    void AllLedsOff();
+    // The System Exclusive message, then the pad colours, to every lit device.
+    void RefreshLeds();
+    // True only when the message was sent.
+    bool SendSysEx(CMacroDevice* device, const std::wstring& text);
+    // A new note macro on a known controller gets the colour that suits it, and lights.
+    void ApplyControllerLedDefault(const std::wstring& deviceId, CMacro* macro);
     void OnBnClickedRefreshLed();
     void OnBnClickedSysEx();
 
@@ -135,6 +155,11 @@ public:
     int64_t OnMonitorClosed(const platform::WindowMessage& message);
     int64_t OnLoadSwapSet(const platform::WindowMessage& message);
     int64_t OnMidiShortMessage(const platform::WindowMessage& message);
+    // The trigger dispatch of one short message from the input port with that number. Virtual
+    // so that tests and measurements can see what reaches it.
+    virtual void DispatchMidiMessage(std::uint32_t shortMessage, int portIndex);
+    // A port or device came or went; wParam = the kind of change.
+    int64_t OnDeviceChange(const platform::WindowMessage& message);
     int64_t OnStopRecording(const platform::WindowMessage& message);
     int64_t OnStartRecording(const platform::WindowMessage& message);
     int64_t OnShowOsd(const platform::WindowMessage& message);
@@ -162,9 +187,17 @@ private:
     // The set a Swap Macro Set command names becomes the macro set and "settings.ini".
     void LoadSwapSet(const std::wstring& path);
 
-    // Hooks of the parts still to come (PadwrightDlgHooks.cpp).
+    // The MIDI service's reports of ports coming and going arrive as WM_DEVICECHANGE.
     void RegisterDeviceNotification();
     void UnregisterDeviceNotification();
+    // After a device action: ports and inputs anew, both lists, the macro list, the set saved.
+    void RefreshAfterDeviceEdit();
+    void ShowDeviceInMonitor(const GridListView& list);
+    // The device's output port, opened for one operation; null when there is none or it cannot
+    // be opened.
+    std::unique_ptr<platform::MidiOutput> OpenDeviceOutput(const std::wstring& deviceId);
+
+    // Hooks of the parts still to come (PadwrightDlgHooks.cpp).
     void RegisterRawKeyboardInput();
     // Stops the player thread before anything it uses goes away.
     void StopPlayer();

@@ -5,32 +5,16 @@
 
 #include "core/StartupShortcut.h"
 
-// ---- PadwrightDlgDevices.cpp: MIDI ports and device management ------------------------------
-
-void CPadwrightDlg::EnumerateMidiDevices(int) {}
-void CPadwrightDlg::FillDeviceLists() {}
-void CPadwrightDlg::CloseMidiInputs() {}
-void CPadwrightDlg::RegisterDeviceNotification() {}
-void CPadwrightDlg::UnregisterDeviceNotification() {}
-void CPadwrightDlg::OnDeviceChange(int) {}
-void CPadwrightDlg::OnBnClickedRescan() {}
-void CPadwrightDlg::OnBnClickedAddToActive() {}
-void CPadwrightDlg::OnBnClickedRemapDevice() {}
-void CPadwrightDlg::OnBnClickedDisableDevice() {}
-void CPadwrightDlg::OnBnClickedRemoveDevice() {}
-void CPadwrightDlg::OnLbnSelchangeActiveDevices() {}
-void CPadwrightDlg::OnLbnDblclkActiveDevices() {}
-void CPadwrightDlg::OnLbnDblclkConnectedDevices() {}
-
-// ---- PadwrightDlgLeds.cpp: pad lights and System Exclusive ------------------------------------
-
-void CPadwrightDlg::AllLedsOff() {}
-void CPadwrightDlg::OnBnClickedRefreshLed() {}
-void CPadwrightDlg::OnBnClickedSysEx() {}
-
 // ---- PadwrightDlgDispatch.cpp: MIDI events --------------------------------------------------
 
-int64_t CPadwrightDlg::OnMidiShortMessage(const platform::WindowMessage&) { return 0; }
+// Posted by the input ports: wParam = the packed short message, lParam = the port number.
+int64_t CPadwrightDlg::OnMidiShortMessage(const platform::WindowMessage& message)
+{
+    DispatchMidiMessage(static_cast<std::uint32_t>(message.wParam), static_cast<int>(message.lParam));
+    return 0;
+}
+
+void CPadwrightDlg::DispatchMidiMessage(std::uint32_t, int) {}
 
 // ---- The player thread ------------------------------------------------------------------------
 

@@ -14,6 +14,13 @@ constexpr int WM_SHOW_OSD = WM_USER + 0x406;            // sent by the player an
 constexpr int WM_MIDI_SHORT_MESSAGE = WM_USER + 0x407;  // wParam = packed message, lParam = port number
 constexpr int WM_SHOW_OSD_PREVIEW = WM_USER + 0x408;
 
+// MIDI ports came or went; wParam says how. Each of these three makes the main dialog list the
+// ports again.
+constexpr int WM_DEVICECHANGE = 0x0219;
+constexpr int DBT_DEVNODES_CHANGED = 0x0007;      // a port's name or abilities changed
+constexpr int DBT_DEVICEARRIVAL = 0x8000;         // a port appeared
+constexpr int DBT_DEVICEREMOVECOMPLETE = 0x8004;  // a port went away
+
 // A second start of the program asks the running one to show itself. Kept apart from the
 // numbers above, as a number no window uses for anything else.
 constexpr int g_uWakeupMessage = 0xC000;

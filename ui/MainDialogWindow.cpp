@@ -17,6 +17,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statbmp.h>
+#include <wx/textdlg.h>
 
 #include <cassert>
 
@@ -363,6 +364,15 @@ std::optional<std::wstring> MainDialogWindow::RunFileDialog(const FileDialogRequ
     if (request.kind == FileDialogKind::Save && !path.HasExt() && !extension.empty())
         path.SetExt(extension);
     return path.GetFullPath().ToStdWstring();
+}
+
+// Stands in for the System Exclusive dialog until its own window is written.
+std::optional<std::wstring> MainDialogWindow::EditSysExText(const std::wstring& text)
+{
+    wxTextEntryDialog dialog(DialogParent(), "System Exclusive message, bytes separated by commas:", "SysEx", text);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetValue().ToStdWstring();
 }
 
 void MainDialogWindow::ShowAboutBox()

@@ -56,6 +56,7 @@ public:
     void MessageBeep() override;
     MessageBoxAnswer MessageBox(const std::wstring& text, MessageBoxButtons buttons) override;
     std::optional<std::wstring> RunFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::wstring> EditSysExText(const std::wstring& text) override;
     void ShowAboutBox() override;
     std::unique_ptr<MonitorView> CreateMonitor() override;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/PadwrightDlg.h"
+#include "platform/VirtualMidiService.h"
 #include "res/MainDialogIds.h"
 #include "tests/fakes/ArchiveBytes.h"
 #include "tests/fakes/FakeMainDialogView.h"
@@ -27,10 +28,11 @@ inline platform::WindowMessage Message(int id, std::wstring text = {})
 
 class MainDialogTest : public testing::Test, protected UserFiles {
 protected:
-    // Makes the dialog and runs its start-up on the fake window.
+    // Makes the dialog (or a test's subclass of it) and runs its start-up on the fake window.
+    template <class Dialog = CPadwrightDlg>
     void Start()
     {
-        dlg = std::make_unique<CPadwrightDlg>(MainDialogServices {profile});
+        dlg = std::make_unique<Dialog>(MainDialogServices {profile, midi});
         dlg->AttachView(view);
         ASSERT_TRUE(dlg->OnInitDialog());
     }
@@ -39,6 +41,7 @@ protected:
 
     ManualUiDispatcher ui;
     FakeProfile profile;
+    platform::VirtualMidiService midi;
     FakeMainDialogView view;
     std::unique_ptr<CPadwrightDlg> dlg;  // last: it goes first
 };

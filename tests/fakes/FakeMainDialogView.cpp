@@ -72,27 +72,44 @@ MessageBoxAnswer FakeMainDialogView::MessageBox(const std::wstring& text, Messag
     return answer;
 }
 
+namespace {
+
+// The next answer the test queued; cancelled when none is left.
+std::optional<std::wstring> NextAnswer(std::deque<std::optional<std::wstring>>& answers)
+{
+    if (answers.empty())
+        return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
 std::optional<std::wstring> FakeMainDialogView::RunFileDialog(const FileDialogRequest& request)
 {
     fileDialogRequests.push_back(request);
-    if (fileDialogAnswers.empty())
-        return std::nullopt;
-    auto answer = fileDialogAnswers.front();
-    fileDialogAnswers.pop_front();
-    return answer;
+    return NextAnswer(fileDialogAnswers);
+}
+
+std::optional<std::wstring> FakeMainDialogView::EditSysExText(const std::wstring& text)
+{
+    sysExTexts.push_back(text);
+    return NextAnswer(sysExAnswers);
 }
 
 namespace {
 
 class FakeMonitor final : public MonitorView {
 public:
-    explicit FakeMonitor(int& open) : m_open(open) { ++m_open; }
+    FakeMonitor(int& open, std::vector<std::wstring>& devices) : m_open(open), m_devices(devices) { ++m_open; }
     ~FakeMonitor() override { --m_open; }
     void ShowLines(const std::wstring&, const std::wstring&, const std::wstring&) override {}
-    void ShowDevice(const std::wstring&) override {}
+    void ShowDevice(const std::wstring& deviceId) override { m_devices.push_back(deviceId); }
 
 private:
     int& m_open;
+    std::vector<std::wstring>& m_devices;
 };
 
 }  // namespace
@@ -100,5 +117,5 @@ private:
 std::unique_ptr<MonitorView> FakeMainDialogView::CreateMonitor()
 {
     ++monitorsMade;
-    return std::make_unique<FakeMonitor>(monitorsOpen);
+    return std::make_unique<FakeMonitor>(monitorsOpen, monitorDevices);
 }

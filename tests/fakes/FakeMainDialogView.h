@@ -69,6 +69,7 @@ public:
     void MessageBeep() override { log.push_back(L"Beep"); }
     MessageBoxAnswer MessageBox(const std::wstring& text, MessageBoxButtons buttons) override;
     std::optional<std::wstring> RunFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::wstring> EditSysExText(const std::wstring& text) override;
     void ShowAboutBox() override { log.push_back(L"About"); }
     std::unique_ptr<MonitorView> CreateMonitor() override;
 
@@ -104,4 +105,8 @@ public:
 
     int monitorsOpen = 0;  // monitors made and not yet destroyed
     int monitorsMade = 0;
+    std::vector<std::wstring> monitorDevices;  // what the monitors were asked to show, in order
+
+    std::deque<std::optional<std::wstring>> sysExAnswers;  // cancelled when empty
+    std::vector<std::wstring> sysExTexts;                   // the texts the SysEx dialog was given
 };

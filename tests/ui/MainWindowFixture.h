@@ -4,6 +4,7 @@
 
 #include "core/PadwrightDlg.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/VirtualMidiService.h"
 #include "platform/ui/ProfileValues.h"
 #include "res/MainDialogTemplate.h"
 #include "tests/fakes/UserFiles.h"
@@ -47,11 +48,12 @@ protected:
         dlg.reset();
     }
 
-    // Makes the dialog and its window and runs the start-up; the window shows unless it is to
-    // start hidden.
+    // Makes the dialog (or a test's subclass of it) and its window and runs the start-up; the
+    // window shows unless it is to start hidden.
+    template <class Dialog = CPadwrightDlg>
     void Start()
     {
-        dlg = std::make_unique<CPadwrightDlg>(MainDialogServices {profile});
+        dlg = std::make_unique<Dialog>(MainDialogServices {profile, midi});
         window = new MainDialogWindow(*dlg);
         ASSERT_TRUE(window->StartDialog());
     }
@@ -108,6 +110,7 @@ protected:
     }
 
     platform::ProfileValues profile;
+    platform::VirtualMidiService midi;
     std::unique_ptr<CPadwrightDlg> dlg;
     MainDialogWindow* window = nullptr;  // a wx window: it goes through DestroyDialog
     bool destroyed = false;

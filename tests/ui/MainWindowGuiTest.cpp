@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, CloseBoxWithoutNotificationAreaMinimisesAndKeepsRunning)
 // window, which goes after the dialog object, does not reach back to it.
 TEST_F(MainWindowTest, RunModalLoopsUntilTheDialogEnds)
 {
-    dlg = std::make_unique<CPadwrightDlg>(MainDialogServices {profile});
+    dlg = std::make_unique<CPadwrightDlg>(MainDialogServices {profile, midi});
     wxTheApp->CallAfter([&] { dlg->OnClose(); });
     EXPECT_EQ(MainDialogWindow::RunModal(*dlg), IDCANCEL);
     dlg.reset();
