@@ -1,5 +1,6 @@
 // Time to save and to load a large macro set (16 devices x 128 macros x 8 commands, one Script
-// command with a compiled 40-line script per macro), in memory and through a file.
+// command with a compiled 40-line script per macro), in memory and through a file, and the heap
+// memory the loaded set holds.
 #include "core/MacroSet.h"
 #include "platform/Archive.h"
 #include "platform/FileIo.h"
@@ -10,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -102,8 +105,37 @@ void BM_LoadLargeSetFromFile(benchmark::State& state)
     SetCounters(state);
 }
 
+// Heap bytes in use, as the allocator counts them (its own bookkeeping included).
+double HeapBytesInUse() { return static_cast<double>(::mallinfo2().uordblks); }
+
+// What the loaded set keeps on the heap: the heap in use with the set loaded, less the heap in
+// use before its file bytes were read (they are released once the load is done).
+void BM_LargeSetMemory(benchmark::State& state)
+{
+    LargeSetBytes();  // made and checked once, outside the count
+    double setBytes = 0;
+    double tokens = 0;
+    for (auto _ : state) {
+        const double before = HeapBytesInUse();
+        auto set = std::make_unique<CMacroSet>();
+        {
+            platform::Archive ar(Bytes(LargeSetBytes()), "large.kbset");
+            set->Serialize(ar);
+        }
+        setBytes = HeapBytesInUse() - before;
+        tokens = 0;
+        for (const auto& device : set->devices)
+            for (const auto& macro : device->macros)
+                for (const auto& command : macro->commands)
+                    tokens += static_cast<double>(command->scriptTokens.m_Tokens.size());
+    }
+    state.counters["set_MB"] = setBytes / (1024.0 * 1024.0);
+    state.counters["tokens"] = tokens;
+}
+
 }  // namespace
 
+BENCHMARK(BM_LargeSetMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLargeSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargeSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLargeSetToFile)->Unit(benchmark::kMillisecond);

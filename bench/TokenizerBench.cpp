@@ -55,7 +55,7 @@ const std::string& MarkedScript()
 bool HasExpectedList(const CBasicTokenizer& tokenizer, benchmark::State& state)
 {
     const auto count = static_cast<int>(tokenizer.m_Tokens.size());
-    if (count == kExpectedTokens && tokenizer.m_Tokens.back()->line == kLines)
+    if (count == kExpectedTokens && tokenizer.m_Tokens.back().line == kLines)
         return true;
     state.SkipWithError(("compiled " + std::to_string(count) + " tokens, expected " +
                          std::to_string(kExpectedTokens)).c_str());

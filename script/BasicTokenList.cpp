@@ -11,17 +11,23 @@ namespace {
 
 constexpr std::int32_t kRecordMark = 255;
 
+// Storing reads the token only, so a list's tokens are stored where they are.
+void StoreToken(const _Token& token, platform::Archive& ar)
+{
+    ar.WriteInt32(token.index);
+    ar.WriteInt32(token.line);
+    ar.WriteInt32(token.type);
+    ar.WriteDouble(token.value);
+    ar.WriteNarrowString(token.text);
+    ar.WriteInt32(kRecordMark);
+}
+
 }  // namespace
 
 void _Token::Serialize(platform::Archive& ar)
 {
     if (ar.IsStoring()) {
-        ar.WriteInt32(index);
-        ar.WriteInt32(line);
-        ar.WriteInt32(type);
-        ar.WriteDouble(value);
-        ar.WriteNarrowString(text);
-        ar.WriteInt32(kRecordMark);
+        StoreToken(*this, ar);
         return;
     }
     index = ar.ReadInt32();
@@ -37,26 +43,36 @@ void CBasicTokenizer::SerializeTokens(platform::Archive& ar)
     if (ar.IsStoring()) {
         ar.WriteInt32(m_bListValid);
         ar.WriteInt32(static_cast<std::int32_t>(m_Tokens.size()));
-        for (const auto& token : std::as_const(m_Tokens))
-            token->Serialize(ar);
+        for (const _Token& token : std::as_const(m_Tokens))
+            StoreToken(token, ar);
         return;
     }
-    ClearTokens();
+    EmptyTokensForRebuild();
     m_bListValid = ar.ReadInt32();
     const std::int32_t count = ar.ReadInt32();
     // One record at a time and no reserve: a count larger than the data just runs into the
     // end of the data.
     for (std::int32_t i = 0; i < count; ++i) {
-        auto token = std::make_unique<_Token>();
-        token->Serialize(ar);
+        _Token token;
+        token.Serialize(ar);
         m_Tokens.push_back(std::move(token));
     }
+    m_Tokens.shrink_to_fit();
 }
 
 void CBasicTokenizer::ClearTokens()
 {
     TakeTokenText();
     m_Tokens.clear();
+    m_bListValid = 0;
+}
+
+// As ClearTokens, except that the list keeps its room for the tokens that replace it: compiling
+// or loading the same list again allocates nothing for it.
+void CBasicTokenizer::EmptyTokensForRebuild()
+{
+    TakeTokenText();
+    m_Tokens.EmptyForRebuild();
     m_bListValid = 0;
 }
 
@@ -82,17 +98,19 @@ void CBasicTokenizer::DisableBreakPoints()
 {
     // A lent list stays shared unless it has a break point to switch off.
     const auto& tokens = std::as_const(m_Tokens);
-    const auto isOn = [](const std::unique_ptr<_Token>& token) { return token->type == KW_BREAKPOINT_ON; };
+    const auto isOn = [](const _Token& token) { return token.type == KW_BREAKPOINT_ON; };
     if (std::none_of(tokens.begin(), tokens.end(), isOn))
         return;
-    for (const auto& token : m_Tokens)
+    for (_Token& token : m_Tokens)
         if (isOn(token))
-            token->type = KW_BREAKPOINT_OFF;
+            token.type = KW_BREAKPOINT_OFF;
 }
 
 void CBasicTokenizer::ListDefines(std::vector<std::wstring>* names) const
 {
-    for (const auto& define : m_Defines)
+    if (!m_Defines)
+        return;
+    for (const auto& define : *m_Defines)
         names->push_back(platform::NarrowToWide(define.first));
 }
 
@@ -136,13 +154,13 @@ int CBasicTokenizer::NextListToken()
     const int size = static_cast<int>(tokens.size());
     if (m_nListIndex >= size)
         return TT_EOF;
-    LoadListToken(*tokens[m_nListIndex++]);
+    LoadListToken(tokens[m_nListIndex++]);
     if (m_bEolSignificant)
         return m_nCurrentToken;
     while (m_nCurrentToken == TT_EOL) {
         if (m_nListIndex >= size)
             return TT_EOF;
-        LoadListToken(*tokens[m_nListIndex++]);
+        LoadListToken(tokens[m_nListIndex++]);
     }
     return m_nCurrentToken;
 }
@@ -163,7 +181,7 @@ int CBasicTokenizer::ReadSlowly()
             m_nCurrentToken = TT_EOF;
             return TT_EOF;
         }
-        ServeInPlace(*tokens[m_nListIndex], m_nListIndex);
+        ServeInPlace(tokens[m_nListIndex], m_nListIndex);
         ++m_nListIndex;
     } while (m_nCurrentToken == TT_EOL && !m_bEolSignificant);
     return m_nCurrentToken;
@@ -193,7 +211,7 @@ std::string CBasicTokenizer::GetRestOfLine() const
         return ReadRestOfLine();
     std::string rest;
     for (std::size_t i = m_nListIndex < 0 ? 0 : m_nListIndex; i < m_Tokens.size(); ++i) {
-        const _Token& token = *m_Tokens[i];
+        const _Token& token = std::as_const(m_Tokens)[i];
         if (token.type == TT_EOL || token.type == TT_EOF)
             break;
         rest += TokenToSource(token.type, token.text, token.value);

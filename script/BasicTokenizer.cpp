@@ -10,15 +10,14 @@
 
 namespace {
 
-using TokenArray = std::vector<std::unique_ptr<_Token>>;
+using TokenArray = SharedTokenArray::Tokens;
 
 void AppendToken(TokenArray& tokens, int type, double value, std::string text)
 {
-    auto token = std::make_unique<_Token>();
-    token->type = type;
-    token->value = value;
-    token->text = std::move(text);
-    tokens.push_back(std::move(token));
+    _Token& token = tokens.emplace_back();
+    token.type = type;
+    token.value = value;
+    token.text = std::move(text);
 }
 
 // Appends a copy of every source token, numbered by its new position and given the line.
@@ -26,11 +25,10 @@ void CopyTokensToList(const TokenArray& source, TokenArray& dest, int line)
 {
     if (&source == &dest)
         return;
-    for (const auto& token : source) {
-        auto copy = std::make_unique<_Token>(*token);
-        copy->index = static_cast<int>(dest.size());
-        copy->line = line;
-        dest.push_back(std::move(copy));
+    for (const _Token& token : source) {
+        _Token& copy = dest.emplace_back(token);
+        copy.index = static_cast<int>(dest.size() - 1);
+        copy.line = line;
     }
 }
 
@@ -54,7 +52,7 @@ void CBasicTokenizer::CopyFrom(const CBasicTokenizer& other)
     m_bListMode = other.m_bListMode;
     m_nListIndex = other.m_nListIndex;
     m_bTokenPushedBack = other.m_bTokenPushedBack;
-    m_Defines = other.m_Defines;
+    m_Defines = other.m_Defines ? std::make_unique<DefineMap>(*other.m_Defines) : nullptr;
     m_nCurrentToken = other.m_nCurrentToken;
     m_nTextIndex = -1;  // m_strToken was copied already
     CopyTokenList(&other);
@@ -115,10 +113,14 @@ void CBasicTokenizer::ResetScanner(int pos)
 
 void CBasicTokenizer::Compile(const std::string& text)
 {
-    ClearTokens();  // the current text stays in m_strToken
-    m_strText = text;
-    if (!m_bListMode)
+    // The current text stays in m_strToken.
+    if (!m_bListMode) {
+        ClearTokens();
+        m_strText = text;
         return;
+    }
+    EmptyTokensForRebuild();
+    m_strText = text;
 
     // A paused run is resumed after a recompile of the same text: everything it reads from
     // the scanner comes back as it was.
@@ -145,8 +147,9 @@ void CBasicTokenizer::Compile(const std::string& text)
 
 void CBasicTokenizer::BuildList()
 {
-    m_Defines.clear();
-    std::vector<TokenArray> bodies;  // indexed by the numbers m_Defines maps to
+    m_Defines.reset();
+    DefineMap defines;
+    std::vector<TokenArray> bodies;  // indexed by the numbers defines maps to
     ResetScanner(0);
     m_bTokenPushedBack = 0;
     m_nCurrentToken = 0;
@@ -172,8 +175,8 @@ void CBasicTokenizer::BuildList()
                 AddToken(a);
                 const std::string name = m_strToken;
                 TokenArray body;
-                a = CollectDefineBody(body, bodies);
-                m_Defines[name] = static_cast<int>(bodies.size());
+                a = CollectDefineBody(body, defines, bodies);
+                defines[name] = static_cast<int>(bodies.size());
                 bodies.push_back(std::move(body));
             } else {
                 // No name: the rest of the line is dropped; "#define" alone stays.
@@ -182,8 +185,8 @@ void CBasicTokenizer::BuildList()
             }
         }
         if (a == TT_WORD) {
-            const auto define = m_Defines.find(m_strToken);
-            if (define != m_Defines.end()) {
+            const auto define = defines.find(m_strToken);
+            if (define != defines.end()) {
                 CopyTokensToList(bodies[define->second], m_Tokens.Write(), m_nLine);
                 a = NextToken();
                 continue;
@@ -206,6 +209,9 @@ void CBasicTokenizer::BuildList()
         a = NextToken();
     }
     AddToken(TT_EOF);
+    m_Tokens.shrink_to_fit();
+    if (!defines.empty())
+        m_Defines = std::make_unique<DefineMap>(std::move(defines));
     m_bEolSignificant = 0;
     m_bListValid = 1;
 }
@@ -213,7 +219,8 @@ void CBasicTokenizer::BuildList()
 // A body ends at a line end, unless the token directly before it (substituted defines not
 // counted) is a backslash: then the backslash becomes a line end of the body and the next
 // line belongs to the body too, its line marker included.
-int CBasicTokenizer::CollectDefineBody(TokenArray& body, const std::vector<TokenArray>& bodies)
+int CBasicTokenizer::CollectDefineBody(TokenArray& body, const DefineMap& defines,
+                                       const std::vector<TokenArray>& bodies)
 {
     int lastDirect = 0;
     std::size_t backslashAt = 0;
@@ -224,15 +231,16 @@ int CBasicTokenizer::CollectDefineBody(TokenArray& body, const std::vector<Token
         if (code == TT_EOL) {
             if (lastDirect != '\\')
                 return code;
-            body[backslashAt]->type = TT_EOL;
-            body[backslashAt]->value = m_dValue;
-            body[backslashAt]->text = GetTokenText();
+            _Token& lineEnd = body[backslashAt];
+            lineEnd.type = TT_EOL;
+            lineEnd.value = m_dValue;
+            lineEnd.text = GetTokenText();
             lastDirect = TT_EOL;
             continue;
         }
         if (code == TT_WORD) {
-            const auto define = m_Defines.find(m_strToken);
-            if (define != m_Defines.end()) {
+            const auto define = defines.find(m_strToken);
+            if (define != defines.end()) {
                 CopyTokensToList(bodies[define->second], body, m_nLine);
                 continue;
             }
@@ -246,14 +254,13 @@ int CBasicTokenizer::CollectDefineBody(TokenArray& body, const std::vector<Token
 
 void CBasicTokenizer::AddToken(int code)
 {
-    auto token = std::make_unique<_Token>();
-    token->type = code;
-    token->value = m_dValue;
-    token->text = m_strToken;
-    token->index = static_cast<int>(m_Tokens.size());
-    token->line = m_nLine;
+    _Token& token = m_Tokens.Write().emplace_back();
+    token.type = code;
+    token.value = m_dValue;
+    token.text = m_strToken;
+    token.index = static_cast<int>(m_Tokens.size() - 1);
+    token.line = m_nLine;
     // A literal continued over lines with backslashes holds the markers of those lines.
-    if (code == TT_STRING && token->text.find("\nbRkPt") != std::string::npos)
-        token->text = StripBreakPointMarkers(token->text);
-    m_Tokens.push_back(std::move(token));
+    if (code == TT_STRING && token.text.find("\nbRkPt") != std::string::npos)
+        token.text = StripBreakPointMarkers(token.text);
 }

@@ -90,7 +90,7 @@ public:
         const SharedTokenArray& tokens = m_Tokens;
         const auto index = static_cast<std::size_t>(m_nListIndex);  // a negative index fails the test
         if (m_bListValid && m_bListMode && index < tokens.size()) {
-            const _Token& token = *tokens[index];
+            const _Token& token = tokens[index];
             if (token.type != TT_EOL || m_bEolSignificant) {
                 ServeInPlace(token, m_nListIndex++);
                 return m_nCurrentToken;
@@ -105,7 +105,7 @@ public:
     const std::string& TokenText() const
     {
         if (m_nTextIndex >= 0 && static_cast<std::size_t>(m_nTextIndex) < m_Tokens.size())
-            return m_Tokens[m_nTextIndex]->text;
+            return std::as_const(m_Tokens)[m_nTextIndex].text;
         return m_strToken;
     }
     // The next token from the scanner, with operators and keywords.
@@ -131,7 +131,7 @@ public:
     void SkipTo(int pos)
     {
         m_nListIndex = pos;
-        ServeInPlace(*std::as_const(m_Tokens)[pos - 1], pos - 1);
+        ServeInPlace(std::as_const(m_Tokens)[pos - 1], pos - 1);
     }
     // Puts the tokenizer at its first token for a fresh run: list index 0, scanner at 0, line
     // 1, both give-back flags off, look-ahead a blank.
@@ -155,22 +155,26 @@ public:
     // Appends the "#define" names of the last compile (map order, no sorting).
     void ListDefines(std::vector<std::wstring>* names) const;
 
+    // Every macro command holds a tokenizer, so its fields are kept small: the ints side by
+    // side, and the "#define" names only where a compile found any.
     int m_bListMode = 1;    // compiling builds a list only while set
     int m_bListValid = 0;   // the list holds a finished compile, or a loaded or copied list
     int m_nListIndex = 0;   // index of the next token to serve; kept across compiles
-    SharedTokenArray m_Tokens;  // never holds null
     int m_bTokenPushedBack = 0;  // the next read returns m_nCurrentToken again
-    // "#define" names of the last compile, each mapped to the number of its body.
-    std::unordered_map<std::string, int> m_Defines;
     int m_nCurrentToken = 0;     // code of the current token
+    SharedTokenArray m_Tokens;
+    // "#define" names of the last compile, each mapped to the number of its body; null when
+    // it had none.
+    using DefineMap = std::unordered_map<std::string, int>;
+    std::unique_ptr<DefineMap> m_Defines;
 
 private:
-    using TokenArray = std::vector<std::unique_ptr<_Token>>;
+    using TokenArray = SharedTokenArray::Tokens;
 
     void BuildList();
     // Collects the body of "#define name" up to the line end that is not continued; returns
     // the token that ended it.
-    int CollectDefineBody(TokenArray& body, const std::vector<TokenArray>& bodies);
+    int CollectDefineBody(TokenArray& body, const DefineMap& defines, const std::vector<TokenArray>& bodies);
     void AddToken(int code);
     int MarkerLine(int numberCode);
     void LoadListToken(const _Token& token);
@@ -185,6 +189,7 @@ private:
     // Copies a current text that is kept in the list to m_strToken, before the list changes
     // or for readers of m_strToken.
     void TakeTokenText();
+    void EmptyTokensForRebuild();
     void ResetScanner(int pos);
     void CopyFrom(const CBasicTokenizer& other);
 

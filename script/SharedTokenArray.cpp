@@ -4,11 +4,7 @@ std::shared_ptr<SharedTokenArray::Tokens> SharedTokenArray::Clone(const std::sha
 {
     if (!tokens || tokens->empty())
         return nullptr;
-    auto copy = std::make_shared<Tokens>();
-    copy->reserve(tokens->size());
-    for (const auto& token : *tokens)
-        copy->push_back(token ? std::make_unique<_Token>(*token) : nullptr);
-    return copy;
+    return std::make_shared<Tokens>(*tokens);  // a copied vector takes no more room than it needs
 }
 
 const SharedTokenArray::Tokens& SharedTokenArray::EmptyTokens()
@@ -26,4 +22,19 @@ SharedTokenArray::Tokens& SharedTokenArray::Write()
     if (!m_pTokens)
         m_pTokens = std::make_shared<Tokens>();
     return *m_pTokens;
+}
+
+void SharedTokenArray::EmptyForRebuild()
+{
+    if (m_pTokens && m_pTokens.use_count() == 1)
+        m_pTokens->clear();
+    else
+        m_pTokens.reset();
+}
+
+// Lent tokens are left where they are: a borrower may be reading them.
+void SharedTokenArray::shrink_to_fit()
+{
+    if (m_pTokens && m_pTokens.use_count() == 1)
+        m_pTokens->shrink_to_fit();
 }

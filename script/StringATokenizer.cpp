@@ -2,7 +2,7 @@
 
 #include "platform/NumberText.h"
 
-#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -35,25 +35,30 @@ int SimpleEscape(int c)
     }
 }
 
-}  // namespace
-
-CStringATokenizer::CStringATokenizer()
+// Class bits per byte value: blanks are the bytes 0 to 32 and ';', digits '0' to '9', word
+// characters the letters, '_' and '#', quotes '"' and '\''. Every other byte is a token alone.
+constexpr std::array<std::uint8_t, 256> MakeCharClasses()
 {
-    std::fill(std::begin(m_CharClass), std::end(m_CharClass), std::uint8_t{0});
+    std::array<std::uint8_t, 256> classes {};
     for (int c = 0; c <= 32; ++c)
-        m_CharClass[c] = CT_BLANK;
-    m_CharClass[static_cast<int>(';')] = CT_BLANK;
+        classes[c] = CStringATokenizer::CT_BLANK;
+    classes[';'] = CStringATokenizer::CT_BLANK;
     for (int c = '0'; c <= '9'; ++c)
-        m_CharClass[c] = CT_DIGIT;
+        classes[c] = CStringATokenizer::CT_DIGIT;
     for (int c = 'a'; c <= 'z'; ++c)
-        m_CharClass[c] = CT_WORD;
+        classes[c] = CStringATokenizer::CT_WORD;
     for (int c = 'A'; c <= 'Z'; ++c)
-        m_CharClass[c] = CT_WORD;
-    m_CharClass[static_cast<int>('_')] = CT_WORD;
-    m_CharClass[static_cast<int>('#')] = CT_WORD;
-    m_CharClass[static_cast<int>('"')] = CT_QUOTE;
-    m_CharClass[static_cast<int>('\'')] = CT_QUOTE;
+        classes[c] = CStringATokenizer::CT_WORD;
+    classes['_'] = CStringATokenizer::CT_WORD;
+    classes['#'] = CStringATokenizer::CT_WORD;
+    classes['"'] = CStringATokenizer::CT_QUOTE;
+    classes['\''] = CStringATokenizer::CT_QUOTE;
+    return classes;
 }
+
+constexpr std::array<std::uint8_t, 256> kCharClass = MakeCharClasses();
+
+}  // namespace
 
 std::string CStringATokenizer::GetTokenText()
 {
@@ -108,7 +113,7 @@ int CStringATokenizer::ScanToken()
                 m_nPeekChar = -1;
                 return TT_EOF;
             }
-            const std::uint8_t charClass = m_CharClass[c];
+            const std::uint8_t charClass = kCharClass[c];
             if (charClass & CT_BLANK) {
                 if (c == '\r') {
                     // CR LF, a lone CR and a lone LF are one line end each.
@@ -134,7 +139,7 @@ int CStringATokenizer::ScanToken()
                 do {
                     m_strToken.push_back(static_cast<char>(c));
                     c = ReadChar();
-                } while (c >= 0 && (m_CharClass[c] & (CT_WORD | CT_DIGIT)));
+                } while (c >= 0 && (kCharClass[c] & (CT_WORD | CT_DIGIT)));
                 m_nPeekChar = c;
                 return TT_WORD;
             }

@@ -16,13 +16,13 @@ constexpr int TT_EOL = -6;      // end of line, only while m_bEolSignificant is 
 
 class CStringATokenizer {
 public:
-    // Class bits of m_CharClass.
+    // Class bits of the character-class table, one entry per byte value.
     static constexpr std::uint8_t CT_BLANK = 1;
     static constexpr std::uint8_t CT_DIGIT = 2;
     static constexpr std::uint8_t CT_WORD = 4;
     static constexpr std::uint8_t CT_QUOTE = 8;
 
-    CStringATokenizer();
+    CStringATokenizer() = default;
     CStringATokenizer(const CStringATokenizer&) = default;
     CStringATokenizer& operator=(const CStringATokenizer&) = default;
     CStringATokenizer(CStringATokenizer&&) = default;
@@ -44,8 +44,11 @@ public:
     // position does not move.
     std::string ReadRestOfLine() const;
 
-    // Fields read and written directly by the users of the scanner.
+    // Fields read and written directly by the users of the scanner. Every macro command holds
+    // a script tokenizer, so the ints sit side by side, and the character classes, the same
+    // for every tokenizer, are one table of the scanner's.
     int m_bRawString = 0;          // the next quoted string is taken without escapes
+    int m_bEolSignificant = 0;     // line ends are TT_EOL tokens, else blanks
     std::string m_strText;         // the input text
     int m_bSlashSlashComments = 1; // "//" comments
     int m_bSlashStarComments = 1;  // "/* */" comments
@@ -53,7 +56,6 @@ public:
     // The byte the next scan starts with: 32 when a fresh byte is to be read, -1 once a scan
     // stopped at the end of the text.
     int m_nPeekChar = 32;
-    std::uint8_t m_CharClass[256];
     int m_nToken = 0;              // code of the current token
     int m_nReadPos = 0;            // index of the next unread byte of m_strText
     // Read position at which the current token's scan began; every read reports the end of
@@ -62,7 +64,6 @@ public:
     int m_nLine = 1;               // 1-based source line; set by the script tokenizer only
     std::string m_strToken;        // text of the current word or string
     double m_dValue = 0.0;         // value of the last number
-    int m_bEolSignificant = 0;     // line ends are TT_EOL tokens, else blanks
 
 private:
     // The scan itself, without push-back. Comments are skipped in a loop, so the token after a

@@ -251,7 +251,7 @@ TEST(MacroArchive, TwoDeviceSetWithAScriptReadsAndWritesTheSameBytes)
     const CBasicTokenizer& tokens = lights.commands[0]->scriptTokens;
     EXPECT_EQ(tokens.m_bListValid, 1);
     ASSERT_EQ(tokens.m_Tokens.size(), 2u);
-    EXPECT_EQ(tokens.m_Tokens[1]->value, 5.0);
+    EXPECT_EQ(tokens.m_Tokens[1].value, 5.0);
     EXPECT_EQ(set.devices[1]->disabled, 1);
 
     EXPECT_EQ(Store(set), golden);
@@ -273,8 +273,8 @@ TEST(MacroArchive, ACompiledScriptSurvivesAWriteAndARead)
     const CBasicTokenizer& tokens = loaded.devices[0]->macros[0]->commands[0]->scriptTokens;
     ASSERT_EQ(tokens.m_Tokens.size(), script->scriptTokens.m_Tokens.size());
     for (std::size_t i = 0; i < tokens.m_Tokens.size(); ++i) {
-        EXPECT_EQ(tokens.m_Tokens[i]->type, script->scriptTokens.m_Tokens[i]->type) << i;
-        EXPECT_EQ(tokens.m_Tokens[i]->text, script->scriptTokens.m_Tokens[i]->text) << i;
+        EXPECT_EQ(tokens.m_Tokens[i].type, script->scriptTokens.m_Tokens[i].type) << i;
+        EXPECT_EQ(tokens.m_Tokens[i].text, script->scriptTokens.m_Tokens[i].text) << i;
     }
     EXPECT_EQ(Store(loaded), first);
 }

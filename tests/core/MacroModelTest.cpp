@@ -9,6 +9,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST(MacroModel, CopyFromMakesADeepRunCopyAndKeepsTheSlotsOwnFields)
     EXPECT_EQ(copiedScript.text, L"x = 1");
     EXPECT_EQ(copiedScript.scriptTokens.m_bListValid, 1);
     ASSERT_EQ(copiedScript.scriptTokens.m_Tokens.size(), script->scriptTokens.m_Tokens.size());
-    EXPECT_NE(copiedScript.scriptTokens.m_Tokens[0].get(), script->scriptTokens.m_Tokens[0].get());
+    EXPECT_NE(&copiedScript.scriptTokens.m_Tokens[0], &std::as_const(*script).scriptTokens.m_Tokens[0]);
     const CMacroCommand& copiedKey = *slot.commands[1];
     EXPECT_EQ(copiedKey.virtualKey, 'C');
     EXPECT_EQ(copiedKey.ctrl, 2);

@@ -95,7 +95,7 @@ TEST(BasicEditorServices, CopyCompiledTokensDropsBreakPoints)
     EXPECT_EQ(command.m_Tokens.size(), run.m_basic.m_Tokenizer.m_Tokens.size());
     const auto hasBreakPoint = [](const CBasicTokenizer& tokens) {
         return std::any_of(tokens.m_Tokens.begin(), tokens.m_Tokens.end(),
-                           [](const auto& token) { return token->type == KW_BREAKPOINT_ON; });
+                           [](const _Token& token) { return token.type == KW_BREAKPOINT_ON; });
     };
     EXPECT_FALSE(hasBreakPoint(command));
     EXPECT_FALSE(hasBreakPoint(run.m_basic.m_Tokenizer));

@@ -27,8 +27,8 @@ TEST(BasicRunLoop, EmptyScriptIsTheLoneMarkerOfLineZero)
     EXPECT_EQ(run.m_console.m_lines.front(), ">\a12,01Script Started");
     const auto& tokens = run.m_basic.m_Tokenizer.m_Tokens;
     ASSERT_EQ(tokens.size(), 4u);
-    EXPECT_EQ(tokens[0]->type, KW_BREAKPOINT_OFF);
-    EXPECT_EQ(tokens[1]->value, 0.0);
+    EXPECT_EQ(tokens[0].type, KW_BREAKPOINT_OFF);
+    EXPECT_EQ(tokens[1].value, 0.0);
     EXPECT_EQ(run.Kind(), BASIC_ERR_NONE);
     EXPECT_FALSE(run.m_basic.m_bRunning);
 }
@@ -260,7 +260,7 @@ TEST(BasicRunCompiled, IgnoresBreakPointMarkersOfTheStoredList)
     run.m_basic.RunCompiled(&cache, source);
     EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
     EXPECT_EQ(run.Typed("y"), "<int>2");
-    EXPECT_EQ(cache.m_Tokens[0]->type, KW_BREAKPOINT_ON);
+    EXPECT_EQ(cache.m_Tokens[0].type, KW_BREAKPOINT_ON);
 }
 
 TEST(BasicRunCompiled, CompilesTheTextWhenNoListWasStored)

@@ -181,7 +181,7 @@ TEST(BasicStatementPreScan, RegistersFunctionsWithTheirParameters)
     EXPECT_EQ(g.nParams, 2);
     EXPECT_EQ(g.paramNames[1], "q");
     // The body starts with the marker of the line after the declaration.
-    EXPECT_EQ(run.m_basic.m_Tokenizer.m_Tokens[g.position]->type, KW_BREAKPOINT_OFF);
+    EXPECT_EQ(run.m_basic.m_Tokenizer.m_Tokens[g.position].type, KW_BREAKPOINT_OFF);
 }
 
 TEST(BasicStatementPreScan, ADuplicateLabelStopsTheRunBeforeAnythingRuns)

@@ -2,6 +2,7 @@
 // serving the list, positions, printable forms, copies, and the line-marker helpers.
 #include "script/BasicTokenizer.h"
 
+#include "platform/Archive.h"
 #include "script/LineMarkers.h"
 #include "tests/script/TokenRendering.h"
 
@@ -103,11 +104,11 @@ TEST(BasicTokenizer, ContinuedDefineTakesTheNextLine)
               "bRkPtN@1 i:0@1 #define@1 w:A@1 EOL@1 bRkPtN@1 i:2@3 w:y@3 '='@3 "
               "i:1@3 '+'@3 EOL@3 bRkPtN@3 i:1@3 i:2@3 EOF@3 EOF@3");
     // Tokens out of a define body carry their printable form as text.
-    EXPECT_EQ(tokenizer.m_Tokens[9]->text, "1.000000");
-    EXPECT_EQ(tokenizer.m_Tokens[11]->text, "EOL");
+    EXPECT_EQ(tokenizer.m_Tokens[9].text, "1.000000");
+    EXPECT_EQ(tokenizer.m_Tokens[11].text, "EOL");
     // Indices are list positions.
     for (std::size_t i = 0; i < tokenizer.m_Tokens.size(); ++i)
-        EXPECT_EQ(tokenizer.m_Tokens[i]->index, static_cast<int>(i));
+        EXPECT_EQ(tokenizer.m_Tokens[i].index, static_cast<int>(i));
 }
 
 TEST(BasicTokenizer, TokenTextsOfTheList)
@@ -115,10 +116,10 @@ TEST(BasicTokenizer, TokenTextsOfTheList)
     CBasicTokenizer tokenizer;
     tokenizer.Compile("print \"s\" a<b");
     ASSERT_EQ(RenderList(tokenizer), "print s:s w:a '<' w:b EOF EOF");
-    EXPECT_EQ(tokenizer.m_Tokens[0]->text, "print");
+    EXPECT_EQ(tokenizer.m_Tokens[0].text, "print");
     // "<" looked ahead at the word and keeps its text.
-    EXPECT_EQ(tokenizer.m_Tokens[3]->text, "b");
-    EXPECT_EQ(tokenizer.m_Tokens[5]->text, "");
+    EXPECT_EQ(tokenizer.m_Tokens[3].text, "b");
+    EXPECT_EQ(tokenizer.m_Tokens[5].text, "");
 }
 
 TEST(BasicTokenizer, StringsSpanningLinesLoseTheirMarkers)
@@ -387,7 +388,7 @@ TEST(BasicTokenizer, ALentListKeepsItsBreakPointsWhenTheBorrowerSwitchesThemOff)
 {
     const auto breakPoints = [](const CBasicTokenizer& tokenizer) {
         const auto& tokens = tokenizer.m_Tokens;
-        return std::count_if(tokens.begin(), tokens.end(), [](const auto& t) { return t->type == KW_BREAKPOINT_ON; });
+        return std::count_if(tokens.begin(), tokens.end(), [](const _Token& t) { return t.type == KW_BREAKPOINT_ON; });
     };
     CBasicTokenizer owner;
     owner.Compile(InsertLineMarkers("a\nb", {1}));
@@ -407,6 +408,37 @@ TEST(BasicTokenizer, ALentListKeepsItsBreakPointsWhenTheBorrowerSwitchesThemOff)
     EXPECT_TRUE(std::as_const(borrower.m_Tokens).IsSharedWith(plain.m_Tokens));
 }
 
+// A compile or a load builds in the room of the list it replaces, unless that list is lent:
+// then the borrower keeps reading the old tokens. Either way the new list takes no more room
+// than its tokens need.
+TEST(BasicTokenizer, RebuildingALentListLeavesTheBorrowersTokens)
+{
+    CBasicTokenizer stored;
+    stored.Compile("c");
+    platform::Archive out;
+    stored.SerializeTokens(out);
+
+    CBasicTokenizer owner;
+    owner.Compile("a = 1");
+    CBasicTokenizer borrower;
+    borrower.ShareTokenList(owner);
+    owner.Compile("b");
+    EXPECT_EQ(RenderList(borrower), "w:a '=' i:1 EOF EOF");
+    EXPECT_EQ(RenderList(owner), "w:b EOF EOF");
+
+    borrower.ShareTokenList(owner);
+    platform::Archive in(out.Bytes(), "list");
+    owner.SerializeTokens(in);
+    EXPECT_EQ(RenderList(borrower), "w:b EOF EOF");
+    EXPECT_EQ(RenderList(owner), "w:c EOF EOF");
+
+    owner.Compile("a = 1");  // in the room of a shorter list, no longer lent
+    EXPECT_EQ(RenderList(owner), "w:a '=' i:1 EOF EOF");
+    EXPECT_EQ(owner.m_Tokens.Read().capacity(), 5u);
+    owner.Compile("d");
+    EXPECT_EQ(owner.m_Tokens.Read().capacity(), 3u);
+}
+
 TEST(BasicTokenizer, CopiesCarryTheListAndItsFlag)
 {
     CBasicTokenizer source;
@@ -415,8 +447,8 @@ TEST(BasicTokenizer, CopiesCarryTheListAndItsFlag)
     EXPECT_EQ(RenderList(copy), "w:a '=' i:1 EOF EOF");
     EXPECT_EQ(copy.m_bListValid, 1);
     EXPECT_EQ(copy.m_strText, "a = 1");
-    copy.m_Tokens[0]->text = "changed";
-    EXPECT_EQ(source.m_Tokens[0]->text, "a");
+    copy.m_Tokens[0].text = "changed";
+    EXPECT_EQ(source.m_Tokens[0].text, "a");
 
     CBasicTokenizer assigned;
     assigned.Compile("b");
@@ -449,14 +481,21 @@ TEST(BasicTokenizer, DisableBreakPointsTurnsOnlyMarkers)
 
 TEST(BasicTokenizer, ListDefinesNamesTheDefinesOfTheLastCompile)
 {
+    const auto definesOf = [](const CBasicTokenizer& tokenizer) {
+        std::vector<std::wstring> names;
+        tokenizer.ListDefines(&names);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
     CBasicTokenizer tokenizer;
     tokenizer.Compile("#define A 1\n#define B 2");
-    std::vector<std::wstring> names;
-    tokenizer.ListDefines(&names);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"A", L"B"}));
+    EXPECT_EQ(definesOf(tokenizer), (std::vector<std::wstring>{L"A", L"B"}));
+
+    // Copies carry the defines and keep them through a compile of the original.
+    CBasicTokenizer copy(tokenizer);
     tokenizer.Compile("x");
-    names.clear();
-    tokenizer.ListDefines(&names);
-    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(definesOf(tokenizer).empty());
+    EXPECT_EQ(definesOf(copy), (std::vector<std::wstring>{L"A", L"B"}));
+    copy = tokenizer;
+    EXPECT_TRUE(definesOf(copy).empty());
 }

@@ -62,12 +62,7 @@ protected:
         f.nParams = 1;
         f.paramNames[0] = "x";
         basic.m_LibraryFunctions = {{"f", f}};
-        auto token = std::make_unique<_Token>();
-        token->type = TT_WORD;
-        token->text = "f";
-        token->index = 0;
-        token->line = 1;
-        basic.m_LibraryTokenizer.m_Tokens.push_back(std::move(token));
+        basic.m_LibraryTokenizer.m_Tokens.push_back({.type = TT_WORD, .text = "f", .index = 0, .line = 1});
         basic.m_LibraryTokenizer.m_bListValid = 1;
     }
 
@@ -110,7 +105,7 @@ TEST_F(FunctionLibraryFile, LoadsTheLayoutAndIgnoresTheMarks)
     EXPECT_EQ(f.paramNames[0], "x");
     EXPECT_EQ(f.paramNames[9], "");
     ASSERT_EQ(basic.m_LibraryTokenizer.m_Tokens.size(), 1u);
-    EXPECT_EQ(basic.m_LibraryTokenizer.m_Tokens[0]->text, "f");
+    EXPECT_EQ(basic.m_LibraryTokenizer.m_Tokens[0].text, "f");
     EXPECT_EQ(basic.m_LibraryTokenizer.m_bListValid, 1);
 }
 

@@ -11,11 +11,8 @@ namespace {
 SharedTokenArray Words(std::initializer_list<const char*> words)
 {
     SharedTokenArray tokens;
-    for (const char* word : words) {
-        auto token = std::make_unique<_Token>();
-        token->text = word;
-        tokens.push_back(std::move(token));
-    }
+    for (const char* word : words)
+        tokens.push_back({.text = word});
     return tokens;
 }
 
@@ -26,31 +23,43 @@ TEST(SharedTokenArray, ReadingKeepsTheTokensSharedAndWritingTakesACopy)
         SharedTokenArray lent;
         lent.Share(owner);
         const SharedTokenArray& reader = std::as_const(lent);
-        EXPECT_EQ(reader[1]->text, "b");
+        EXPECT_EQ(reader[1].text, "b");
         EXPECT_EQ(reader.size(), 2u);
         ASSERT_TRUE(lent.IsSharedWith(owner));
 
         SharedTokenArray& changed = writer == 0 ? lent : owner;
         const SharedTokenArray& other = writer == 0 ? owner : lent;
-        changed[0]->text = "changed";
-        changed.push_back(std::make_unique<_Token>());
+        changed[0].text = "changed";
+        changed.push_back({});
         EXPECT_FALSE(lent.IsSharedWith(owner));
-        EXPECT_EQ(other[0]->text, "a") << writer;
+        EXPECT_EQ(other[0].text, "a") << writer;
         EXPECT_EQ(other.size(), 2u) << writer;
-        EXPECT_NE(other[1].get(), std::as_const(changed)[1].get()) << writer;
+        EXPECT_NE(&other[1], &std::as_const(changed)[1]) << writer;
         owner = Words({"a", "b"});
     }
 }
 
-TEST(SharedTokenArray, ClearingALentListLeavesTheOtherWhole)
+TEST(SharedTokenArray, EmptyingALentListLeavesTheOtherWhole)
 {
-    SharedTokenArray owner = Words({"a", "b"});
+    // clear() and EmptyForRebuild(), each from either side of the loan.
+    for (int way = 0; way < 4; ++way) {
+        SharedTokenArray owner = Words({"a", "b"});
+        SharedTokenArray lent;
+        lent.Share(owner);
+        SharedTokenArray& emptied = way % 2 == 0 ? lent : owner;
+        const SharedTokenArray& other = way % 2 == 0 ? owner : lent;
+        const _Token* kept = &other[0];
+        if (way < 2)
+            emptied.clear();
+        else
+            emptied.EmptyForRebuild();
+        EXPECT_TRUE(emptied.empty()) << way;
+        ASSERT_EQ(other.size(), 2u) << way;
+        EXPECT_EQ(&other[0], kept) << way;
+        EXPECT_EQ(other[1].text, "b") << way;
+    }
+    SharedTokenArray owner;
     SharedTokenArray lent;
-    lent.Share(owner);
-    lent.clear();
-    EXPECT_TRUE(lent.empty());
-    EXPECT_EQ(owner.size(), 2u);
-    owner.clear();
     lent.Share(owner);
     EXPECT_TRUE(lent.empty());
 }
@@ -65,10 +74,10 @@ TEST(SharedTokenArray, CopiesHaveTokensOfTheirOwn)
         return target;
     }();
     EXPECT_FALSE(copy.IsSharedWith(owner));
-    EXPECT_NE(std::as_const(copy)[0].get(), owner[0].get());
+    EXPECT_NE(&std::as_const(copy)[0], &owner[0]);
     ASSERT_EQ(assigned.size(), 1u);
-    EXPECT_NE(assigned[0].get(), owner[0].get());
-    EXPECT_EQ(assigned[0]->text, "a");
+    EXPECT_NE(&assigned[0], &owner[0]);
+    EXPECT_EQ(assigned[0].text, "a");
 }
 
 }  // namespace

@@ -163,14 +163,14 @@ TEST(TokenListArchive, ZeroBytesInsideAStringAreKept)
 {
     CBasicTokenizer tokenizer;
     tokenizer.Compile(std::string("\"a\0b\"", 5));
-    ASSERT_EQ(tokenizer.m_Tokens[0]->text, std::string("a\0b", 3));
+    ASSERT_EQ(tokenizer.m_Tokens[0].text, std::string("a\0b", 3));
     const Bytes bytes = Store(tokenizer);
     const Bytes text = {0x03, 0x61, 0x00, 0x62};
     EXPECT_EQ(Bytes(bytes.begin() + 8 + 20, bytes.begin() + 8 + 24), text);
 
     CBasicTokenizer loaded;
     Load(loaded, bytes);
-    EXPECT_EQ(loaded.m_Tokens[0]->text, std::string("a\0b", 3));
+    EXPECT_EQ(loaded.m_Tokens[0].text, std::string("a\0b", 3));
 }
 
 TEST(TokenListArchive, AnyRecordMarkIsAccepted)
@@ -184,8 +184,8 @@ TEST(TokenListArchive, AnyRecordMarkIsAccepted)
     Load(tokenizer, Concat({{0x01, 0, 0, 0, 0x02, 0, 0, 0}, odd, kWordAbcRecord}));
     EXPECT_EQ(tokentest::RenderList(tokenizer, true), "i:5@2 w:abc@1");
     // Stored indices are kept as they are, not renumbered.
-    EXPECT_EQ(tokenizer.m_Tokens[0]->index, 3);
-    EXPECT_EQ(tokenizer.m_Tokens[1]->index, 4);
+    EXPECT_EQ(tokenizer.m_Tokens[0].index, 3);
+    EXPECT_EQ(tokenizer.m_Tokens[1].index, 4);
 }
 
 TEST(TokenListArchive, ShortDataKeepsTheTokensBeforeIt)

@@ -71,9 +71,9 @@ inline std::string RenderList(const CBasicTokenizer& tokenizer, bool withLines =
     for (const auto& token : tokenizer.m_Tokens) {
         if (!out.empty())
             out += ' ';
-        out += RenderToken(token->type, token->text, token->value);
+        out += RenderToken(token.type, token.text, token.value);
         if (withLines)
-            out += "@" + std::to_string(token->line);
+            out += "@" + std::to_string(token.line);
     }
     return out;
 }
