@@ -5,6 +5,7 @@
 // kernel sequencer's own delay is not in the figure. Events go one at a time: each is fed once
 // the one before it has arrived. It needs an X display for the toolkit's loop: run it through
 // tests/run-gui where there is none: tests/run-gui build/bench/bench_MidiLatencyBench.
+#include "bench/ToolkitBench.h"
 #include "core/PadwrightDlg.h"
 #include "platform/MidiService.h"
 #include "platform/UiDispatcher.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::Clock;
+using benchsupport::Microseconds;
 
 constexpr int kEvents = 10000;
 constexpr std::uint32_t kNoteOn = 0x7F2490;
@@ -61,26 +63,9 @@ private:
     std::condition_variable m_arrived;
 };
 
-bool StartToolkit()
-{
-    static const bool started = [] {
-        int argc = 1;
-        char name[] = "bench_MidiLatencyBench";
-        char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
-}
-
-double Microseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
-
 void BM_NoteOnToDispatch(benchmark::State& state)
 {
-    if (!StartToolkit()) {
+    if (!benchsupport::StartToolkit("bench_MidiLatencyBench")) {
         state.SkipWithError("no X display for the toolkit (run it through tests/run-gui)");
         return;
     }

@@ -68,9 +68,15 @@ public:
     virtual ~RecordingView() = default;
 };
 
+// How the on-screen display shows a text: a macro's name or a script's text, or the name of a
+// macro whose pad was touched too lightly to run it.
+enum class OsdStyle { Normal, Preview };
+
 class OsdView {
 public:
     virtual ~OsdView() = default;
+
+    virtual void ShowText(const std::wstring& text, OsdStyle style) = 0;
 };
 
 enum class MessageBoxButtons { Ok, YesNo };
@@ -128,4 +134,10 @@ public:
     virtual void ShowAboutBox() = 0;
     // Null when the monitor cannot be made.
     virtual std::unique_ptr<MonitorView> CreateMonitor() = 0;
+    // The recorder's window, shown; its Stop button sends WM_STOP_RECORDING to the dialog the
+    // view belongs to. Null when it cannot be made.
+    virtual std::unique_ptr<RecordingView> CreateRecordingDlg() = 0;
+    virtual std::unique_ptr<OsdView> CreateOsd() = 0;
+    // Whether a Control key is held down now.
+    virtual bool IsControlKeyDown() const = 0;
 };

@@ -24,6 +24,7 @@ const platform::MessageRoute<CPadwrightDlg> kMessageRoutes[] = {
     {WM_LOAD_SWAP_SET, &CPadwrightDlg::OnLoadSwapSet},
     {WM_SHOW_OSD, &CPadwrightDlg::OnShowOsd},
     {WM_SHOW_OSD_PREVIEW, &CPadwrightDlg::OnShowOsdPreview},
+    {WM_INPUT, &CPadwrightDlg::OnInput},
 };
 
 }  // namespace
@@ -133,6 +134,11 @@ void CPadwrightDlg::OnWindowPosChanging(bool& show) const
 
 void CPadwrightDlg::OnDestroy()
 {
+    // The player acts on the dialog only through its window: it ends with the window.
+    StopPlayer();
+    // Keys are read only while recording, and the window that shows the recording goes now.
+    if (m_pKeyRecorder)
+        m_pKeyRecorder->Stop();
     m_pRecordingDlg.reset();
     m_pOsdWnd.reset();
     m_pMonitorDlg.reset();

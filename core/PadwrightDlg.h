@@ -9,16 +9,23 @@
 // showing, about box, monitor, options, closing), PadwrightDlgSetFiles.cpp (the macro set
 // files), PadwrightDlgLists.cpp (the macro list and the list headers), PadwrightDlgDevices.cpp
 // (MIDI ports and device management), PadwrightDlgLeds.cpp (pad lights and System Exclusive),
-// and PadwrightDlgHooks.cpp (the parts of the engine that are still to come).
+// PadwrightDlgDispatch.cpp (MIDI events), PadwrightDlgPlayer.cpp (the player thread),
+// PadwrightDlgRecorder.cpp (the quick-macro recorder), PadwrightDlgOsd.cpp (the on-screen
+// display's messages) and PadwrightDlgHooks.cpp (the parts of the engine that are still to come).
 #pragma once
 
+#include "core/Lock.h"
+#include "core/MacroRunContext.h"
 #include "core/MacroSet.h"
 #include "core/MainDialogView.h"
+#include "core/Thread.h"
 #include "platform/MessageWindow.h"
+#include "platform/RawKeyRecorder.h"
 #include "script/Basic.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +38,7 @@ namespace platform {
 class MidiOutput;
 class MidiService;
 class Profile;
-}
+}  // namespace platform
 
 // Timers of the main dialog; each is killed when it fires.
 constexpr int TIMER_BRING_TO_FRONT = 2;
@@ -53,12 +60,18 @@ inline constexpr wchar_t kSettingsSection[] = L"Settings";
 struct MainDialogServices {
     platform::Profile& profile;
     platform::MidiService& midi;  // outlives the dialog
+    // The desktop each macro run acts on, made on the player thread; the X display's when empty.
+    std::function<std::unique_ptr<MacroDesktop>()> createMacroDesktop = {};
+    // Keys pressed anywhere on the desktop, read only while the quick-macro recorder runs; the
+    // X display's when empty.
+    std::function<std::unique_ptr<platform::RawKeyRecorder>()> createKeyRecorder = {};
 };
 
 // A trigger code as the lists show it: "Note: %d", "CTRL: %d" or "OFF: %d".
 std::wstring FormatTriggerLabel(int trigger);
 
-class CPadwrightDlg : public platform::MessageWindow {
+// The dialog is also the player thread: its Run performs the macros of the run slots.
+class CPadwrightDlg : public platform::MessageWindow, public CThread {
 public:
     explicit CPadwrightDlg(MainDialogServices services);
     ~CPadwrightDlg() override;
@@ -135,7 +148,14 @@ public:
     void OnBnClickedRefreshLed();
     void OnBnClickedSysEx();
 
-    // ---- Macro list flows and on-screen display (PadwrightDlgHooks.cpp) ---------------------
+    // ---- The quick-macro recorder (PadwrightDlgRecorder.cpp) ---------------------------------
+    // Starts recording into the quick macro (over again when it records already); the caller
+    // sets or clears m_pRecordingTarget first.
+    void StartRecorder();
+    // Ends the recording and hands it to the target; nothing when not recording.
+    void StopRecorder();
+
+    // ---- Macro list flows (PadwrightDlgHooks.cpp) ----------------------------------------------
     void OnBnClickedAddShortcut();
     void OnBnClickedAddMacro();
     void OnBnClickedAddRecording();
@@ -164,6 +184,8 @@ public:
     int64_t OnStartRecording(const platform::WindowMessage& message);
     int64_t OnShowOsd(const platform::WindowMessage& message);
     int64_t OnShowOsdPreview(const platform::WindowMessage& message);
+    // A key the recorder read: wParam = its virtual key, lParam = the modifiers held.
+    int64_t OnInput(const platform::WindowMessage& message);
 
     // The path of the macro set file: "settings.ini" in the per-user "Settings" folder.
     static std::wstring SettingsFilePath();
@@ -171,6 +193,8 @@ public:
 protected:
     int64_t OnWindowMessage(const platform::WindowMessage& message) override;
     void OnTimer(int id) override;
+    // The player (PadwrightDlgPlayer.cpp).
+    void Run() override;
 
 private:
     MainDialogView& View() const;
@@ -197,12 +221,35 @@ private:
     // be opened.
     std::unique_ptr<platform::MidiOutput> OpenDeviceOutput(const std::wstring& deviceId);
 
-    // Hooks of the parts still to come (PadwrightDlgHooks.cpp).
-    void RegisterRawKeyboardInput();
+    // MIDI events (PadwrightDlgDispatch.cpp).
+    void DispatchControlChange(const std::wstring& deviceId, int controller, int value);
+    void DispatchNoteOn(const std::wstring& deviceId, int note, int velocity);
+    void StartNoteOnMacro(const std::wstring& deviceId, int trigger, int velocity);
+    void DispatchRelease(const std::wstring& deviceId, int note, int velocity);
+    void StartReleaseMacro(const std::wstring& deviceId, int note, int velocity);
+    // A line in the monitor while it is open; the value is kept as the last value shown.
+    void ShowMonitorLine(const std::wstring& deviceId, int value, const std::wstring& line, const std::wstring& kind);
+    // Fills the learned fields and tells the learning dialog.
+    void LearnTrigger(const std::wstring& deviceId, int trigger, int value);
+    // The output port of a run started by the device: the connected output with its identifier,
+    // or also its output twin's; -1 for none.
+    int FindRunOutputDevice(const std::wstring& deviceId, bool orOutputTwin) const;
+    // Makes the slot a run of the macro (the current slot clears the pending one first).
+    void CopyMacroToSlot(CMacro& slot, CMacro& macro, int value, int trigger, bool keyOffRun, int outputDevice);
+
+    // The player (PadwrightDlgPlayer.cpp).
+    // Plays the quick macro after a run that asked for it, and has a swapped set loaded.
+    void FinishRun(MacroRunContext& context, int result);
     // Stops the player thread before anything it uses goes away.
     void StopPlayer();
-    // Waits up to the time for a running macro, dispatching messages; at once when none runs.
+    // Waits up to the time for a running macro; at once when none runs.
     void WaitForPlayer(int milliseconds);
+
+    // The recorder (PadwrightDlgRecorder.cpp): makes the object that reads keys while recording.
+    void RegisterRawKeyboardInput();
+
+    // The on-screen display, made on first use (PadwrightDlgOsd.cpp).
+    OsdView& Osd();
 
     MainDialogServices m_services;
     MainDialogView* m_pView = nullptr;
@@ -251,4 +298,9 @@ public:
     int m_bRunAtStart = 0;                          // check box 1045
     std::atomic<int> m_bShowOsd = 0;                // check box 1007; the player reads it
     ControlView* m_btnDisable = nullptr;            // 1011
+    // The interpreter serves one run at a time: the script editor holds this while it runs a
+    // script, and a macro's Script command is skipped while it is held.
+    CLock m_BasicLock;
+    // Reads keys only between StartRecorder and StopRecorder.
+    std::unique_ptr<platform::RawKeyRecorder> m_pKeyRecorder;
 };

@@ -5,28 +5,6 @@
 
 #include "core/StartupShortcut.h"
 
-// ---- PadwrightDlgDispatch.cpp: MIDI events --------------------------------------------------
-
-// Posted by the input ports: wParam = the packed short message, lParam = the port number.
-int64_t CPadwrightDlg::OnMidiShortMessage(const platform::WindowMessage& message)
-{
-    DispatchMidiMessage(static_cast<std::uint32_t>(message.wParam), static_cast<int>(message.lParam));
-    return 0;
-}
-
-void CPadwrightDlg::DispatchMidiMessage(std::uint32_t, int) {}
-
-// ---- The player thread ------------------------------------------------------------------------
-
-void CPadwrightDlg::StopPlayer() {}
-void CPadwrightDlg::WaitForPlayer(int) {}
-
-// ---- The quick-macro recorder -----------------------------------------------------------------
-
-void CPadwrightDlg::RegisterRawKeyboardInput() {}
-int64_t CPadwrightDlg::OnStopRecording(const platform::WindowMessage&) { return 0; }
-int64_t CPadwrightDlg::OnStartRecording(const platform::WindowMessage&) { return 0; }
-
 // ---- The main window's macro list flows -------------------------------------------------------
 
 void CPadwrightDlg::OnBnClickedAddShortcut() {}
@@ -42,11 +20,6 @@ void CPadwrightDlg::OnBnClickedSaveQuickMacroToKey() {}
 void CPadwrightDlg::OnBnClickedSetRecordKey() {}
 void CPadwrightDlg::OnBnClickedSetPlayKey() {}
 void CPadwrightDlg::OnBnClickedSetInterfaceKey() {}
-
-// ---- The on-screen display ----------------------------------------------------------------------
-
-int64_t CPadwrightDlg::OnShowOsd(const platform::WindowMessage&) { return 0; }
-int64_t CPadwrightDlg::OnShowOsdPreview(const platform::WindowMessage&) { return 0; }
 
 // ---- StartupShortcut.cpp: the run-at-start entry ------------------------------------------------
 

@@ -173,7 +173,9 @@ void CPadwrightDlg::LoadSwapSet(const std::wstring& path)
 
 int64_t CPadwrightDlg::OnLoadSwapSet(const platform::WindowMessage& message)
 {
-    // The player sends the swap path with the message.
-    LoadSwapSet(message.text);
+    // The player sends the swap path with the message; one that arrives after the window
+    // went is dropped.
+    if (m_pView)
+        LoadSwapSet(message.text);
     return 0;
 }

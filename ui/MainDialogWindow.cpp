@@ -8,7 +8,9 @@
 #include "res/ProgramIcons.h"
 #include "ui/GridListBox.h"
 #include "ui/MonitorStandIn.h"
+#include "ui/OsdStandIn.h"
 #include "ui/OwnerDrawnControls.h"
+#include "ui/RecordingDlg.h"
 
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
@@ -18,6 +20,7 @@
 #include <wx/msgdlg.h>
 #include <wx/statbmp.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
 #include <cassert>
 
@@ -387,4 +390,19 @@ void MainDialogWindow::ShowAboutBox()
 std::unique_ptr<MonitorView> MainDialogWindow::CreateMonitor()
 {
     return std::make_unique<MonitorStandIn>(*this, m_dlg);
+}
+
+std::unique_ptr<RecordingView> MainDialogWindow::CreateRecordingDlg()
+{
+    return CreateRecordingWindow(&m_dlg);
+}
+
+std::unique_ptr<OsdView> MainDialogWindow::CreateOsd()
+{
+    return std::make_unique<OsdStandIn>();
+}
+
+bool MainDialogWindow::IsControlKeyDown() const
+{
+    return wxGetKeyState(WXK_CONTROL);
 }

@@ -59,6 +59,9 @@ public:
     std::optional<std::wstring> EditSysExText(const std::wstring& text) override;
     void ShowAboutBox() override;
     std::unique_ptr<MonitorView> CreateMonitor() override;
+    std::unique_ptr<RecordingView> CreateRecordingDlg() override;
+    std::unique_ptr<OsdView> CreateOsd() override;
+    bool IsControlKeyDown() const override;
 
 private:
     class GridListAdapter;

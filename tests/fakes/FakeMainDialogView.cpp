@@ -102,14 +102,43 @@ namespace {
 
 class FakeMonitor final : public MonitorView {
 public:
-    FakeMonitor(int& open, std::vector<std::wstring>& devices) : m_open(open), m_devices(devices) { ++m_open; }
+    FakeMonitor(int& open, std::vector<std::wstring>& devices, std::vector<std::wstring>& lines)
+        : m_open(open), m_devices(devices), m_lines(lines)
+    {
+        ++m_open;
+    }
     ~FakeMonitor() override { --m_open; }
-    void ShowLines(const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void ShowLines(const std::wstring& deviceId, const std::wstring& valueLine, const std::wstring& kind) override
+    {
+        m_lines.push_back(deviceId + L"|" + valueLine + L"|" + kind);
+    }
     void ShowDevice(const std::wstring& deviceId) override { m_devices.push_back(deviceId); }
 
 private:
     int& m_open;
     std::vector<std::wstring>& m_devices;
+    std::vector<std::wstring>& m_lines;
+};
+
+class FakeRecordingWindow final : public RecordingView {
+public:
+    explicit FakeRecordingWindow(int& open) : m_open(open) { ++m_open; }
+    ~FakeRecordingWindow() override { --m_open; }
+
+private:
+    int& m_open;
+};
+
+class FakeOsd final : public OsdView {
+public:
+    explicit FakeOsd(std::vector<std::wstring>& shown) : m_shown(shown) {}
+    void ShowText(const std::wstring& text, OsdStyle style) override
+    {
+        m_shown.push_back(style == OsdStyle::Preview ? L"preview:" + text : text);
+    }
+
+private:
+    std::vector<std::wstring>& m_shown;
 };
 
 }  // namespace
@@ -117,5 +146,16 @@ private:
 std::unique_ptr<MonitorView> FakeMainDialogView::CreateMonitor()
 {
     ++monitorsMade;
-    return std::make_unique<FakeMonitor>(monitorsOpen, monitorDevices);
+    return std::make_unique<FakeMonitor>(monitorsOpen, monitorDevices, monitorLines);
+}
+
+std::unique_ptr<RecordingView> FakeMainDialogView::CreateRecordingDlg()
+{
+    ++recordersMade;
+    return std::make_unique<FakeRecordingWindow>(recordersOpen);
+}
+
+std::unique_ptr<OsdView> FakeMainDialogView::CreateOsd()
+{
+    return std::make_unique<FakeOsd>(osdTexts);
 }

@@ -72,6 +72,9 @@ public:
     std::optional<std::wstring> EditSysExText(const std::wstring& text) override;
     void ShowAboutBox() override { log.push_back(L"About"); }
     std::unique_ptr<MonitorView> CreateMonitor() override;
+    std::unique_ptr<RecordingView> CreateRecordingDlg() override;
+    std::unique_ptr<OsdView> CreateOsd() override;
+    bool IsControlKeyDown() const override { return controlKeyDown; }
 
     FakeGridList& List(int controlId) { return lists[controlId]; }
 
@@ -106,6 +109,12 @@ public:
     int monitorsOpen = 0;  // monitors made and not yet destroyed
     int monitorsMade = 0;
     std::vector<std::wstring> monitorDevices;  // what the monitors were asked to show, in order
+    std::vector<std::wstring> monitorLines;    // "<device id>|<value line>|<kind>", in order
+
+    int recordersOpen = 0;  // recorder windows made and not yet destroyed
+    int recordersMade = 0;
+    std::vector<std::wstring> osdTexts;  // what the on-screen display showed: "<text>" or "preview:<text>"
+    bool controlKeyDown = false;
 
     std::deque<std::optional<std::wstring>> sysExAnswers;  // cancelled when empty
     std::vector<std::wstring> sysExTexts;                   // the texts the SysEx dialog was given

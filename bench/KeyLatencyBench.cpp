@@ -1,0 +1,140 @@
+// How long a pad press takes to become a key event on the X server: a Note On fed into a
+// virtual MIDI input port goes through the port's callback, the posted WM_MIDI_SHORT_MESSAGE,
+// the toolkit's event loop and the trigger dispatch to a new player thread, which opens its
+// own X connection and sends the macro's first key with XTest. A listener on a connection of
+// its own timestamps the key's XInput2 raw press as it arrives. Each press is fed once the run
+// before it has ended. With the macro's name shown, the run first waits until the UI thread
+// has shown it. Needs an X display: bench/key-latency runs it on a private one.
+#include "bench/ToolkitBench.h"
+#include "core/PadwrightDlg.h"
+#include "platform/RawKeyRecorder.h"
+#include "platform/VirtualMidiService.h"
+#include "platform/ui/WxUiDispatcher.h"
+#include "tests/fakes/FakeMainDialogView.h"
+#include "tests/fakes/FakeProfile.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using benchsupport::Clock;
+using benchsupport::Microseconds;
+
+constexpr int kPresses = 1000;
+constexpr std::uint32_t kNoteOn60 = 0x7F3C90;
+constexpr std::uint16_t kKey = 'A';
+
+// The XInput2 raw presses of the key, as they reach a client.
+class KeyArrivals {
+public:
+    bool Start()
+    {
+        m_recorder = platform::CreateRawKeyRecorder();
+        return m_recorder->Start([this](const platform::RecordedKey& key) {
+            if (!key.pressed || key.virtualKey != kKey)
+                return;
+            const Clock::time_point now = Clock::now();
+            std::lock_guard lock(m_lock);
+            m_arrivals.push_back(now);
+            m_arrived.notify_all();
+        });
+    }
+    void Stop() { m_recorder->Stop(); }
+
+    // The arrival of press number count, or nothing after a second.
+    std::optional<Clock::time_point> WaitFor(std::size_t count)
+    {
+        std::unique_lock lock(m_lock);
+        if (!m_arrived.wait_for(lock, std::chrono::seconds(1), [&] { return m_arrivals.size() >= count; }))
+            return std::nullopt;
+        return m_arrivals[count - 1];
+    }
+
+private:
+    std::unique_ptr<platform::RawKeyRecorder> m_recorder;
+    std::mutex m_lock;
+    std::condition_variable m_arrived;
+    std::vector<Clock::time_point> m_arrivals;
+};
+
+// Arg 0: no name on screen; 1: the name is shown first.
+void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
+{
+    if (!benchsupport::StartToolkit("bench_KeyLatencyBench")) {
+        state.SkipWithError("no X display (run it through bench/key-latency)");
+        return;
+    }
+    KeyArrivals arrivals;
+    if (!arrivals.Start()) {
+        state.SkipWithError("the X server reports no raw key events");
+        return;
+    }
+    platform::WxUiDispatcher dispatcher;
+    platform::InstallUiDispatcher(&dispatcher);
+    platform::VirtualMidiService midi;
+    const auto input = midi.Plug(platform::MidiDirection::Input, {"Pad Controller", 0x0036, 0x1235, 0x0100});
+    FakeProfile profile;
+    FakeMainDialogView view;
+
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        CPadwrightDlg dlg(MainDialogServices {profile, midi});
+        dlg.AttachView(view);
+        dlg.m_bShowOsd = static_cast<int>(state.range(0));
+        CMacroDevice* pad = dlg.m_MacroSet.AddOrUpdateDevice(L"Pad Controller#003612350100", L"Pad Controller", -1);
+        CMacro& macro = *pad->AddMacro();
+        macro.trigger = 60;
+        macro.name = L"Latency";
+        CMacroCommand& key = *macro.AddCommand();
+        key.virtualKey = kKey;
+        key.delayMs = 0;
+        dlg.EnumerateMidiDevices(1);
+
+        wxGUIEventLoop loop;
+        std::thread feeder([&] {
+            for (int press = 1; press <= kPresses; ++press) {
+                const Clock::time_point fed = Clock::now();
+                midi.Feed(input, kNoteOn60);
+                const std::optional<Clock::time_point> arrived = arrivals.WaitFor(static_cast<std::size_t>(press));
+                if (!arrived)
+                    break;
+                latencies.push_back(Microseconds(*arrived - fed));
+                // The next press only once the player is idle again, or it would be dropped.
+                while (dlg.IsRunning())
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+            wxTheApp->CallAfter([&loop] { loop.Exit(); });
+        });
+        loop.Run();
+        feeder.join();
+        dlg.CloseMidiInputs();
+        dlg.DetachView();
+    }
+    platform::InstallUiDispatcher(nullptr);
+    arrivals.Stop();
+
+    if (latencies.size() != static_cast<std::size_t>(kPresses)) {
+        state.SkipWithError("a press did not reach the X server as a key event");
+        return;
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["presses"] = static_cast<double>(latencies.size());
+    state.counters["median_us"] = latencies[latencies.size() / 2];
+    state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+    state.counters["max_us"] = latencies.back();
+}
+
+}  // namespace
+
+BENCHMARK(BM_NoteOnToFirstKeyEvent)->ArgName("name_shown")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
