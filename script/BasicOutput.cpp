@@ -31,16 +31,11 @@ std::string ElementText(const _Variable& value)
 {
     if (!value.bInitialised)
         return "#NULL#";
-    switch (value.type) {
-    case VAR_INT:
-        return std::to_string(value.iValue);
-    case VAR_FLOAT:
-        return platform::FormatFixed(value.fValue);
-    case VAR_STRING:
+    if (value.type == VAR_STRING)
         return "\"" + value.text + "\"";
-    default:
+    if (value.IsRef())
         return "<*ref>" + value.text;
-    }
+    return value.Format();
 }
 
 }  // namespace
@@ -75,16 +70,7 @@ std::string CBasic::FormatArrayValues(const std::string& arrayName, int limit)
 
 std::string CBasic::PrintValueText(const _Variable& value)
 {
-    switch (value.type) {
-    case VAR_INT:
-        return std::to_string(value.iValue);
-    case VAR_FLOAT:
-        return platform::FormatFixed(value.fValue);
-    case VAR_STRING:
-        return value.text;
-    default:
-        return FormatArrayValues(value.text, kPrintArrayLimit);
-    }
+    return value.IsRef() ? FormatArrayValues(value.text, kPrintArrayLimit) : value.Format();
 }
 
 // The items of print, println or trace up to the end of the list; endToken receives what ended

@@ -1,6 +1,5 @@
 #include "script/VarTableXml.h"
 
-#include "platform/NumberText.h"
 #include "script/BasicBuiltins.h"
 
 
@@ -58,16 +57,7 @@ std::string TypeWord(int type)
 
 std::string ValueText(const _Variable& value)
 {
-    switch (value.type) {
-    case VAR_INT:
-        return std::to_string(value.iValue);
-    case VAR_FLOAT:
-        return platform::FormatFixed(value.fValue);
-    case VAR_STRING:
-        return Escaped(value.text);
-    default:
-        return value.text;
-    }
+    return value.type == VAR_STRING ? Escaped(value.text) : value.Format();
 }
 
 std::string WithoutNameNoise(std::string name)
