@@ -11,7 +11,10 @@
 #include "tests/support/WxTestMain.h"
 #include "ui/MainDialogWindow.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
@@ -94,12 +97,23 @@ protected:
         ASSERT_TRUE(testsupport::PumpUntil([&] { return picked; }));
     }
     // Alt+F4 asks the window manager to close the window, as the close box does.
+    // What the close box does: the window manager is asked to close the window (as pagers and
+    // task bars ask it), and it sends the window its delete request. No key or pointer is
+    // involved, so the window manager's key grabs cannot race the test.
     void CloseFromTheWindowManager()
     {
-        window->Raise();
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return window->IsActive(); }));
-        sim.KeyDown(WXK_F4, wxMOD_ALT);
-        sim.KeyUp(WXK_F4, wxMOD_ALT);
+        GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+        Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = GDK_WINDOW_XID(gdkWindow);
+        event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2;  // the request comes from a pager, not the program
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(display);
     }
     bool Ended() const { return window->GetEndResult().has_value(); }
     // Once the dialog ended, the window goes as the program's loop would make it go.
