@@ -20,7 +20,7 @@ public:
     platform::Launcher* Launcher() override { return Open(m_launcher, m_bLauncherTried, platform::CreateLauncher); }
 
 private:
-    // Opened once: a display that is missing stays missing for the rest of the run.
+    // Opened once: a display that is missing stays missing.
     template <class Service>
     static Service* Open(std::unique_ptr<Service>& service, bool& tried, std::unique_ptr<Service> (*create)())
     {

@@ -34,8 +34,9 @@ struct ActivateWindowSearch {
     bool maximise = false;
 };
 
-// The desktop a run acts on. Each service is opened on first use, on the run's thread, and
-// belongs to that thread; null when the desktop does not offer it (no display).
+// The desktop the runs act on. Each service is opened on first use and is used by one run at a
+// time (the runs' threads follow one another); null when the desktop does not offer it (no
+// display).
 class MacroDesktop {
 public:
     virtual ~MacroDesktop() = default;

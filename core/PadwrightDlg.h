@@ -303,4 +303,8 @@ public:
     CLock m_BasicLock;
     // Reads keys only between StartRecorder and StopRecorder.
     std::unique_ptr<platform::RawKeyRecorder> m_pKeyRecorder;
+    // The player's desktop connections, opened by the first run and kept for the next ones, so a
+    // pad press does not wait for a new connection. Only the player thread uses it, one run at
+    // a time; it goes after the player has stopped.
+    std::unique_ptr<MacroDesktop> m_pPlayerDesktop;
 };

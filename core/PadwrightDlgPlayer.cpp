@@ -1,7 +1,8 @@
 // The player: the main dialog's thread body. One run shows the macro's name on screen, runs
 // the current slot, plays the quick macro or has a swapped set loaded when the run asks for
-// it, and then runs the pending slot once. The player never touches a window object: it has
-// its own desktop connections and talks to the user-interface thread only by message.
+// it, and then runs the pending slot once. The player never touches a window object: it keeps
+// its own desktop connections from run to run and talks to the user-interface thread only by
+// message.
 #include "core/PadwrightDlg.h"
 
 #include "core/CommandExecutor.h"
@@ -30,8 +31,9 @@ bool HasCommands(const CMacro& slot)
 
 void CPadwrightDlg::Run()
 {
-    std::unique_ptr<MacroDesktop> desktop = m_services.createMacroDesktop ? m_services.createMacroDesktop() : CreateMacroDesktop();
-    MacroRunContext context(*desktop, StopEvent());
+    if (!m_pPlayerDesktop)
+        m_pPlayerDesktop = m_services.createMacroDesktop ? m_services.createMacroDesktop() : CreateMacroDesktop();
+    MacroRunContext context(*m_pPlayerDesktop, StopEvent());
     context.basic = &m_Basic;
     context.basicLock = &m_BasicLock;
     context.midi = &m_services.midi;

@@ -1,5 +1,7 @@
 #include "core/WindowActivation.h"
 
+#include "platform/UserDiffData.h"
+
 #include <cwctype>
 #include <locale>
 #include <string_view>
@@ -31,12 +33,6 @@ std::wstring_view Trimmed(std::wstring_view text)
     return text;
 }
 
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const std::size_t slash = path.find_last_of(L'/');
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 // The name is found in the text, ignoring case; "*" is found in any text. An empty text
 // never matches.
 bool NameMatches(const std::wstring& name, const std::wstring& text)
@@ -55,7 +51,7 @@ bool WindowMatchesSearch(const platform::WindowInfo& window, const ActivateWindo
     const std::wstring className =
         bar == std::wstring::npos ? std::wstring() : LowerCase(Trimmed(std::wstring_view(search.spec).substr(bar + 1)));
 
-    const std::wstring& where = search.matchByProcess ? FileNameOf(window.programPath) : window.title;
+    const std::wstring& where = search.matchByProcess ? GetFileNamePart(window.programPath) : window.title;
     if (!NameMatches(name, where))
         return false;
     return className.empty() || LowerCase(window.className) == className;
