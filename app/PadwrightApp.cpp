@@ -1,14 +1,14 @@
 // The application object. It refuses to start without an X display, with a message that says
 // so, before the toolkit would print its own; lets one instance run per user, a second start
 // only waking the first; and runs the main dialog as the program's main loop.
-#include "core/PadwrightDlg.h"
-#include "core/WindowMessages.h"
-#include "platform/MessageWindow.h"
-#include "platform/MidiService.h"
-#include "platform/SingleInstance.h"
+#include "core/engine/PadwrightDlg.h"
+#include "core/engine/WindowMessages.h"
+#include "platform/system/MessageWindow.h"
+#include "platform/midi/MidiService.h"
+#include "platform/system/SingleInstance.h"
 #include "platform/ui/ProfileValues.h"
 #include "platform/ui/WxUiDispatcher.h"
-#include "ui/MainDialogWindow.h"
+#include "ui/main/MainDialogWindow.h"
 
 #include <X11/Xlib.h>
 #include <wx/app.h>

@@ -1,7 +1,7 @@
 // A counted loop of 1,000,000 passes with integer and float arithmetic, an if and an array
 // element assignment, run through the interpreter as the script editor runs it. Reports the
 // time of one pass of the loop; bench/compare/loop.yab is the same loop for yabasic.
-#include "script/Basic.h"
+#include "script/interpreter/Basic.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 // before it has ended. With the macro's name shown, the run first waits until the UI thread
 // has shown it. Needs an X display: bench/key-latency runs it on a private one.
 #include "bench/ToolkitBench.h"
-#include "core/PadwrightDlg.h"
-#include "platform/RawKeyRecorder.h"
-#include "platform/VirtualMidiService.h"
+#include "core/engine/PadwrightDlg.h"
+#include "platform/x11/RawKeyRecorder.h"
+#include "platform/midi/VirtualMidiService.h"
 #include "platform/ui/WxUiDispatcher.h"
 #include "tests/fakes/FakeMainDialogView.h"
 #include "tests/fakes/FakeProfile.h"

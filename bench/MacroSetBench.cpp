@@ -1,9 +1,9 @@
 // Time to save and to load a large macro set (16 devices x 128 macros x 8 commands, one Script
 // command with a compiled 40-line script per macro), in memory and through a file, and the heap
 // memory the loaded set holds.
-#include "core/MacroSet.h"
-#include "platform/Archive.h"
-#include "platform/FileIo.h"
+#include "core/model/MacroSet.h"
+#include "platform/files/Archive.h"
+#include "platform/files/FileIo.h"
 #include "tests/fakes/LargeMacroSet.h"
 #include "tests/support/TestFolders.h"
 

@@ -2,7 +2,7 @@
 // background, windows with title bars and lines of glyph-like text, icons, a task bar), for
 // anchors cut from it (found) and for anchors that appear nowhere on it (not found), with the
 // pictures in the 3-byte form and, once, in the 4-byte bottom-up form.
-#include "core/MatchTemplate.h"
+#include "core/imaging/MatchTemplate.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 // the one before it has arrived. It needs an X display for the toolkit's loop: run it through
 // tests/run-gui where there is none: tests/run-gui build/bench/bench_MidiLatencyBench.
 #include "bench/ToolkitBench.h"
-#include "core/PadwrightDlg.h"
-#include "platform/MidiService.h"
-#include "platform/UiDispatcher.h"
-#include "platform/VirtualMidiService.h"
+#include "core/engine/PadwrightDlg.h"
+#include "platform/midi/MidiService.h"
+#include "platform/system/UiDispatcher.h"
+#include "platform/midi/VirtualMidiService.h"
 #include "platform/ui/WxUiDispatcher.h"
 #include "tests/fakes/FakeProfile.h"
 

@@ -1,7 +1,7 @@
 // The cost of one call of a script function and of a library function. Every call builds a
 // child interpreter that shares the caller's compiled code; the argument is the number of extra
 // lines in the calling script (or in the library), which should not change the cost.
-#include "script/Basic.h"
+#include "script/interpreter/Basic.h"
 
 #include <benchmark/benchmark.h>
 

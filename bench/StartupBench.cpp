@@ -2,9 +2,9 @@
 // as "settings.ini": the time from starting the process to its main window on the screen, and
 // the process's resident memory at that moment. It needs a display: bench/startup-time runs
 // it on a private X server with a window manager.
-#include "core/MacroSet.h"
-#include "platform/Archive.h"
-#include "platform/FileIo.h"
+#include "core/model/MacroSet.h"
+#include "platform/files/Archive.h"
+#include "platform/files/FileIo.h"
 #include "tests/fakes/LargeMacroSet.h"
 #include "tests/support/TestFolders.h"
 

@@ -1,7 +1,7 @@
 // Compiling a 10,000-line script, and reading its compiled list as the interpreter does.
-#include "platform/Archive.h"
-#include "script/BasicTokenizer.h"
-#include "script/LineMarkers.h"
+#include "platform/files/Archive.h"
+#include "script/tokens/BasicTokenizer.h"
+#include "script/tokens/LineMarkers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // holds no state: every instance works on the same file, and any thread may use it.
 #pragma once
 
-#include "platform/Profile.h"
+#include "platform/system/Profile.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/WxClipboard.h"
 
-#include "platform/TextEncoding.h"
-#include "platform/MessageWindow.h"
+#include "platform/files/TextEncoding.h"
+#include "platform/system/MessageWindow.h"
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>

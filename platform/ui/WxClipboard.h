@@ -4,7 +4,7 @@
 // shut-down has begun, counts as a clipboard that could not be reached.
 #pragma once
 
-#include "platform/Clipboard.h"
+#include "platform/system/Clipboard.h"
 
 #include <chrono>
 #include <functional>

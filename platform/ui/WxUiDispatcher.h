@@ -2,7 +2,7 @@
 // and timers are toolkit timers. The application installs one for its whole run.
 #pragma once
 
-#include "platform/UiDispatcher.h"
+#include "platform/system/UiDispatcher.h"
 
 #include <thread>
 

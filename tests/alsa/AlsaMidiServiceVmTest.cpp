@@ -2,7 +2,7 @@
 // sequencer with "Midi Through" and four virtual MIDI ports (card 0, raw devices
 // /dev/snd/midiC0D0..3). A virtual port's raw device is the far end of its sequencer port:
 // bytes written to it come from the port, events sent to the port can be read from it.
-#include "platform/AlsaMidiService.h"
+#include "platform/midi/AlsaMidiService.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // for tests that follow a message from a port to the dialog. UI thread only.
 #pragma once
 
-#include "core/PadwrightDlg.h"
+#include "core/engine/PadwrightDlg.h"
 
 #include <cstdint>
 #include <utility>

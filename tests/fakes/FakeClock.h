@@ -2,7 +2,7 @@
 // every read, so that a run-time limit of seconds passes in microseconds.
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Desktop key recording for tests: the test delivers keys as the recorder's thread would.
 #pragma once
 
-#include "platform/RawKeyRecorder.h"
+#include "platform/x11/RawKeyRecorder.h"
 
 class FakeKeyRecorder final : public platform::RawKeyRecorder {
 public:

@@ -3,7 +3,7 @@
 // does, so a test sees where typing stopped.
 #pragma once
 
-#include "platform/KeyboardInput.h"
+#include "platform/x11/KeyboardInput.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Launching for tests: calls are logged, nothing is started.
 #pragma once
 
-#include "platform/Launcher.h"
+#include "platform/system/Launcher.h"
 
 struct FakeLaunchCall {
     enum class Kind { Run, Open };

@@ -3,7 +3,7 @@
 // What the dialog did to the window is also logged in order ("HideToTray", "Beep", ...).
 #pragma once
 
-#include "core/MainDialogView.h"
+#include "core/engine/MainDialogView.h"
 
 #include <deque>
 #include <map>

@@ -1,7 +1,7 @@
 // Profile values in memory, for engine tests.
 #pragma once
 
-#include "platform/Profile.h"
+#include "platform/system/Profile.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 // Screen pictures for tests: whatever picture the test puts on the "screen".
 #pragma once
 
-#include "platform/ScreenGrab.h"
+#include "platform/x11/ScreenGrab.h"
 
 class FakeScreenGrab final : public platform::ScreenGrab {
 public:

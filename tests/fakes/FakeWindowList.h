@@ -1,7 +1,7 @@
 // The desktop's windows for tests: a list the test writes, and a log of what was done to them.
 #pragma once
 
-#include "platform/WindowList.h"
+#include "platform/x11/WindowList.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "tests/fakes/LargeMacroSet.h"
 
-#include "platform/NumberText.h"
-#include "platform/TextEncoding.h"
-#include "script/LineMarkers.h"
+#include "platform/files/NumberText.h"
+#include "platform/files/TextEncoding.h"
+#include "script/tokens/LineMarkers.h"
 
 #include <string>
 

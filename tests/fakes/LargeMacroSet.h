@@ -2,7 +2,7 @@
 // one of them a Script command whose 40-line script is compiled into its token list.
 #pragma once
 
-#include "core/MacroSet.h"
+#include "core/model/MacroSet.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // clock of its own. Making one installs it as the dispatcher; destroying it removes it.
 #pragma once
 
-#include "platform/UiDispatcher.h"
+#include "platform/system/UiDispatcher.h"
 
 #include <deque>
 #include <functional>

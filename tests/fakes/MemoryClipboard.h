@@ -2,7 +2,7 @@
 // reached.
 #pragma once
 
-#include "platform/Clipboard.h"
+#include "platform/system/Clipboard.h"
 
 class MemoryClipboard final : public platform::Clipboard {
 public:

@@ -1,6 +1,6 @@
 #include "tests/fakes/RecordingConsole.h"
 
-#include "platform/TextEncoding.h"
+#include "platform/files/TextEncoding.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 // line feed starts a further line. Texts stay narrow UTF-8 for easy comparison.
 #pragma once
 
-#include "platform/OutputConsole.h"
+#include "platform/system/OutputConsole.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // reads and writes there.
 #pragma once
 
-#include "platform/FileIo.h"
+#include "platform/files/FileIo.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>

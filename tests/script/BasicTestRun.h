@@ -2,7 +2,7 @@
 // ways to run a text, resume it, and read back what it left.
 #pragma once
 
-#include "script/Basic.h"
+#include "script/interpreter/Basic.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/RecordingConsole.h"
 

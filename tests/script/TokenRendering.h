@@ -4,7 +4,7 @@
 // byte, keywords as their word and operators as their text.
 #pragma once
 
-#include "script/BasicTokenizer.h"
+#include "script/tokens/BasicTokenizer.h"
 
 #include <charconv>
 #include <map>

@@ -1,3 +1,0 @@
-#include "core/MacroLock.h"
-
-std::recursive_mutex g_csMacroLock;

@@ -1,0 +1,28 @@
+// The parts of the main dialog that other parts of the engine and the main window still have to
+// fill in. Each hook here does nothing yet and is removed from this file when its real version
+// is written in the file named above it.
+#include "core/engine/PadwrightDlg.h"
+
+#include "core/engine/StartupShortcut.h"
+
+// ---- The main window's macro list flows -------------------------------------------------------
+
+void CPadwrightDlg::OnBnClickedAddShortcut() {}
+void CPadwrightDlg::OnBnClickedAddMacro() {}
+void CPadwrightDlg::OnBnClickedAddRecording() {}
+void CPadwrightDlg::OnBnClickedAddScript() {}
+void CPadwrightDlg::OnBnClickedEdit() {}
+void CPadwrightDlg::OnLbnDblclkMacroList() {}
+void CPadwrightDlg::OnBnClickedDelete() {}
+void CPadwrightDlg::OnBnClickedRemapMacro() {}
+void CPadwrightDlg::OnBnClickedLocate() {}
+void CPadwrightDlg::OnBnClickedSaveQuickMacroToKey() {}
+void CPadwrightDlg::OnBnClickedSetRecordKey() {}
+void CPadwrightDlg::OnBnClickedSetPlayKey() {}
+void CPadwrightDlg::OnBnClickedSetInterfaceKey() {}
+
+// ---- StartupShortcut.cpp: the run-at-start entry ------------------------------------------------
+
+bool IsStartupShortcutPresent(const std::wstring&) { return false; }
+bool CreateStartupShortcut(const std::wstring&) { return false; }
+bool RemoveStartupShortcut(const std::wstring&) { return false; }

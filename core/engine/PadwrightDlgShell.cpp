@@ -1,0 +1,142 @@
+// The main dialog's life around its window: the notification area, hiding and showing, the
+// wake-up of a second start, the timers, the about box, the monitor toggle, the option check
+// boxes, and the two ways of closing.
+#include "core/engine/PadwrightDlg.h"
+
+#include "core/engine/StartupShortcut.h"
+#include "platform/system/Profile.h"
+#include "res/MainDialogIds.h"
+
+namespace {
+
+constexpr int kBalloonSeconds = 10;
+
+}  // namespace
+
+void CPadwrightDlg::ShowTrayBalloon(const std::wstring& text)
+{
+    View().ShowTrayBalloon(L"Padwright", text, kBalloonSeconds);
+}
+
+void CPadwrightDlg::HideToTray(const std::wstring& balloonText)
+{
+    // Without a notification area a hidden window could only come back through a second
+    // start: it is minimised instead, where the desktop still shows it.
+    if (m_bTrayIconCreated)
+        View().HideToTray();
+    else
+        View().ShowWindow(ShowCommand::Minimize);
+    ShowTrayBalloon(balloonText);
+}
+
+void CPadwrightDlg::OnSysCommand(int command)
+{
+    if (command == SC_CLOSE)
+        HideToTray(L"Minimized to Windows Tray");
+    else if ((command & 0xFFF0) == IDM_ABOUTBOX)
+        View().ShowAboutBox();
+}
+
+void CPadwrightDlg::OnBnClickedMinimizeToTray()
+{
+    HideToTray(L"Minimized to Windows Tray");
+}
+
+void CPadwrightDlg::OnTrayShow()
+{
+    m_bHideAtStart = 0;
+    if (View().IsWindowVisible())
+        SetTimer(TIMER_BRING_TO_FRONT, 200);
+    else
+        View().RestoreFromTray();
+}
+
+int64_t CPadwrightDlg::OnWakeup(const platform::WindowMessage&)
+{
+    View().MessageBeep();
+    OnTrayShow();
+    return 0;
+}
+
+void CPadwrightDlg::OnTimer(int id)
+{
+    KillTimer(id);
+    switch (id) {
+    case TIMER_HIDE_AT_START:
+        // A Show or a wake-up that came first has already decided that the window stays up.
+        if (!m_bHideAtStart)
+            return;
+        m_bHideAtStart = 0;
+        HideToTray(L"Started in Windows Tray");
+        return;
+    case TIMER_BRING_TO_FRONT:
+        // Minimising and restoring brings a window to the front where activating it alone
+        // may be refused.
+        if (!View().IsForegroundWindow()) {
+            View().ShowWindow(ShowCommand::Minimize);
+            WaitForPlayer(10);
+            View().ShowWindow(ShowCommand::Restore);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CPadwrightDlg::OnBnClickedMonitor()
+{
+    if (m_pMonitorDlg)
+        m_pMonitorDlg.reset();
+    else
+        m_pMonitorDlg = View().CreateMonitor();
+}
+
+int64_t CPadwrightDlg::OnMonitorClosed(const platform::WindowMessage&)
+{
+    m_pMonitorDlg.reset();
+    return 0;
+}
+
+void CPadwrightDlg::OnBnClickedStartMinimized()
+{
+    UpdateData(true);
+    m_services.profile.WriteProfileInt(kSettingsSection, L"StartHidden", m_bStartHidden);
+}
+
+void CPadwrightDlg::OnBnClickedRunAtStart()
+{
+    UpdateData(true);
+    if (m_bRunAtStart)
+        CreateStartupShortcut(L"Padwright");
+    else
+        RemoveStartupShortcut(L"Padwright");
+}
+
+void CPadwrightDlg::OnBnClickedShowMacroName()
+{
+    UpdateData(true);
+    m_services.profile.WriteProfileInt(kSettingsSection, L"ShowOSD", m_bShowOsd);
+}
+
+void CPadwrightDlg::OnClose()
+{
+    m_bCloseRequested = 1;
+    OnCancel();
+}
+
+void CPadwrightDlg::OnCancel()
+{
+    // Esc alone does nothing: only a close request ends the dialog this way, without a question,
+    // without saving and with the pad lights left as they are.
+    if (m_bCloseRequested)
+        View().EndDialog(IDCANCEL);
+}
+
+void CPadwrightDlg::OnBnClickedQuit()
+{
+    if (View().MessageBox(L"Completely quit the application?", MessageBoxButtons::YesNo) != MessageBoxAnswer::Yes)
+        return;
+    SaveSettingsFile();
+    AllLedsOff();
+    View().EndDialog(IDOK);
+}

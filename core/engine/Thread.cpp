@@ -1,0 +1,121 @@
+#include "core/engine/Thread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+struct CStopEvent::Waker::State {
+    std::atomic<bool> requested = false;
+    std::mutex lock;
+    std::condition_variable wake;
+};
+
+void CStopEvent::Waker::Wake() const
+{
+    // Taking the lock orders the wake after a waiter's check of its condition.
+    { std::lock_guard lock(m_state->lock); }
+    m_state->wake.notify_all();
+}
+
+CStopEvent::CStopEvent()
+    : m_state(std::make_shared<Waker::State>())
+{
+}
+
+void CStopEvent::Request()
+{
+    {
+        std::lock_guard lock(m_state->lock);
+        m_state->requested = true;
+    }
+    m_state->wake.notify_all();
+}
+
+void CStopEvent::Clear()
+{
+    std::lock_guard lock(m_state->lock);
+    m_state->requested = false;
+}
+
+bool CStopEvent::IsRequested() const
+{
+    return m_state->requested.load();
+}
+
+bool CStopEvent::Sleep(int milliseconds) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    std::unique_lock lock(m_state->lock);
+    return !m_state->wake.wait_until(lock, deadline, [this] { return m_state->requested.load(); });
+}
+
+bool CStopEvent::WaitUntil(const std::function<bool()>& condition) const
+{
+    std::unique_lock lock(m_state->lock);
+    m_state->wake.wait(lock, [&] { return m_state->requested.load() || condition(); });
+    return !m_state->requested.load();
+}
+
+const CStopEvent& CStopEvent::Never()
+{
+    static const CStopEvent never;
+    return never;
+}
+
+CThread::~CThread()
+{
+    if (m_hThread.joinable()) {
+        m_StopEvent.Request();
+        m_hThread.join();
+    }
+}
+
+bool CThread::Start()
+{
+    if (IsRunning())
+        Stop();
+    Join();
+    m_StopEvent.Clear();
+    // Marked running before the thread exists, so that a run that ends at once can never
+    // leave the mark behind.
+    m_bRunning = true;
+    try {
+        m_hThread = std::thread(&CThread::ThreadEntry, this);
+    } catch (const std::system_error&) {
+        m_bRunning = false;
+        return false;
+    }
+    return true;
+}
+
+bool CThread::Stop()
+{
+    m_StopEvent.Request();
+    if (WaitWhileRunning(kStopWaitMs))
+        return false;
+    Join();
+    return true;
+}
+
+bool CThread::WaitWhileRunning(int milliseconds)
+{
+    std::unique_lock lock(m_endLock);
+    return !m_ended.wait_for(lock, std::chrono::milliseconds(std::max(milliseconds, 0)),
+                             [this] { return !m_bRunning.load(); });
+}
+
+void CThread::ThreadEntry()
+{
+    Run();
+    {
+        std::lock_guard lock(m_endLock);
+        m_bRunning = false;
+    }
+    m_ended.notify_all();
+}
+
+void CThread::Join()
+{
+    if (m_hThread.joinable())
+        m_hThread.join();
+}

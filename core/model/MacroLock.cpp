@@ -1,0 +1,3 @@
+#include "core/model/MacroLock.h"
+
+std::recursive_mutex g_csMacroLock;

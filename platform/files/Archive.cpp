@@ -1,0 +1,188 @@
+#include "platform/files/Archive.h"
+
+#include "platform/files/TextEncoding.h"
+
+#include <bit>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+std::string EndOfFileText(const std::string& path)
+{
+    return "Attempted to access " + (path.empty() ? std::string("an unnamed file") : path) + " past its end.";
+}
+
+// Where the next record's form is decided: a Unicode record starts FF FE FF.
+constexpr std::uint16_t kUnicodeMarker = 0xFFFE;
+
+}  // namespace
+
+ArchiveException::ArchiveException(const std::string& path) : std::runtime_error(EndOfFileText(path)) {}
+
+Archive::Archive() : m_storing(true) {}
+
+Archive::Archive(std::vector<std::uint8_t> bytes, std::string path)
+    : m_bytes(std::move(bytes)), m_path(std::move(path)), m_storing(false)
+{
+}
+
+void Archive::WriteByte(std::uint8_t value) { m_bytes.push_back(value); }
+
+void Archive::WriteUInt16(std::uint16_t value)
+{
+    m_bytes.push_back(static_cast<std::uint8_t>(value));
+    m_bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void Archive::WriteUInt32(std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        m_bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void Archive::WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
+
+void Archive::WriteUInt64(std::uint64_t value)
+{
+    for (int shift = 0; shift < 64; shift += 8)
+        m_bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void Archive::WriteDouble(double value) { WriteUInt64(std::bit_cast<std::uint64_t>(value)); }
+
+void Archive::WriteLength(std::uint64_t length)
+{
+    if (length < 0xFF) {
+        WriteByte(static_cast<std::uint8_t>(length));
+        return;
+    }
+    WriteByte(0xFF);
+    if (length < 0xFFFE) {
+        WriteUInt16(static_cast<std::uint16_t>(length));
+        return;
+    }
+    WriteUInt16(0xFFFF);
+    if (length < 0xFFFFFFFF) {
+        WriteUInt32(static_cast<std::uint32_t>(length));
+        return;
+    }
+    WriteUInt32(0xFFFFFFFF);
+    WriteUInt64(length);
+}
+
+void Archive::WriteString(const std::wstring& text)
+{
+    const std::vector<std::uint8_t> units = WideToUtf16LeBytes(text);
+    WriteByte(0xFF);
+    WriteUInt16(kUnicodeMarker);
+    WriteLength(units.size() / 2);
+    m_bytes.insert(m_bytes.end(), units.begin(), units.end());
+}
+
+void Archive::WriteNarrowString(const std::string& text)
+{
+    WriteLength(text.size());
+    m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+}
+
+void Archive::RequireBytes(std::uint64_t count) const
+{
+    if (count > Remaining())
+        throw ArchiveException(m_path);
+}
+
+const std::uint8_t* Archive::Take(std::uint64_t count)
+{
+    RequireBytes(count);
+    const std::uint8_t* start = m_bytes.data() + m_position;
+    m_position += count;
+    return start;
+}
+
+std::uint8_t Archive::ReadByte() { return *Take(1); }
+
+std::uint16_t Archive::ReadUInt16()
+{
+    const std::uint8_t* p = Take(2);
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t Archive::ReadUInt32()
+{
+    const std::uint8_t* p = Take(4);
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+std::int32_t Archive::ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
+
+std::uint64_t Archive::ReadUInt64()
+{
+    const std::uint8_t* p = Take(8);
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+double Archive::ReadDouble() { return std::bit_cast<double>(ReadUInt64()); }
+
+// The length ladder once its first byte has been read.
+std::uint64_t Archive::ReadLengthAfterFirstByte(std::uint8_t first)
+{
+    if (first != 0xFF)
+        return first;
+    const std::uint16_t word = ReadUInt16();
+    if (word != 0xFFFF)
+        return word;
+    const std::uint32_t dword = ReadUInt32();
+    if (dword != 0xFFFFFFFF)
+        return dword;
+    return ReadUInt64();
+}
+
+// A string record starts with its length ladder; a Unicode record puts FF FE FF before it.
+Archive::StringHeader Archive::ReadStringHeader()
+{
+    const std::uint8_t first = ReadByte();
+    if (first != 0xFF)
+        return {false, first};
+    const std::uint16_t word = ReadUInt16();
+    if (word == kUnicodeMarker)
+        return {true, ReadLengthAfterFirstByte(ReadByte())};
+    if (word != 0xFFFF)
+        return {false, word};
+    const std::uint32_t dword = ReadUInt32();
+    return {false, dword != 0xFFFFFFFF ? dword : ReadUInt64()};
+}
+
+std::wstring Archive::TakeUtf16(std::uint64_t units)
+{
+    if (units > Remaining() / 2)
+        throw ArchiveException(m_path);
+    return Utf16LeBytesToWide(Take(units * 2), units);
+}
+
+std::string Archive::TakeNarrow(std::uint64_t length)
+{
+    const auto* bytes = reinterpret_cast<const char*>(Take(length));
+    return std::string(bytes, length);
+}
+
+std::wstring Archive::ReadString()
+{
+    const StringHeader header = ReadStringHeader();
+    return header.unicode ? TakeUtf16(header.length) : NarrowToWide(TakeNarrow(header.length));
+}
+
+std::string Archive::ReadNarrowString()
+{
+    const StringHeader header = ReadStringHeader();
+    return header.unicode ? WideToNarrow(TakeUtf16(header.length)) : TakeNarrow(header.length);
+}
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+#include "platform/files/PngCodec.h"
+
+#include "platform/files/PixelBuffer.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+// libpng reports errors by longjmp back to the setjmp of the function that drove it. The
+// functions holding a setjmp below keep only plain data in their frames, so the jump skips
+// no destructor; every C++ object lives in their callers.
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp)
+{
+}
+
+// libpng's two structures for one read or one write, released together.
+struct PngSession {
+    enum class Direction { Read, Write };
+
+    explicit PngSession(Direction direction) : direction(direction)
+    {
+        png = direction == Direction::Read
+                  ? png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning)
+                  : png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+        if (png != nullptr)
+            info = png_create_info_struct(png);
+    }
+    ~PngSession()
+    {
+        if (direction == Direction::Read)
+            png_destroy_read_struct(&png, &info, nullptr);
+        else
+            png_destroy_write_struct(&png, &info);
+    }
+    PngSession(const PngSession&) = delete;
+    PngSession& operator=(const PngSession&) = delete;
+
+    bool Ready() const { return png != nullptr && info != nullptr; }
+
+    Direction direction;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+};
+
+struct MemoryReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t offset;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > reader->size - reader->offset)
+        png_error(png, "cut short");
+    std::memcpy(out, reader->data + reader->offset, count);
+    reader->offset += count;
+}
+
+void WriteToMemory(png_structp png, png_bytep data, png_size_t count)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bool failed = false;
+    try {
+        out->insert(out->end(), data, data + count);
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    if (failed)
+        png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp)
+{
+}
+
+// Reads the header and asks for 8-bit R, G, B rows whatever the file holds.
+bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
+                PngResolution* resolution)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    const int colourType = png_get_color_type(png, info);
+    if (png_get_bit_depth(png, info) == 16)
+        png_set_scale_16(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_expand_gray_1_2_4_to_8(png);
+        png_set_gray_to_rgb(png);
+    }
+    // Also drops the alpha that a transparency chunk would add to palette or grey pictures.
+    png_set_strip_alpha(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(*width) * 3)
+        return false;
+    png_uint_32 x = 0;
+    png_uint_32 y = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &x, &y, &unit) != 0)
+        *resolution = PngResolution{static_cast<double>(x), static_cast<double>(y), unit};
+    return true;
+}
+
+bool ReadRows(png_structp png, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+bool WriteAll(png_structp png, png_infop info, const std::uint8_t* rgb, png_uint_32 width,
+              png_uint_32 height, const PngResolution* resolution)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const double x = std::round(resolution->x);
+    const double y = std::round(resolution->y);
+    if (x >= 1.0 && y >= 1.0 && x <= 0x7FFFFFFF && y <= 0x7FFFFFFF)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(x), static_cast<png_uint_32>(y), resolution->unit);
+    png_write_info(png, info);
+    const png_size_t rowBytes = static_cast<png_size_t>(width) * 3;
+    for (png_uint_32 row = 0; row < height; ++row)
+        png_write_row(png, rgb + row * rowBytes);
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution)
+{
+    picture = RgbPicture{};
+    resolution = PngResolution{};
+    if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
+        return kPngNotPng;
+
+    const PngSession session(PngSession::Direction::Read);
+    if (!session.Ready())
+        return kPngOutOfMemory;
+    const png_structp png = session.png;
+    const png_infop info = session.info;
+
+    MemoryReader reader{file.data(), file.size(), 0};
+    png_set_read_fn(png, &reader, ReadFromMemory);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    PngResolution read;
+    if (!ReadHeader(png, info, &width, &height, &read))
+        return kPngDamaged;
+    const auto bytes = PixelBufferBytes(static_cast<std::int64_t>(width) * 3, height);
+    if (!bytes || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return kPngDamaged;
+
+    RgbPicture decoded;
+    std::vector<png_bytep> rows;
+    try {
+        decoded.pixels.resize(*bytes);
+        rows.resize(height);
+    } catch (const std::bad_alloc&) {
+        return kPngOutOfMemory;
+    }
+    for (png_uint_32 row = 0; row < height; ++row)
+        rows[row] = decoded.pixels.data() + static_cast<std::size_t>(row) * width * 3;
+    if (!ReadRows(png, rows.data()))
+        return kPngDamaged;
+
+    decoded.width = static_cast<int>(width);
+    decoded.height = static_cast<int>(height);
+    picture = std::move(decoded);
+    resolution = read;
+    return kPngOk;
+}
+
+int EncodePng(const std::uint8_t* rgb, int width, int height, const PngResolution& resolution,
+              std::vector<std::uint8_t>& file)
+{
+    file.clear();
+    if (rgb == nullptr || width < 1 || height < 1 || !PixelBufferBytes(width, height, 3))
+        return kPngCannotWrite;
+
+    const PngSession session(PngSession::Direction::Write);
+    if (!session.Ready())
+        return kPngOutOfMemory;
+    const png_structp png = session.png;
+    const png_infop info = session.info;
+
+    png_set_write_fn(png, &file, WriteToMemory, FlushNothing);
+    if (!WriteAll(png, info, rgb, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), &resolution)) {
+        file.clear();
+        return kPngCannotWrite;
+    }
+    return kPngOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// PNG files to and from 24-bit R, G, B pictures, in memory. Any PNG reads as 8-bit truecolour:
+// palettes are looked up, grey is spread over the three channels, 16-bit samples are scaled to
+// 8 bits and an alpha channel is dropped. Files are always written as 8-bit truecolour.
+#pragma once
+
+#include "platform/files/RgbPicture.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+// Result codes of the image operations. 0 is success; 1 and 5 are the image container's own
+// (out of memory, no pixels), so the codec's failures keep clear of them.
+enum PngResult : int {
+    kPngOk = 0,
+    kPngOutOfMemory = 1,
+    kPngCannotOpen = 2,   // the file could not be read
+    kPngNotPng = 3,       // the bytes do not start with the PNG signature
+    kPngDamaged = 4,      // the PNG is cut short, damaged or of a size that cannot be held
+    kPngCannotWrite = 6,  // the file could not be written
+};
+
+// The physical resolution as a PNG's pHYs chunk holds it: pixels per unit along x and y; unit 1
+// is the metre, 0 an unknown unit (only the aspect ratio is meaningful). All zero when absent.
+struct PngResolution {
+    double x = 0.0;
+    double y = 0.0;
+    int unit = 0;
+};
+
+inline constexpr int kPngUnitMetre = 1;
+
+// Decodes a whole PNG file. On failure the picture is left empty.
+int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution);
+
+// Encodes width x height pixels of 3 bytes (R, G, B, rows top-down, no padding). A resolution
+// whose x or y rounds to less than 1 is left out of the file.
+int EncodePng(const std::uint8_t* rgb, int width, int height, const PngResolution& resolution,
+              std::vector<std::uint8_t>& file);
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// Keyboard and mouse input synthesized with the XTest extension. Characters and keys that the
+// keyboard map lacks are lent spare key codes: all of them at once before typing, given back
+// afterwards (a key still held keeps its code until it is released).
+#pragma once
+
+#include "platform/x11/KeyboardInput.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11KeyLender.h"
+#include "platform/x11/X11Keymap.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace platform {
+
+class XTestInput final : public KeyboardInput {
+public:
+    // Null when the display has no XTest extension.
+    static std::unique_ptr<XTestInput> Create(std::unique_ptr<X11Connection> connection);
+    ~XTestInput() override;
+
+    void SendKeys(std::span<const KeyRecord> records) override;
+    void TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter) override;
+    void MoveMouse(ScreenPoint point) override;
+    void SendMouseButton(MouseButton button, KeyDirection direction) override;
+    ScreenPoint GetCursorPosition() override;
+
+private:
+    // One character to type: the key code, and whether Shift goes with it; or, with no key
+    // code yet, the symbol that needs a lent key.
+    struct Stroke {
+        std::uint32_t keysym = 0;
+        int keycode = 0;
+        bool shifted = false;
+    };
+
+    explicit XTestInput(std::unique_ptr<X11Connection> connection);
+
+    // Drops the events the server sends every client (keyboard map changes) and reads the
+    // map again, so that a layout switched meanwhile is seen.
+    void RefreshKeymap();
+    std::vector<Stroke> PlanStrokes(std::wstring_view text) const;
+    std::vector<int> SpareKeycodes() const;
+    // Lends the key codes to the symbols (symbol -> key code), waits until the server has them.
+    void Lend(const std::map<std::uint32_t, int>& lent);
+    // Gives back every lent key code that is not held down.
+    void GiveBack();
+    // Waits until receivers have decoded the keys sent with the current map.
+    void SettleBeforeChange();
+    void TypeStroke(const Stroke& stroke);
+    void FakeKey(int keycode, bool down);
+
+    std::unique_ptr<X11Connection> m_connection;
+    X11Keymap m_keymap;
+    X11KeyLender m_lender;
+    int m_shiftKeycode = 0;
+    std::set<int> m_keysDown;  // pressed by SendKeys and not released yet
+};
+
+}  // namespace platform

@@ -1,0 +1,499 @@
+// The Vexlo Script interpreter: one CBasic runs a compiled script statement by statement
+// straight from its token list. Values are _Variable records; arrays are families of variables
+// named like a[3] or a[1][2]. Script errors, break points and single steps travel as thrown
+// CBasic::_Error records that only the run loop catches. The class is split by responsibility
+// over the Basic*.cpp files.
+#pragma once
+
+#include "script/tokens/BasicTokenizer.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+class Clipboard;
+class Clock;
+class OutputConsole;
+}  // namespace platform
+
+class CBasic;
+
+// Value types of _Variable::type.
+constexpr int VAR_INT = 0;
+constexpr int VAR_FLOAT = 1;
+constexpr int VAR_STRING = 2;
+constexpr int VAR_REFERENCE = -1;
+
+// Kinds of CBasic::_Error.
+constexpr int BASIC_ERR_NONE = -1;
+constexpr int BASIC_ERR_RUNTIME = 0;    // an unexpected command, the run-time limit
+constexpr int BASIC_ERR_SCRIPT = 1;     // every other script error
+constexpr int BASIC_ERR_USER = 3;       // the throw statement
+constexpr int BASIC_BREAK_POINT = 100;  // pauses: the run can be resumed
+constexpr int BASIC_STEP_POINT = 101;
+
+constexpr int BASIC_MAX_LOOP_DEPTH = 500;
+constexpr int BASIC_MAX_GOSUB_DEPTH = 500;
+constexpr int BASIC_MAX_PARAMS = 9;
+constexpr std::uint32_t BASIC_DEFAULT_TIMEOUT_MS = 5000;
+
+// One script value. An operation that changes the type sets only the value field of the new
+// type: the other fields keep what they held (a string that became an integer keeps its text).
+struct _Variable {
+    int type = VAR_INT;
+    float fValue = 0.0f;
+    int iValue = 0;  // also the element count an array-producing operation reports
+    // Set once the value was stored as a variable's value; clear in literals and results.
+    std::uint8_t bInitialised = 0;
+    std::string text;  // a string's text; for a reference the referenced name (a[] for an array)
+
+    float GetFloat() const;
+    int GetInt() const;
+    std::string GetRefName() const { return IsRef() ? text : std::string(); }
+    bool IsRef() const { return type == VAR_REFERENCE; }
+    void SetRef(const std::string& name);
+    void CopyFrom(const _Variable& source) { *this = source; }
+    // "%d", "%f", or the text of a string or reference.
+    std::string Format() const;
+    // "<int>%d", "<float>%f", "<string>'%s'", "<*ref>'%s'".
+    std::string FormatTyped() const;
+    // Makes this a string holding the source's text form; an integer passes through single
+    // precision first (16777217 gives 16777216).
+    void ConvertToString(const _Variable& source);
+};
+
+// A host function: name as written, result, up to four arguments (null beyond the registered
+// count) and the interpreter that makes the call.
+using HostFunctionCallback = void (*)(std::string name, _Variable* result, _Variable* arg1, _Variable* arg2,
+                                      _Variable* arg3, _Variable* arg4, CBasic* basic);
+
+// Called between two statements of a run so that the host's window stays responsive; a host
+// may request termination from inside it. Macro runs pass none.
+using BasicEventPump = std::function<void()>;
+
+class CBasic {
+public:
+    struct _Label {
+        std::string name;
+        int position = 0;  // token position right after the ':'
+        int line = 0;
+    };
+
+    struct _RecursiveFunction {
+        std::string name;
+        int position = 0;  // token position of the body (first token of the next line)
+        int line = 0;
+        int nParams = -1;  // -1 when none was declared
+        std::array<std::string, 10> paramNames;
+    };
+
+    struct _Functions {
+        std::string name;
+        int nParams = 0;
+        HostFunctionCallback callback = nullptr;
+    };
+
+    struct _SliderSet {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        int vertical = 0;  // 0 DefineSlider, 1 DefineSliderY
+    };
+
+    // An error or a pause. value is a second line a message refers to, -1 when none.
+    struct _Error {
+        int line = -1;
+        int value = -1;
+        int kind = BASIC_ERR_NONE;
+        std::string message;
+    };
+
+    struct _LoopEntry {
+        std::string name;  // loop variable as written
+        int end = 0;
+        int position = 0;  // first token of the body
+        int line = 0;      // line when the for statement finished
+        int step = 1;      // never 0
+    };
+
+    struct _GosubEntry {
+        int position = 0;  // right after the label word of the gosub
+        int line = 0;
+    };
+
+    using VariableMap = std::unordered_map<std::string, _Variable>;
+
+    // The clock gives the run-time limit, the tick-count built-ins and the random seed.
+    explicit CBasic(std::shared_ptr<const platform::Clock> clock = nullptr);
+    virtual ~CBasic();
+    CBasic(const CBasic&) = delete;
+    CBasic& operator=(const CBasic&) = delete;
+
+    // ---- Hosts: preparing and running scripts -------------------------------------------
+    // Empties loops, gosubs, labels, functions, variables, constants and sliders; keeps host
+    // functions, the global store, the library, the child, the console and the MIDI values.
+    void Reset();
+    void SetFileFolder(const std::wstring& app, const std::wstring& sub);
+    // Runs a script text synchronously; line markers are put into the text. With resume it
+    // goes on after a break point or step pause; resuming a run that did not pause does
+    // nothing. The host reads m_LastError, m_nErrorLine and m_nErrorValue afterwards.
+    void Run(std::string& text, BasicEventPump pump, const std::vector<int>* breakLines, bool resume, bool step);
+    // Runs a Script command's stored token list (compiling the text when the cache holds
+    // none) without pausing, console or pump.
+    void RunCompiled(const CBasicTokenizer* cache, std::string& text);
+    // Asks the run to stop after its current statement with "Script has been terminated".
+    // Safe from any thread: the request is a flag shared with every child of the run.
+    void Terminate();
+    // The shared flag behind Terminate, for a host that stops runs from another thread.
+    std::shared_ptr<std::atomic<bool>> TerminateFlag() const { return m_pTerminate; }
+    bool IsTerminateRequested() const { return m_pTerminate->load(std::memory_order_relaxed); }
+    std::string GetErrorMessage() const { return m_LastError.message; }
+    const platform::Clock& GetClock() const { return *m_pClock; }
+
+    // ---- Shared services ------------------------------------------------------------------
+    void OutputText(const std::string& text, bool bEndLine, bool bNewLine);
+    void SetStatusText(const std::string& text);
+    void Warning(const std::string& message);
+    [[noreturn]] void RaiseError(int kind, const std::string& message, int value = -1);
+    // Adapts a value about to be stored in the variable to that variable's type.
+    void ConvertForAssignment(const std::string& name, _Variable& value);
+    // The same for a variable already looked up (null when there is none).
+    void ConvertForAssignment(const std::string& name, const _Variable* variable, _Variable& value);
+    bool PushLoop(const _LoopEntry& entry);
+    void DeleteChild();
+    void StoreGlobals();
+    void LoadGlobals();
+    void ClearGlobals();
+    // A child of a user-function call shares its caller's terminate request.
+    void ShareTerminateRequest(const CBasic& caller) { m_pTerminate = caller.m_pTerminate; }
+    std::string GetCallChain() const;
+
+    // ---- Expressions ----------------------------------------------------------------------
+    void EvalExpression(_Variable& out);
+    void EvalLogical(_Variable& out);
+    void EvalComparison(_Variable& out);
+    void EvalShift(_Variable& out);
+    void EvalAdditive(_Variable& out);
+    void EvalMultiplicative(_Variable& out);
+    void EvalPower(_Variable& out);
+    void EvalParenthesized(_Variable& out);
+    void EvalPrimary(_Variable& out);
+    void ApplyOperator(int op, _Variable& left, _Variable& right);
+    std::string FormatOperands(const _Variable& left, const std::string& opText, const _Variable& right) const;
+    bool ProtectTempArray(_Variable& left);
+    void DeleteTemp2Array();
+    int ParseImplicitArray(_Variable& out);
+    // Appends the index suffixes that follow in the script to the name: a[1][2].
+    void ReadIndexSuffixes(std::string& name);
+    int ParseIndexSuffix(std::string& name);
+
+    // ---- Arrays -----------------------------------------------------------------------------
+    static bool IsArrayName(const std::string& name);
+    static std::string ArrayDisplayName(const std::string& text);
+    static bool IsTempArray(const std::string& name);
+    int DeleteIfTempArray(const _Variable* value);
+    int DeleteArray(const std::string& name);
+    bool ArrayExists(const std::string& name) const;
+    int CopyArray(const std::string& destination, const std::string& source);
+    void GetArrayBounds(const std::string& name, int* lowest, int* highest) const;
+    bool LookupParallelElement(const std::string& elementKey, const std::string& otherName, _Variable* out) const;
+    int GetElementArgInt(const std::string& key, const _Variable* argument);
+    float GetElementArgFloat(const std::string& key, const _Variable* argument);
+    std::string GetElementArgString(const std::string& key, const _Variable* argument);
+    bool GetElementArgValue(const std::string& key, const _Variable* argument, _Variable* out);
+    int ArrayOperation(_Variable* left, _Variable* right, int op, std::string* example);
+    int ArrayConditional(_Variable* condition, _Variable* valueIfTrue, _Variable* valueIfFalse);
+
+    // ---- Statements -------------------------------------------------------------------------
+    void ScanLabelsAndFunctions();
+    void ParseFunctionDeclaration(_RecursiveFunction& entry);
+    void ExecGoto();
+    void ExecGosub();
+    void ExecReturn();
+    void ExecFor();
+    void ExecNext();
+    void ExecBreak();
+    void ExecContinue();
+    void ExecIf();
+    void ExecElse();
+    void ExecEndif();
+    void ExecPrint(bool bLineEnd);
+    void ExecTrace();
+    std::string FormatArrayValues(const std::string& arrayName, int limit);
+    void ExecWordStatement();
+    bool IsCallableName() const;
+    bool AssignSpecialVariable(const std::string& name, const _Variable& value);
+    void ExecConst();
+    void ExecDefine();
+    void ExecDeclare();
+
+    // ---- Run loop ---------------------------------------------------------------------------
+    // Runs the body of a function in a child prepared by the call; true when it ran to its end.
+    bool RunFunction(const BasicEventPump& pump, bool resume, bool step, const std::string& functionName);
+    bool RunLoop(const BasicEventPump& pump, bool resume);
+    void ExecLineMarker(bool breakPoint);
+    bool ResumeChild(const BasicEventPump& pump);
+    void RestartAtLine(int line);
+
+    // ---- Calls of named functions -----------------------------------------------------------
+    // The evaluator hands every word in a primary position to CallBuiltInFunction (named
+    // values, script and library functions, built-ins) and then to CallHostFunction; each
+    // returns false, consuming nothing, when the word is not one of its names. Whether a word
+    // is taken must depend only on the word and on m_Functions, m_LibraryFunctions and
+    // m_HostFunctions: the run remembers the words that were not (see m_PlainWords).
+    bool CallBuiltInFunction(_Variable& out);
+    bool CallHostFunction(_Variable* result);
+    bool CallScriptFunction(_Variable* result);
+    bool CallLibraryFunction(_Variable* result);
+    bool GetConstant(_Variable& out);
+    // Registers or replaces the host function of that name (0 to 4 parameters).
+    void AddFunction(const std::string& name, int paramCount, HostFunctionCallback callback);
+    // Forgets every registered host function; a host that registers its own set calls it
+    // first, so that no function of another host stays reachable.
+    void RemoveAllFunctions();
+    int GetOneOrTwoParams(_Variable& first, _Variable& second);
+    void GetParams(_Variable* arg1, _Variable* arg2 = nullptr, _Variable* arg3 = nullptr, _Variable* arg4 = nullptr);
+    void GetNoParams();
+    bool ArrayFunctionIfArray(_Variable& out, _Variable& first, int code, _Variable* arg2, _Variable* arg3,
+                              _Variable* arg4);
+    int ApplyFunctionToArray(const std::string& arrayName, int code, _Variable* arg2, _Variable* arg3,
+                             _Variable* arg4);
+    void InitForFunctionCall(CBasic* caller);
+    void InitForLibraryCall(CBasic* caller);
+    int CopyArrayToChild(const std::string& parameter, const std::string& source);
+    int CopyArrayFromChild(const std::string& target, const std::string& source);
+    void FormatZeroPadded(_Variable& out, const _Variable& value, const _Variable& width);
+    std::string GetClipboardText();
+    void SetClipboardText(const std::string& text);
+    static int Hex2Dec(const std::string& text);
+
+    // ---- Text routines of the string built-ins -------------------------------------------------
+    static std::string ReplaceNoCase(std::string text, std::string oldPart, std::string newPart);
+    // Cuts the text between the tags out of source and moves source on past the end tag.
+    static std::string ExtractBetween(std::string& source, std::string start, std::string end);
+    static int ReverseFind(const std::string& text, const std::string& part);
+    static bool IsNumeric(std::string text);
+    static bool IsDigitChar(char c);
+
+    // ---- Key names --------------------------------------------------------------------------
+    static int KeyNameToCode(std::string name);
+    static std::string KeyCodeToName(std::uint16_t code);
+
+    // ---- Services for the editors -----------------------------------------------------------
+    // Sets a variable or one of the names MIDInote, MIDIvalue, OUTPUT and SETTIMEOUT_MS from
+    // text the user typed; false when the name or the text is empty.
+    bool SetVariableFromText(std::string name, std::string text);
+    void ListConstants(std::vector<std::wstring>* names) const;
+    void ListScriptFunctions(std::vector<std::wstring>* names) const;
+    void ListLibraryFunctions(std::vector<std::wstring>* names) const;
+    // Gives a Script command the token list of the last compile, break points switched off.
+    void CopyCompiledTokens(CBasicTokenizer* dest);
+    // The rows of the debugger's variables view: every variable, one summary row per array,
+    // or, when rows holds an array's name on entry, that array's items.
+    void FillVariableForDisplay(std::vector<std::wstring>* rows);
+    // The same for the innermost function call under way or paused.
+    void FillActiveVariableDisplay(std::vector<std::wstring>* rows);
+    static std::wstring FormatVariableLine(std::wstring name, const _Variable& value);
+
+    // ---- Script data files and the function library -----------------------------------------
+    // Writes the text to the named file, or reads the file into it: 1 on success, 0 when the
+    // file cannot be opened or read. A refused name, or a missing folder when writing, is a
+    // script error.
+    int AccessUserFile(std::string* text, const std::string& name, bool write);
+    // The folder bare data-file names land in, created when missing.
+    std::wstring GetFileFolderPath();
+    std::string BuildVarTableXml() const;
+    // Merges the variables of an XML variable table into the variables, marked initialised.
+    void ParseVarTableXml(std::string text);
+    // Loads "internal.func" from the per-user folder (or the program's own copy); the library
+    // changes only when the whole file was read. The folder names are kept for the save.
+    bool LoadFunctionLibrary(const std::wstring& app, const std::wstring& sub);
+    std::string GetLibrarySource() const { return m_strLibrarySource; }
+    // Makes the library from the last compile: this source and the script's function table.
+    void MakeFunctionLibrary(const std::string& source);
+    bool SaveFunctionLibrary();
+
+    // ---- Members (hosts read and write those so marked) -------------------------------------
+    _Error m_LastError;  // hosts read: the error or pause that ended the last run
+    VariableMap m_Constants;
+    VariableMap m_Variables;
+    VariableMap m_GlobalStore;  // "GLB" variables kept between runs
+    std::vector<_SliderSet> m_Sliders;  // hosts read
+    std::unordered_map<std::string, _Label> m_Labels;
+    std::unordered_map<std::string, _RecursiveFunction> m_Functions;
+    std::wstring m_strLibraryApp;
+    std::wstring m_strLibrarySub;
+    CBasicTokenizer m_LibraryTokenizer;
+    std::string m_strLibrarySource;
+    std::unordered_map<std::string, _RecursiveFunction> m_LibraryFunctions;
+    std::unordered_map<std::string, _Functions> m_HostFunctions;
+    std::array<_LoopEntry, BASIC_MAX_LOOP_DEPTH> m_LoopStack;
+    int m_nLoopDepth = 0;
+    std::array<_GosubEntry, BASIC_MAX_GOSUB_DEPTH> m_GosubStack;
+    int m_nGosubDepth = 0;
+    bool m_bRunning = false;  // hosts read
+    int m_nIfDepth = 0;
+    std::uint32_t m_nRandomW = 521288629u;
+    std::uint32_t m_nRandomZ = 362436069u;
+    std::unique_ptr<CBasic> m_pChild;  // the call under way or paused; hosts walk it
+    BasicEventPump m_PumpEvents;
+    bool m_bInFunction = false;
+    int m_nFunctionStart = 0;  // goto may not jump before it in a function body
+    int m_nCallLine = 0;       // in a child: the caller's line that made the call
+    std::string m_strFunctionName;  // "root" at the top level during a run
+    int m_nCallDepth = 0;
+    _Variable m_LastAssigned;
+    std::string m_strLastAssignedName;
+    std::string m_strOutput;  // all text printed in the run: the script name OUTPUT
+    std::uint32_t m_nStartTick = 0;
+    int m_nWarnings = 0;  // hosts read
+    std::wstring m_strFileFolderApp = L"DudoVerera";
+    std::wstring m_strFileFolderSub = L"Saves";
+    bool m_bStep = false;
+    CBasicTokenizer m_Tokenizer;  // its current line is the line of every message
+    // Run-time limit; the script name SETTIMEOUT_MS. Compared unsigned, so -1 lifts it.
+    std::uint32_t m_nTimeout = BASIC_DEFAULT_TIMEOUT_MS;
+    platform::OutputConsole* m_pOutputWnd = nullptr;  // hosts set; null: no output
+    int m_nErrorLine = -1;   // hosts read
+    int m_nErrorValue = -1;  // hosts read
+    bool m_bStop = false;    // host callbacks set: end after the current statement, no error
+    std::string m_strHostResult;
+    bool m_bFileWritten = false;
+    std::wstring m_strLastFileFolder;
+    _Variable m_ReturnValue;  // initialised only by an explicit return expression
+    int m_nMIDIValue = 0;     // hosts preset
+    int m_nMIDINote = 0;
+    bool m_bInLibrary = false;  // warnings are suppressed in library code
+    platform::Clipboard* m_pClipboard = nullptr;  // hosts set; null: no clipboard
+
+protected:
+    std::shared_ptr<const platform::Clock> m_pClock;
+    std::shared_ptr<std::atomic<bool>> m_pTerminate;
+
+    // Words of the running token list, by position, that turned out to be no call, constant or
+    // word of the language: reading them again goes straight to the variables. Bits of
+    // PlainWord. Emptied whenever a run takes a token list, and dropped as a whole when a
+    // constant, function or host function is added (m_nPlainWordsStamp is their count).
+    enum PlainWord : std::uint8_t { PLAIN_IN_EXPRESSION = 1, PLAIN_AS_STATEMENT = 2 };
+    std::vector<std::uint8_t> m_PlainWords;
+    std::size_t m_nPlainWordsStamp = 0;
+
+private:
+    // The variable that the plain word at a list position named when it was last looked up,
+    // valid while the epoch is the one it was found in. A variable's record stays where it is
+    // until it is erased, so the epoch moves on wherever a variable may have been erased
+    // (Reset, DeleteArray) or code outside the interpreter ran (host functions, the event
+    // pump); any other code that erases variables during a run must call ForgetVariableSlots.
+    struct VariableSlot {
+        _Variable* value = nullptr;
+        std::uint64_t epoch = 0;
+    };
+    std::vector<VariableSlot> m_VariableSlots;  // emptied whenever a run takes a token list
+    std::uint64_t m_nVariableEpoch = 1;
+    void ForgetVariableSlots() { ++m_nVariableEpoch; }
+    // The variable of that name (null when there is none), remembered for the word at the
+    // position when it is not negative.
+    _Variable* FindVariableAt(int position, const std::string& name)
+    {
+        const auto slot = static_cast<std::size_t>(position);
+        if (slot < m_VariableSlots.size() && m_VariableSlots[slot].epoch == m_nVariableEpoch)
+            return m_VariableSlots[slot].value;
+        return LookUpVariableAt(position, name);
+    }
+    _Variable* LookUpVariableAt(int position, const std::string& name);
+    void RememberVariableAt(int position, _Variable* variable);
+
+    // Where skipping an if branch that starts at a list position ended: the position after the
+    // endif or else, and what the skip did to m_nIfDepth. Emptied whenever a run takes a token
+    // list.
+    struct BranchSkip {
+        int end = 0;
+        int ifDepthChange = 0;
+        bool stopAtElse = false;
+    };
+    std::unordered_map<int, BranchSkip> m_BranchSkips;
+
+    // Token stream helpers. Reads copy no token text: TokenString() finds it in the list.
+    int Next() { return m_Tokenizer.Read(); }
+    void PushBack() { m_Tokenizer.m_bTokenPushedBack = 1; }
+    std::string Describe() const { return m_Tokenizer.DescribeToken(); }
+    const std::string& TokenString() const { return m_Tokenizer.TokenText(); }
+    void SetLineEnds(bool significant) { m_Tokenizer.m_bEolSignificant = significant ? 1 : 0; }
+    [[noreturn]] void Fail(const std::string& message) { RaiseError(BASIC_ERR_SCRIPT, message, -1); }
+    // Reads the index that follows a line marker and takes its line (index + 1).
+    void ReadLineMarkerIndex();
+    // The same for tok when it is a marker; false otherwise.
+    bool ConsumeLineMarker(int tok);
+    // Reads up to the end of the line that tok is on; returns TT_EOL or TT_EOF.
+    int SkipToLineEnd(int tok);
+    // Skips to the next that closes no inner for; false at the end of the text.
+    bool SkipToMatchingNext();
+    // Skips an if branch up to its endif (or, with stopAtElse, an else of the same level).
+    void SkipIfBranch(int fromLine, bool stopAtElse);
+    void ScanIfBranch(int fromLine, bool stopAtElse);
+    bool ArrayIsTrue(const std::string& name) const;
+
+    // The binary precedence levels from the given one to the tightest.
+    void EvalBinaryLevels(_Variable& out, int level);
+    // The operand of a binary level; the others take the first token read already.
+    void EvalOperand(_Variable& out);
+    void EvalParenthesizedToken(_Variable& out, int first);
+    void EvalPrimaryToken(_Variable& out, int tok);
+    [[noreturn]] void FailPrimary(int tok);
+    void EvalName(_Variable& out);
+    // wordPosition: the list position of the word when its text stays put there, else -1.
+    void ReadVariable(const std::string& word, int wordPosition, _Variable& out);
+    void ReadNamedVariable(const std::string& name, int wordPosition, _Variable& out);
+    // Whether the word just read is known to be plain in the given sense; MarkPlainWord
+    // records that it is.
+    bool IsPlainWord(PlainWord sense)
+    {
+        // Marks exist only for a list in use, and only while the name tables keep their stamp.
+        const auto position = static_cast<std::size_t>(m_Tokenizer.m_nListIndex - 1);
+        if (position < m_PlainWords.size() && (m_PlainWords[position] & sense) != 0 &&
+            NameTablesStamp() == m_nPlainWordsStamp && m_Tokenizer.IsListInUse())
+            return true;
+        return IsPlainWordSlowly(sense);
+    }
+    bool IsPlainWordSlowly(PlainWord sense);
+    void MarkPlainWord(PlainWord sense);
+    std::size_t NameTablesStamp() const
+    {
+        return m_Constants.size() + m_Functions.size() + m_LibraryFunctions.size() + m_HostFunctions.size();
+    }
+    void EvalNot(_Variable& out, int op);
+    void EvalNegation(_Variable& out);
+    void ReportArrayOperation(int code, const std::string& example);
+    void ApplyShift(int op, _Variable& left, _Variable& right);
+    void ApplyArithmetic(int op, _Variable& left, _Variable& right);
+    void ApplyComparison(int op, _Variable& left, _Variable& right);
+
+    std::string CollectPrintItems(const char* statement, bool mayBeEmpty, int* endToken);
+    void FinishPrintList(int endToken);
+    std::string PrintValueText(const _Variable& value);
+    void ExecThrow();
+
+    // A script or library function call after its name (library: run on the library's code).
+    bool CallUserFunction(_Variable* result, const _RecursiveFunction& entry, bool library);
+    // What every child receives from its caller, whatever its code.
+    void InheritFromCaller(const CBasic& caller);
+    // wordPosition: the list position of a plain target word, else -1.
+    void ExecAssignment(const std::string& target, int wordPosition);
+    void RecordLastAssignment(const std::string& target, const _Variable& value);
+    void EndCheck();
+
+    // Per-run fields of every entry point: error record, warnings, limit, host result.
+    void ResetRunFields();
+    // What Run and RunCompiled set before the loop, and the loop with its end line.
+    void StartTopLevelRun(BasicEventPump pump, bool resume, bool step);
+    void FinishTopLevelRun(bool resume);
+    bool ExecStatement();
+    bool CatchRunError(const _Error& error);
+};

@@ -1,0 +1,478 @@
+// The expression evaluator: precedence climbing straight over the token stream, evaluating
+// into the destination it is given, with the results of one function per precedence level.
+// There is no syntax tree: an expression in a loop is read again from its tokens on every pass;
+// what cannot change during a run (which words are variables, where each variable lives) is
+// remembered by list position.
+#include "script/interpreter/Basic.h"
+
+#include "script/interpreter/BasicArrayNames.h"
+#include "script/interpreter/BasicNumbers.h"
+#include "script/tokens/LineMarkers.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+// The binary operator levels, loosest first; an operand binds tighter than every level.
+enum BinaryLevel : int {
+    LEVEL_NONE = -1,  // no binary operator
+    LEVEL_LOGICAL = 0,
+    LEVEL_COMPARISON,
+    LEVEL_SHIFT,
+    LEVEL_ADDITIVE,
+    LEVEL_MULTIPLICATIVE,
+    LEVEL_POWER,
+    LEVEL_OPERAND,
+};
+
+// Indexed by token code + kLowestOperatorCode: the codes of the two-character operators are
+// negative, those of one-byte operators their byte.
+constexpr int kLowestOperatorCode = OP_SHR;
+constexpr auto kBinaryLevels = [] {
+    std::array<signed char, 256 - kLowestOperatorCode> levels{};
+    levels.fill(LEVEL_NONE);
+    const auto set = [&](int tok, BinaryLevel level) { levels[tok - kLowestOperatorCode] = level; };
+    set('&', LEVEL_LOGICAL);
+    set('|', LEVEL_LOGICAL);
+    for (int tok : {int('<'), int('>'), OP_GE, OP_LE, OP_EQ, OP_NE})
+        set(tok, LEVEL_COMPARISON);
+    set(OP_SHL, LEVEL_SHIFT);
+    set(OP_SHR, LEVEL_SHIFT);
+    set('+', LEVEL_ADDITIVE);
+    set('-', LEVEL_ADDITIVE);
+    set('*', LEVEL_MULTIPLICATIVE);
+    set('/', LEVEL_MULTIPLICATIVE);
+    set('%', LEVEL_MULTIPLICATIVE);
+    set('^', LEVEL_POWER);
+    return levels;
+}();
+
+inline int BinaryLevelOf(int tok)
+{
+    const unsigned index = static_cast<unsigned>(tok - kLowestOperatorCode);
+    return index < kBinaryLevels.size() ? kBinaryLevels[index] : static_cast<int>(LEVEL_NONE);
+}
+
+// A string literal that spans lines carries the line markers of the lines it crosses.
+void TakeStringLiteral(_Variable& out, const std::string& text)
+{
+    out.type = VAR_STRING;
+    if (text.find("\nbRkPt") != std::string::npos)
+        out.text = StripBreakPointMarkers(text);
+    else
+        out.text = text;
+}
+
+bool StartsWithGlb(const std::string& name) { return name.compare(0, 3, "GLB") == 0; }
+
+enum class LiteralWord { None, Raw, True, False, Null };
+
+// The words with a meaning of their own in an expression, recognised without a string compare
+// per candidate.
+LiteralWord ClassifyWord(std::string_view word)
+{
+    using namespace std::string_view_literals;
+    switch (word.size()) {
+    case 2:
+        return word == "_R"sv ? LiteralWord::Raw : LiteralWord::None;
+    case 3:
+        return word == "nil"sv ? LiteralWord::False : LiteralWord::None;
+    case 4:
+        if (word == "true"sv || word == "TRUE"sv)
+            return LiteralWord::True;
+        if (word == "NULL"sv || word == "null"sv)
+            return LiteralWord::Null;
+        return LiteralWord::None;
+    case 5:
+        return word == "false"sv || word == "FALSE"sv ? LiteralWord::False : LiteralWord::None;
+    default:
+        return LiteralWord::None;
+    }
+}
+
+}  // namespace
+
+// The binary levels from `level` to the tightest, as if each level were a function of its own
+// over the next tighter one: the first operand into out, then each level's run of operators
+// from the tightest level outwards. The right operands of a run go into a scratch value that
+// lives as long as the run, so a right operand that sets only some of its fields carries the
+// other fields of the previous one. Climbing straight to the level of the operator that follows
+// an operand spares the descent through every level for each operand.
+void CBasic::EvalBinaryLevels(_Variable& out, int level)
+{
+    EvalOperand(out);
+    for (;;) {
+        int op = Next();
+        const int opLevel = BinaryLevelOf(op);
+        if (opLevel < level) {
+            PushBack();
+            return;
+        }
+        // The shift level does not protect a temporary left operand: {1, 2} << {3} is too complex.
+        const bool protectTemp = opLevel != LEVEL_SHIFT;
+        _Variable scratch;
+        do {
+            const bool protectedLeft = protectTemp && out.IsRef() && ProtectTempArray(out);
+            EvalBinaryLevels(scratch, opLevel + 1);
+            ApplyOperator(op, out, scratch);
+            if (protectedLeft)
+                DeleteTemp2Array();
+            op = Next();
+        } while (BinaryLevelOf(op) == opLevel);
+        PushBack();
+    }
+}
+
+void CBasic::EvalExpression(_Variable& out)
+{
+    EvalLogical(out);
+    if (Next() != '?') {
+        PushBack();
+        return;
+    }
+    // Both branches are evaluated, with all their side effects.
+    if (out.type == VAR_INT) {
+        const int condition = out.iValue;
+        _Variable ifTrue;
+        EvalExpression(ifTrue);
+        if (Next() != ':')
+            Fail("Conditional operator error. Expecting ':' operand1 ? operand2 \a08,04:\a00,04 " + Describe());
+        _Variable ifFalse;
+        EvalExpression(ifFalse);
+        const _Variable& chosen = condition != 0 ? ifTrue : ifFalse;
+        out.type = chosen.type;
+        out.iValue = chosen.iValue;
+        out.fValue = chosen.fValue;
+        out.text = chosen.text;
+    } else if (out.IsRef()) {
+        _Variable ifTrue;
+        EvalExpression(ifTrue);
+        if (Next() != ':')
+            Fail("Conditional operator error. Expecting ':' operand1[] ? operand2[] \a08,04:\a00,04 " + Describe());
+        _Variable ifFalse;
+        EvalExpression(ifFalse);
+        ArrayConditional(&out, &ifTrue, &ifFalse);
+    } else {
+        Fail("Conditional operator error. The expression before ? must be of integer type or array[]:" +
+             out.FormatTyped());
+    }
+    Next();
+    PushBack();
+}
+
+void CBasic::EvalLogical(_Variable& out) { EvalBinaryLevels(out, LEVEL_LOGICAL); }
+void CBasic::EvalComparison(_Variable& out) { EvalBinaryLevels(out, LEVEL_COMPARISON); }
+void CBasic::EvalShift(_Variable& out) { EvalBinaryLevels(out, LEVEL_SHIFT); }
+void CBasic::EvalAdditive(_Variable& out) { EvalBinaryLevels(out, LEVEL_ADDITIVE); }
+void CBasic::EvalMultiplicative(_Variable& out) { EvalBinaryLevels(out, LEVEL_MULTIPLICATIVE); }
+void CBasic::EvalPower(_Variable& out) { EvalBinaryLevels(out, LEVEL_POWER); }
+
+// The operand that opens a binary level. The words known to be variables, most operands, are
+// read here without the calls of the general way.
+void CBasic::EvalOperand(_Variable& out)
+{
+    const int tok = Next();
+    if (tok == TT_WORD && m_Tokenizer.TextStaysPut() && IsPlainWord(PLAIN_IN_EXPRESSION)) {
+        ReadVariable(TokenString(), m_Tokenizer.m_nListIndex - 1, out);
+        return;
+    }
+    EvalParenthesizedToken(out, tok);
+}
+
+void CBasic::EvalParenthesized(_Variable& out) { EvalParenthesizedToken(out, Next()); }
+
+void CBasic::EvalParenthesizedToken(_Variable& out, int first)
+{
+    if (first != '(') {
+        EvalPrimaryToken(out, first);
+        return;
+    }
+    EvalExpression(out);
+    const int tok = Next();
+    if (tok == ')')
+        return;
+    if (tok == '=')
+        Fail("Wrong use of assign '=' operand. For boolean 'is equal' use '==' ");
+    Fail("Missing matching ')', found:  " + Describe());
+}
+
+void CBasic::EvalPrimary(_Variable& out) { EvalPrimaryToken(out, Next()); }
+
+void CBasic::EvalPrimaryToken(_Variable& out, int tok)
+{
+    switch (tok) {
+    case TT_INTEGER:
+        out.type = VAR_INT;
+        out.iValue = scriptmath::DoubleToInt(m_Tokenizer.m_dValue);
+        return;
+    case TT_REAL:
+        out.type = VAR_FLOAT;
+        out.fValue = scriptmath::DoubleToFloat(m_Tokenizer.m_dValue);
+        return;
+    case TT_STRING:
+        TakeStringLiteral(out, TokenString());
+        return;
+    case TT_WORD:
+        EvalName(out);
+        return;
+    case '!':
+        EvalNot(out, '!');
+        return;
+    case '~':
+        EvalNot(out, '~');
+        return;
+    case '-':
+        EvalNegation(out);
+        return;
+    case '{':
+        ParseImplicitArray(out);
+        return;
+    default:
+        FailPrimary(tok);
+    }
+}
+
+void CBasic::FailPrimary(int tok)
+{
+    if (tok == ')')
+        Fail("Syntax error. Function expects parameters, not: \a08,04" + Describe());
+    if (tok == '[')
+        Fail("Syntax error: \a08,04" + Describe() + "\a00,04 To specify implicit array use curly braces {..}, not [..]");
+    Fail("Syntax error. Expecting number, string or variable, not: \a08,04" + Describe());
+}
+
+// "!" and "~": the operand binds tighter than "^" (-2 ^ 2 is 4).
+void CBasic::EvalNot(_Variable& out, int op)
+{
+    EvalParenthesized(out);
+    switch (out.type) {
+    case VAR_INT:
+        out.iValue = op == '!' ? (out.iValue == 0 ? 1 : 0) : ~out.iValue;
+        return;
+    case VAR_FLOAT: {
+        const int whole = scriptmath::FloatToInt(out.fValue);
+        out.fValue = op == '!' ? (whole == 0 ? 1.0f : 0.0f) : static_cast<float>(~whole);
+        return;
+    }
+    case VAR_REFERENCE: {
+        _Variable none;
+        std::string example;
+        ReportArrayOperation(ArrayOperation(&out, &none, op, &example), example);
+        return;
+    }
+    default:
+        Fail(std::string(op == '!' ? "Expecting numerical values after '!': \a08,04"
+                                   : "Expecting numerical values after '~': \a08,04") +
+             Describe());
+    }
+}
+
+void CBasic::EvalNegation(_Variable& out)
+{
+    EvalParenthesized(out);
+    if (out.type == VAR_INT)
+        out.iValue = scriptmath::WrapNeg(out.iValue);
+    else if (out.type == VAR_FLOAT)
+        out.fValue = -out.fValue;
+    else
+        Fail("Expecting number after '-': \a08,04" + Describe());
+}
+
+// A word in primary position: a call, a raw string, a constant, a literal word or a variable.
+void CBasic::EvalName(_Variable& out)
+{
+    // A word known to be a variable is read straight from the list, without a copy of its text.
+    const bool plain = IsPlainWord(PLAIN_IN_EXPRESSION);
+    if (plain && m_Tokenizer.TextStaysPut()) {
+        ReadVariable(TokenString(), m_Tokenizer.m_nListIndex - 1, out);
+        return;
+    }
+    const std::string name = TokenString();
+    if (!plain) {
+        if (CallBuiltInFunction(out) || CallHostFunction(&out))
+            return;
+        const LiteralWord literal = ClassifyWord(name);
+        if (literal == LiteralWord::Raw) {
+            m_Tokenizer.m_bRawString = 1;
+            const int tok = Next();
+            m_Tokenizer.m_bRawString = 0;
+            if (tok == TT_STRING) {
+                TakeStringLiteral(out, TokenString());
+                return;
+            }
+            PushBack();
+        }
+        if (!m_Constants.empty()) {
+            const auto constant = m_Constants.find(name);
+            if (constant != m_Constants.end()) {
+                out = constant->second;
+                return;
+            }
+        }
+        if (literal == LiteralWord::True || literal == LiteralWord::False) {
+            out.type = VAR_INT;
+            out.iValue = literal == LiteralWord::True ? 1 : 0;
+            return;
+        }
+        if (literal == LiteralWord::Null) {
+            out.type = VAR_STRING;
+            out.text.clear();
+            return;
+        }
+        if (literal == LiteralWord::None)
+            MarkPlainWord(PLAIN_IN_EXPRESSION);
+    }
+    ReadVariable(name, -1, out);
+}
+
+// The word must stay put while the index suffixes after it are read.
+void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& out)
+{
+    if (Next() != '[') {
+        PushBack();
+        ReadNamedVariable(word, wordPosition, out);
+        return;
+    }
+    PushBack();
+    std::string name = word;
+    ReadIndexSuffixes(name);
+    ReadNamedVariable(name, -1, out);
+}
+
+void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Variable& out)
+{
+    if (const _Variable* found = FindVariableAt(wordPosition, name)) {
+        out = *found;
+        return;
+    }
+    if (IsArrayName(name)) {
+        _Variable reference;
+        reference.SetRef(name);
+        reference.bInitialised = 1;
+        if (!ArrayExists(name)) {
+            Warning("The Array \a00,02 " + name +
+                    " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
+            reference.bInitialised = 0;
+            if (!StartsWithGlb(name))
+                m_Variables[name] = reference;
+        }
+        out = reference;
+        return;
+    }
+    out = m_Variables[name] = _Variable();
+    if (!StartsWithGlb(name))
+        Warning("\a00,02 " + name +
+                " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
+}
+
+bool CBasic::IsPlainWordSlowly(PlainWord sense)
+{
+    if (NameTablesStamp() != m_nPlainWordsStamp) {
+        m_PlainWords.clear();
+        m_nPlainWordsStamp = NameTablesStamp();
+        return false;
+    }
+    const int position = m_Tokenizer.m_nListIndex - 1;
+    return m_Tokenizer.IsListInUse() && position >= 0 && static_cast<std::size_t>(position) < m_PlainWords.size() &&
+           (m_PlainWords[position] & sense) != 0;
+}
+
+void CBasic::MarkPlainWord(PlainWord sense)
+{
+    const int position = m_Tokenizer.m_nListIndex - 1;
+    if (!m_Tokenizer.IsListInUse() || position < 0 || NameTablesStamp() != m_nPlainWordsStamp)
+        return;
+    if (m_PlainWords.size() < m_Tokenizer.m_Tokens.size())
+        m_PlainWords.resize(m_Tokenizer.m_Tokens.size(), 0);
+    if (static_cast<std::size_t>(position) < m_PlainWords.size())
+        m_PlainWords[position] |= sense;
+}
+
+_Variable* CBasic::LookUpVariableAt(int position, const std::string& name)
+{
+    const auto found = m_Variables.find(name);
+    if (found == m_Variables.end())
+        return nullptr;
+    RememberVariableAt(position, &found->second);
+    return &found->second;
+}
+
+void CBasic::RememberVariableAt(int position, _Variable* variable)
+{
+    if (position < 0 || !m_Tokenizer.IsListInUse())
+        return;
+    if (m_VariableSlots.size() < m_Tokenizer.m_Tokens.size())
+        m_VariableSlots.resize(m_Tokenizer.m_Tokens.size());
+    if (static_cast<std::size_t>(position) < m_VariableSlots.size())
+        m_VariableSlots[position] = VariableSlot{variable, m_nVariableEpoch};
+}
+
+void CBasic::ReadIndexSuffixes(std::string& name)
+{
+    int tok = Next();
+    while (tok == '[')
+        tok = ParseIndexSuffix(name);
+    PushBack();
+}
+
+int CBasic::ParseIndexSuffix(std::string& name)
+{
+    if (Next() == ']') {
+        name += "[]";
+        return Next();
+    }
+    PushBack();
+    _Variable index;
+    EvalAdditive(index);
+    if (Next() != ']')
+        Fail("Expecting matching ']' instead of " + Describe());
+    // The index passes through single precision: a[1.9] is a[1].
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, scriptmath::FloatToInt(index.GetFloat()));
+    name += '[';
+    name.append(digits, written.ptr);
+    name += ']';
+    return Next();
+}
+
+int CBasic::ParseImplicitArray(_Variable& out)
+{
+    int tok = Next();
+    if (tok == '}') {
+        out.SetRef(kNullArrayRef);
+    } else {
+        PushBack();
+        // Elements of "_TEMP_" left from before at higher indices stay.
+        for (int i = 0;; ++i) {
+            _Variable item;
+            EvalAdditive(item);
+            tok = Next();
+            item.bInitialised = 1;
+            m_Variables[std::string(kTempArray) + "[" + std::to_string(i) + "]"] = std::move(item);
+            if (tok != ',')
+                break;
+        }
+        if (tok != '}')
+            Fail("Missing matching '}'");
+        out.SetRef(kTempArrayRef);
+    }
+    tok = Next();
+    PushBack();
+    return tok;
+}
+
+// While the right operand is evaluated a temporary left operand waits as "_TEMP2_", so the
+// right one may build its own "_TEMP_".
+bool CBasic::ProtectTempArray(_Variable& left)
+{
+    if (!left.IsRef() || left.text != kTempArrayRef)
+        return false;
+    CopyArray(kTemp2Array, kTempArrayRef);
+    left.text = kTemp2ArrayRef;
+    DeleteArray(kTempArray);
+    return true;
+}
+
+void CBasic::DeleteTemp2Array() { DeleteArray(kTemp2Array); }

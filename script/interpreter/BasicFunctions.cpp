@@ -1,0 +1,288 @@
+// Calls of named functions: host functions run as callbacks in the calling interpreter; script
+// and library functions each run in a fresh child interpreter that reads the caller's code (lent,
+// not copied), receives the arguments and the global variables, and hands back its result and
+// its globals.
+#include "script/interpreter/Basic.h"
+
+#include "platform/files/NumberText.h"
+#include "script/interpreter/BasicArrayNames.h"
+#include "script/tokens/LineMarkers.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using platform::CFormat;
+
+namespace {
+
+// The top-level interpreter has depth 0: calls nest ten deep and the eleventh fails.
+constexpr int kMaxCallDepth = 9;
+constexpr int kMaxArguments = 10;
+
+bool IsGlobalName(const std::string& name) { return name.size() > 3 && name.compare(0, 3, "GLB") == 0; }
+
+bool IsTempReference(const _Variable& value) { return value.IsRef() && value.text == kTempArrayRef; }
+
+}  // namespace
+
+// ---- Host functions --------------------------------------------------------------------------------
+
+void CBasic::AddFunction(const std::string& name, int paramCount, HostFunctionCallback callback)
+{
+    m_HostFunctions[name] = _Functions{name, paramCount, callback};
+}
+
+void CBasic::RemoveAllFunctions()
+{
+    m_HostFunctions.clear();
+    // Names registered afterwards may bring the table back to the same size.
+    m_PlainWords.clear();
+}
+
+bool CBasic::CallHostFunction(_Variable* result)
+{
+    const auto found = m_HostFunctions.find(TokenString());
+    if (found == m_HostFunctions.end())
+        return false;
+    // A copy: the callback may register functions anew.
+    const _Functions entry = found->second;
+    if (entry.nParams < 0 || entry.nParams > 4)
+        return true;
+    _Variable args[4];
+    _Variable* pointers[4] = {};
+    for (int i = 0; i < entry.nParams; ++i)
+        pointers[i] = &args[i];
+    GetParams(pointers[0], pointers[1], pointers[2], pointers[3]);
+    if (entry.callback) {
+        entry.callback(entry.name, result, pointers[0], pointers[1], pointers[2], pointers[3], this);
+        ForgetVariableSlots();
+    }
+    return true;
+}
+
+// ---- Script and library functions ------------------------------------------------------------------
+
+bool CBasic::CallScriptFunction(_Variable* result)
+{
+    const auto found = m_Functions.find(TokenString());
+    if (found == m_Functions.end())
+        return false;
+    return CallUserFunction(result, found->second, false);
+}
+
+bool CBasic::CallLibraryFunction(_Variable* result)
+{
+    const auto found = m_LibraryFunctions.find(TokenString());
+    if (found == m_LibraryFunctions.end())
+        return false;
+    return CallUserFunction(result, found->second, true);
+}
+
+bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& declared, bool library)
+{
+    const _RecursiveFunction entry = declared;
+    const std::string& name = entry.name;
+    const int callLine = m_Tokenizer.m_nLine;
+
+    // The argument list ends with its line.
+    SetLineEnds(true);
+    if (Next() != '(')
+        Fail("Expecting '(' in function call: '" + name + "( '");
+
+    std::string callText = name + " (";
+    std::vector<std::pair<std::string, _Variable>> arguments;
+    int supplied = 0;
+    int temporaries = 0;
+    int tok = Next();
+    while (tok != ')') {
+        PushBack();
+        _Variable value;
+        EvalExpression(value);
+        if (IsTempReference(value))
+            ++temporaries;
+        const std::string& parameter = entry.paramNames[supplied];
+        if (++supplied == kMaxArguments)
+            Fail("Too many arguments in function!");
+        if (parameter.empty())
+            Fail("Too many arguments, function: '" + name + "' expects " + CFormat("%d arguments", entry.nParams));
+        callText += value.FormatTyped();
+        value.bInitialised = 1;
+        // A parameter named twice keeps the last argument.
+        const auto same = std::find_if(arguments.begin(), arguments.end(),
+                                       [&](const auto& argument) { return argument.first == parameter; });
+        if (same != arguments.end())
+            same->second = std::move(value);
+        else
+            arguments.emplace_back(parameter, std::move(value));
+
+        tok = Next();
+        if (tok != ',')
+            break;
+        tok = Next();
+    }
+    if (temporaries > 1)
+        Fail("Too many implicit array initializations in argument of function: '" + name + "'");
+    if (tok != ')')
+        Fail("Expecting closing ')' for function" + Describe());
+    callText += " )";
+    if (supplied != entry.nParams)
+        Warning("Function: " + name + " expects " +
+                CFormat("%d arguments, but you supplied only %d", entry.nParams, supplied));
+
+    DeleteChild();
+    if (m_nCallDepth > kMaxCallDepth)
+        Fail("Unsafe Nested Recursion - aborting");
+    m_pChild = std::make_unique<CBasic>(m_pClock);
+    CBasic& child = *m_pChild;
+    child.m_nCallDepth = m_nCallDepth + 1;
+    if (library)
+        child.InitForLibraryCall(this);
+    else
+        child.InitForFunctionCall(this);
+    child.m_strFunctionName = name;
+
+    for (auto& [parameter, value] : arguments) {
+        if (value.IsRef()) {
+            CopyArrayToChild(parameter, value.text);
+            DeleteIfTempArray(&value);
+        } else {
+            child.m_Variables[parameter] = value;
+        }
+    }
+    // After the arguments: a parameter named like a global receives the global.
+    for (const auto& [variable, value] : m_Variables) {
+        if (IsGlobalName(variable))
+            child.m_Variables[variable] = value;
+    }
+    child.m_nCallLine = callLine;
+
+    if (!child.RunFunction(m_PumpEvents, false, false, name)) {
+        const _Error error = child.m_LastError;
+        m_LastError = error;
+        if (library) {
+            // Library code has no lines of the script: the call's own line stands for it.
+            DeleteChild();
+            m_Tokenizer.m_nLine = callLine;
+            RaiseError(BASIC_ERR_USER, "Inside " + name + CFormat("(line %d) ", error.line) + error.message, -1);
+        }
+        m_Tokenizer.m_nLine = error.line;
+        // A pause keeps the child, so that the run can go on inside the function.
+        if (error.kind < BASIC_BREAK_POINT)
+            DeleteChild();
+        RaiseError(error.kind, error.message, error.value);
+    }
+
+    const _Variable& returned = child.m_ReturnValue;
+    if (returned.IsRef()) {
+        const int copied = CopyArrayFromChild(kTempArray, returned.text);
+        result->SetRef(kTempArrayRef);
+        result->iValue = copied;
+        result->bInitialised = 1;
+    } else {
+        *result = returned;
+    }
+    if (!returned.bInitialised)
+        Warning("Assuming \a08,01" + result->FormatTyped() + "\a07,01 from function : \a08,01" + callText);
+    // Every global the function left non-empty comes back, those it made included.
+    for (const auto& [variable, value] : child.m_GlobalStore)
+        m_Variables[variable] = value;
+    DeleteChild();
+    return true;
+}
+
+// ---- Setting up a child ------------------------------------------------------------------------------
+
+void CBasic::InheritFromCaller(const CBasic& caller)
+{
+    m_GlobalStore = caller.m_GlobalStore;
+    m_HostFunctions = caller.m_HostFunctions;
+    m_pOutputWnd = caller.m_pOutputWnd;
+    m_PumpEvents = caller.m_PumpEvents;
+    m_nMIDIValue = caller.m_nMIDIValue;
+    m_nMIDINote = caller.m_nMIDINote;
+    m_strFileFolderApp = caller.m_strFileFolderApp;
+    m_strFileFolderSub = caller.m_strFileFolderSub;
+    m_pClipboard = caller.m_pClipboard;
+    m_bStep = false;
+    ShareTerminateRequest(caller);
+}
+
+void CBasic::InitForFunctionCall(CBasic* caller)
+{
+    InheritFromCaller(*caller);
+    m_Constants = caller->m_Constants;
+    m_Labels = caller->m_Labels;
+    m_Functions = caller->m_Functions;
+    m_Tokenizer.ShareTokenList(caller->m_Tokenizer);
+    m_Tokenizer.SetText(caller->m_Tokenizer.m_strText);
+    m_Tokenizer.Rewind();
+    m_bInLibrary = false;
+}
+
+void CBasic::InitForLibraryCall(CBasic* caller)
+{
+    InheritFromCaller(*caller);
+    // Library functions are the child's script functions, so a library function calls another
+    // as a script function; the child never reaches its own library table or token list.
+    m_Functions = caller->m_LibraryFunctions;
+    m_LibraryFunctions = caller->m_LibraryFunctions;
+    m_strLibrarySource = caller->m_strLibrarySource;
+    const CBasicTokenizer& library = caller->m_LibraryTokenizer;
+    if (library.IsListInUse()) {
+        m_Tokenizer.ShareTokenList(library);
+        m_Tokenizer.DisableBreakPoints();
+        m_Tokenizer.SetText(m_strLibrarySource);
+    } else {
+        m_Tokenizer.Compile(InsertLineMarkers(m_strLibrarySource, {}));
+    }
+    m_Tokenizer.Rewind();
+    m_bInLibrary = true;
+}
+
+// ---- Arrays across a call ----------------------------------------------------------------------------
+
+namespace {
+
+// Copies the elements of the array source in one variable table to the array target in
+// another, marked initialised; the number copied.
+int CopyElements(const CBasic::VariableMap& from, const std::string& source, CBasic::VariableMap& to,
+                 const std::string& target)
+{
+    const std::string base = ArrayBaseName(source);
+    const std::string into = ArrayBaseName(target);
+    int copied = 0;
+    for (const auto& [key, value] : from) {
+        if (!IsArrayElementOf(key, base))
+            continue;
+        _Variable& element = to[into + key.substr(base.size())];
+        element = value;
+        element.bInitialised = 1;
+        ++copied;
+    }
+    return copied;
+}
+
+}  // namespace
+
+int CBasic::CopyArrayToChild(const std::string& parameter, const std::string& source)
+{
+    if (!m_pChild)
+        return 0;
+    const int copied = CopyElements(m_Variables, source, m_pChild->m_Variables, parameter);
+    // The parameter itself refers to the copy.
+    const std::string target = ArrayBaseName(parameter);
+    _Variable& reference = m_pChild->m_Variables[target];
+    reference = _Variable();
+    reference.SetRef(target + "[]");
+    reference.iValue = copied;
+    reference.bInitialised = 1;
+    return copied;
+}
+
+int CBasic::CopyArrayFromChild(const std::string& target, const std::string& source)
+{
+    if (!m_pChild)
+        return 0;
+    return CopyElements(m_pChild->m_Variables, source, m_Variables, target);
+}

@@ -1,0 +1,336 @@
+// The run loop and the run entry points: statement dispatch, the run-time limit, the host's
+// event pump, terminate requests, line markers with break points and single steps, the one
+// catch that turns errors and pauses into the last-error record, and resuming a paused run.
+#include "script/interpreter/Basic.h"
+
+#include "platform/system/Clock.h"
+#include "platform/files/NumberText.h"
+#include "script/interpreter/BasicNumbers.h"
+#include "script/tokens/LineMarkers.h"
+
+#include <cxxabi.h>
+#include <exception>
+#include <new>
+
+using platform::CFormat;
+
+namespace {
+
+constexpr char kScriptStarted[] = ">\a12,01Script Started";
+constexpr char kScriptEndedOk[] = ">\a12,01Script Ended OK";
+constexpr char kTerminated[] = "Script has been terminated";
+constexpr char kTimeout[] = "Loop Timeout reached %d ms (set in SETTIMEOUT_MS) - Infinite Loop?";
+constexpr char kRootName[] = "root";
+
+}  // namespace
+
+void CBasic::ResetRunFields()
+{
+    m_bRunning = true;
+    m_LastError = _Error{};
+    m_nErrorLine = -1;
+    m_nErrorValue = -1;
+    m_nWarnings = 0;
+    m_nTimeout = BASIC_DEFAULT_TIMEOUT_MS;
+    m_strHostResult.clear();
+}
+
+void CBasic::StartTopLevelRun(BasicEventPump pump, bool resume, bool step)
+{
+    m_strFunctionName = kRootName;
+    m_bInFunction = false;
+    ResetRunFields();
+    m_PumpEvents = std::move(pump);
+    if (!resume) {
+        DeleteChild();
+        m_bFileWritten = false;
+        m_nIfDepth = 0;
+        m_strOutput.clear();
+        LoadGlobals();
+        OutputText(kScriptStarted, true, true);
+    }
+    m_bStep = step;
+    m_pTerminate->store(false);
+    m_bStop = false;
+    m_PlainWords.clear();
+    m_VariableSlots.clear();
+    m_BranchSkips.clear();
+    ForgetVariableSlots();
+}
+
+void CBasic::FinishTopLevelRun(bool resume)
+{
+    if (RunLoop(m_PumpEvents, resume)) {
+        OutputText(kScriptEndedOk, true, true);
+        m_bRunning = false;
+    }
+}
+
+void CBasic::Run(std::string& text, BasicEventPump pump, const std::vector<int>* breakLines, bool resume, bool step)
+{
+    // Only a run that stopped at a break point or a step can go on.
+    if (resume && m_LastError.kind != BASIC_BREAK_POINT && m_LastError.kind != BASIC_STEP_POINT)
+        return;
+    StartTopLevelRun(std::move(pump), resume, step);
+    text = InsertLineMarkers(text, breakLines ? *breakLines : std::vector<int>());
+    // The compile keeps the list position, so a resumed run goes on at the same token.
+    m_Tokenizer.Compile(text);
+    FinishTopLevelRun(resume);
+}
+
+void CBasic::RunCompiled(const CBasicTokenizer* cache, std::string& text)
+{
+    StartTopLevelRun(nullptr, false, false);
+    m_Tokenizer.CopyTokenList(cache);
+    m_Tokenizer.SetText(text);
+    // Break points set while the script was edited never pause a macro run.
+    m_Tokenizer.DisableBreakPoints();
+    // Every compile holds at least its closing tokens, so an empty list is no compile either.
+    if (!m_Tokenizer.IsListInUse()) {
+        text = InsertLineMarkers(text, {});
+        m_Tokenizer.Compile(text);
+    }
+    FinishTopLevelRun(false);
+}
+
+bool CBasic::RunFunction(const BasicEventPump& pump, bool resume, bool step, const std::string& functionName)
+{
+    m_bInFunction = true;
+    m_bStep = step;
+    m_PumpEvents = pump;
+    ResetRunFields();
+    m_PlainWords.clear();
+    m_VariableSlots.clear();
+    m_BranchSkips.clear();
+    ForgetVariableSlots();
+    if (m_Tokenizer.m_strText.empty()) {
+        m_bRunning = false;
+        return true;
+    }
+    if (!resume) {
+        m_bFileWritten = false;
+        m_nIfDepth = 0;
+        m_strOutput.clear();
+        const auto function = m_Functions.find(functionName);
+        if (function == m_Functions.end()) {
+            m_bRunning = false;
+            return false;
+        }
+        m_Tokenizer.SetPosition(function->second.position);
+        m_Tokenizer.m_nLine = function->second.line;
+        m_nFunctionStart = function->second.position;
+    }
+    // The terminate request is the caller's own flag: a request made during the call stays.
+    m_bStop = false;
+    if (!RunLoop(pump, true))
+        return false;
+    m_bRunning = false;
+    return true;
+}
+
+void CBasic::Terminate() { m_pTerminate->store(true); }
+
+// ---- The loop ---------------------------------------------------------------------------------
+
+bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
+{
+    // The limit counts from the start of this loop: a resumed run and every function body get
+    // a fresh start.
+    const std::uint32_t start = m_pClock->TickCount();
+    try {
+        if (IsTerminateRequested())
+            RaiseError(BASIC_ERR_SCRIPT, kTerminated);
+        if (resume) {
+            ResumeChild(pump);
+        } else {
+            ScanLabelsAndFunctions();
+            m_Tokenizer.Rewind();
+        }
+        while (ExecStatement()) {
+            if (m_pClock->TickCount() - start > m_nTimeout)
+                RaiseError(BASIC_ERR_RUNTIME, CFormat(kTimeout, static_cast<int>(m_nTimeout)));
+            if (pump) {
+                pump();
+                ForgetVariableSlots();
+            }
+            if (IsTerminateRequested())
+                RaiseError(BASIC_ERR_SCRIPT, kTerminated);
+            if (m_bStop)
+                break;
+        }
+        StoreGlobals();
+        return true;
+    } catch (const _Error& error) {
+        return CatchRunError(error);
+    } catch (const std::bad_alloc&) {
+        // Whatever a script asks for, it can never end the program.
+        return CatchRunError(_Error{m_Tokenizer.m_nLine, -1, BASIC_ERR_SCRIPT, "Out of memory"});
+    } catch (const std::exception& failure) {
+        return CatchRunError(
+            _Error{m_Tokenizer.m_nLine, -1, BASIC_ERR_SCRIPT, std::string("Internal error: ") + failure.what()});
+    } catch (const abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        return CatchRunError(_Error{m_Tokenizer.m_nLine, -1, BASIC_ERR_SCRIPT, "Internal error"});
+    }
+}
+
+// Runs one statement; false once the run has reached `end` or the end of the text.
+bool CBasic::ExecStatement()
+{
+    const int tok = Next();
+    switch (tok) {
+    case KW_DEFINE:
+        ExecDefine();
+        break;
+    case KW_CONST:
+        ExecConst();
+        break;
+    case KW_FUNCTION:
+        RaiseError(BASIC_ERR_SCRIPT, "Missing 'end' of main script before function declaration");
+    case KW_BREAKPOINT_OFF:
+        ExecLineMarker(false);
+        break;
+    case KW_BREAKPOINT_ON:
+        ExecLineMarker(true);
+        break;
+    case KW_DECLARE:
+        ExecDeclare();
+        break;
+    case KW_CONTINUE:
+        ExecContinue();
+        break;
+    case KW_BREAK:
+        ExecBreak();
+        break;
+    case KW_PRINTLN:
+        ExecPrint(true);
+        break;
+    case KW_TRACE:
+        ExecTrace();
+        break;
+    case KW_ELSE:
+        ExecElse();
+        break;
+    case KW_END:
+        return false;
+    case KW_RETURN:
+        ExecReturn();
+        break;
+    case KW_GOSUB:
+        ExecGosub();
+        break;
+    case KW_GOTO:
+        ExecGoto();
+        break;
+    case KW_NEXT:
+        ExecNext();
+        break;
+    case KW_FOR:
+        ExecFor();
+        break;
+    case KW_ENDIF:
+        ExecEndif();
+        break;
+    case KW_IF:
+        ExecIf();
+        break;
+    case KW_INPUT:
+        // Reserved: the run stays on it until the limit or a terminate request ends it.
+        PushBack();
+        break;
+    case KW_PRINT:
+        ExecPrint(false);
+        break;
+    case TT_EOL:
+        break;
+    case TT_WORD:
+        PushBack();
+        ExecWordStatement();
+        break;
+    case TT_EOF:
+        return false;
+    default:
+        RaiseError(BASIC_ERR_RUNTIME, "Unexpected command " + Describe());
+    }
+    return true;
+}
+
+bool CBasic::CatchRunError(const _Error& error)
+{
+    m_nErrorLine = error.line;
+    m_nErrorValue = error.value;
+    if (error.kind < BASIC_BREAK_POINT) {
+        // A child stays silent: its caller reports the error.
+        if (m_strFunctionName == kRootName)
+            OutputText(CFormat(">\a00,04Error on line: %d - ", error.line) + error.message, true, true);
+    } else {
+        std::string status = CFormat(error.kind == BASIC_STEP_POINT ? "\a00,04 Step Debug paused on line: %d "
+                                                                     : "\a00,04 Break Point on line: %d ",
+                                     error.line);
+        if (m_pChild)
+            status += " \a04,01 " + GetCallChain();
+        SetStatusText(status);
+    }
+    m_LastError = error;
+    // An error travelling up through calls collects the name of every function it leaves.
+    if (m_bInFunction && !m_bInLibrary)
+        m_LastError.message += "  \a04,01 << " + m_strFunctionName;
+    m_bRunning = false;
+    return false;
+}
+
+// ---- Line markers, pause and resume -------------------------------------------------------------
+
+// The pause comes after the marker and its index were read, so a resumed run goes on with the
+// line's first statement and does not pause on the same marker again.
+void CBasic::ExecLineMarker(bool breakPoint)
+{
+    ReadLineMarkerIndex();
+    if (breakPoint)
+        RaiseError(BASIC_BREAK_POINT, "Break Point");
+    if (m_bStep && !m_Tokenizer.GetRestOfLine().empty())
+        RaiseError(BASIC_STEP_POINT, "StepInto Point");
+}
+
+bool CBasic::ResumeChild(const BasicEventPump& pump)
+{
+    if (!m_pChild)
+        return false;
+    const int line = m_pChild->m_nCallLine;
+    m_pChild->m_Tokenizer.SetText(m_Tokenizer.m_strText);
+    if (m_pChild->RunFunction(pump, true, m_bStep, std::string())) {
+        DeleteChild();
+        OutputText(CFormat("\a07,01 Jumping out of Function - Restarting the line %d: @ ", line) + m_strFunctionName +
+                       " ",
+                   true, true);
+        // The whole calling line runs again, calling the function afresh.
+        RestartAtLine(line);
+        return true;
+    }
+    const _Error childError = m_pChild->m_LastError;
+    m_Tokenizer.m_nLine = childError.line;
+    m_LastError = childError;
+    if (childError.kind < BASIC_BREAK_POINT)
+        DeleteChild();
+    RaiseError(childError.kind, childError.message, childError.value);
+}
+
+void CBasic::RestartAtLine(int line)
+{
+    m_Tokenizer.Rewind();
+    SetLineEnds(true);
+    for (;;) {
+        int tok = Next();
+        if (tok == KW_BREAKPOINT_ON || tok == KW_BREAKPOINT_OFF) {
+            ReadLineMarkerIndex();
+            if (m_Tokenizer.m_nLine == line)
+                return;  // line ends stay significant until a statement switches them off
+            tok = Next();
+        }
+        if (SkipToLineEnd(tok) == TT_EOF) {
+            SetLineEnds(false);
+            return;
+        }
+    }
+}

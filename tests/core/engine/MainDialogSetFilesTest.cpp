@@ -1,0 +1,127 @@
+// Save, Load and swap of macro set files, and the macro list they fill.
+#include "tests/core/engine/MainDialogFixture.h"
+
+#include "core/engine/WindowMessages.h"
+#include "platform/files/Archive.h"
+
+namespace {
+
+// A set of one device with the given macro names.
+std::vector<std::uint8_t> SetFile(std::initializer_list<const wchar_t*> names)
+{
+    ArchiveBytes file;
+    file.Int(1).Text(L"Pads#000100020003").Text(L"Pads").Int(0).Int(0).Text(L"Pads").Int(-1);
+    file.Int(static_cast<int>(names.size()));
+    int trigger = 36;
+    for (const wchar_t* name : names)
+        file.Text(name).Int(trigger++).Int(30).Text(L"Note").Int(0).Int(254).Int(0).Int(0).Int(3).Int(0).Int(0);
+    file.Int(0).Int(0);
+    return file.bytes;
+}
+
+std::vector<std::wstring> MacroNames(const FakeGridList& list)
+{
+    std::vector<std::wstring> names;
+    for (const auto& row : list.rows)
+        names.push_back(row.text[0]);
+    return names;
+}
+
+}  // namespace
+
+TEST_F(MainDialogTest, SaveWritesTheSetToTheChosenFileOnly)
+{
+    WriteFile(SettingsFile(), SetFile({L"A", L"B"}));
+    Start();
+    const auto chosen = DataFolder("Sets") / "mine.kbset";
+    view.fileDialogAnswers.push_back(chosen.wstring());
+    dlg->OnBnClickedSaveSet();
+
+    ASSERT_EQ(view.fileDialogRequests.size(), 1u);
+    const FileDialogRequest& request = view.fileDialogRequests[0];
+    EXPECT_EQ(request.kind, FileDialogKind::Save);
+    EXPECT_EQ(request.title, L"Save Set");
+    EXPECT_EQ(request.folder, DataFolder("Sets").wstring());
+    EXPECT_EQ(request.fileName, L"");
+    EXPECT_EQ(request.filter, L"Keyboard Macro Set (*.kbset)|*.kbset||");
+    EXPECT_EQ(request.defaultExtension, L"*.kbset");
+    EXPECT_EQ(ReadFile(chosen), SetFile({L"A", L"B"}));
+    EXPECT_TRUE(view.messageBoxTexts.empty());
+}
+
+TEST_F(MainDialogTest, SaveThatCannotWriteSaysSo)
+{
+    Start();
+    view.fileDialogAnswers.push_back((home.Path() / "missing-folder" / "x.kbset").wstring());
+    dlg->OnBnClickedSaveSet();
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_TRUE(view.messageBoxTexts[0].starts_with(L"The macro set could not be saved")) << view.messageBoxTexts[0];
+}
+
+TEST_F(MainDialogTest, LoadReplacesTheSetInMemoryOnly)
+{
+    WriteFile(SettingsFile(), SetFile({L"Old"}));
+    const auto other = DataFolder("Sets") / "other.kbset";
+    WriteFile(other, SetFile({L"New 1", L"New 2"}));
+    Start();
+
+    view.fileDialogAnswers.push_back(other.wstring());
+    dlg->OnBnClickedLoadSet();
+    const FileDialogRequest& request = view.fileDialogRequests.at(0);
+    EXPECT_EQ(request.kind, FileDialogKind::Open);
+    EXPECT_EQ(request.title, L"Load Set");
+    EXPECT_EQ(request.fileName, L"*.kbset");
+    EXPECT_EQ(MacroNames(MacroList()), (std::vector<std::wstring> {L"New 1", L"New 2"}));
+    EXPECT_EQ(ReadFile(SettingsFile()), SetFile({L"Old"}));
+
+    // The next saving action makes the loaded set the file's.
+    dlg->SaveSettingsFile();
+    EXPECT_EQ(ReadFile(SettingsFile()), SetFile({L"New 1", L"New 2"}));
+}
+
+TEST_F(MainDialogTest, LoadThatIsCancelledMissingOrDamagedChangesNothing)
+{
+    WriteFile(SettingsFile(), SetFile({L"Kept"}));
+    auto damaged = SetFile({L"X", L"Y"});
+    damaged.resize(damaged.size() - 12);
+    const auto damagedPath = DataFolder("Sets") / "damaged.kbset";
+    WriteFile(damagedPath, damaged);
+    Start();
+    dlg->m_pRecordingTarget = dlg->m_MacroSet.devices[0]->macros[0].get();
+
+    view.fileDialogAnswers.push_back(std::nullopt);
+    view.fileDialogAnswers.push_back((DataFolder("Sets") / "gone.kbset").wstring());
+    view.fileDialogAnswers.push_back(damagedPath.wstring());
+    for (int attempt = 0; attempt < 3; ++attempt)
+        dlg->OnBnClickedLoadSet();
+
+    EXPECT_EQ(MacroNames(MacroList()), std::vector<std::wstring> {L"Kept"});
+    EXPECT_NE(dlg->m_pRecordingTarget, nullptr);
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);  // only the damaged file is worth a word
+    EXPECT_NE(view.messageBoxTexts[0].find(L"damaged.kbset"), std::wstring::npos);
+    EXPECT_EQ(ReadFile(damagedPath), damaged);
+}
+
+TEST_F(MainDialogTest, SwapLoadsTheSetAndMakesItTheSettingsFile)
+{
+    WriteFile(SettingsFile(), SetFile({L"Before"}));
+    const auto swap = DataFolder("Sets") / "swap.kbset";
+    WriteFile(swap, SetFile({L"After"}));
+    Start();
+    dlg->m_pRecordingTarget = dlg->m_MacroSet.devices[0]->macros[0].get();
+
+    // A swap naming a missing file changes nothing.
+    EXPECT_EQ(dlg->SendMessage(Message(WM_LOAD_SWAP_SET, (DataFolder("Sets") / "none.kbset").wstring())), 0);
+    EXPECT_EQ(MacroNames(MacroList()), std::vector<std::wstring> {L"Before"});
+
+    // From the player thread, which waits for the answer.
+    std::optional<int64_t> answer;
+    std::thread player([&] { answer = dlg->SendMessage(Message(WM_LOAD_SWAP_SET, swap.wstring())); });
+    while (!ui.RunPending())
+        std::this_thread::yield();
+    player.join();
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(MacroNames(MacroList()), std::vector<std::wstring> {L"After"});
+    EXPECT_EQ(ReadFile(SettingsFile()), SetFile({L"After"}));
+    EXPECT_EQ(dlg->m_pRecordingTarget, nullptr);  // it belonged to the old set
+}

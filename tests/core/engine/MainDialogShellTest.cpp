@@ -1,0 +1,200 @@
+// The main dialog's shell: hiding to the notification area and showing again, the wake-up of
+// a second start, the start-up hide, the option check boxes, the monitor toggle and closing.
+#include "tests/core/engine/MainDialogFixture.h"
+
+#include "core/engine/WindowMessages.h"
+
+#include <thread>
+
+namespace {
+
+const std::wstring kMinimizedBalloon = L"Balloon:Padwright:Minimized to Windows Tray:10";
+const std::wstring kStartedBalloon = L"Balloon:Padwright:Started in Windows Tray:10";
+
+}  // namespace
+
+TEST_F(MainDialogTest, CloseBoxAndMinimizeButtonHideToTheTrayWithABalloon)
+{
+    Start();
+    dlg->OnSysCommand(SC_CLOSE);
+    EXPECT_EQ(view.log, (std::vector<std::wstring> {L"HideToTray", kMinimizedBalloon}));
+    EXPECT_FALSE(view.endResult);
+
+    view.log.clear();
+    dlg->OnBnClickedMinimizeToTray();
+    EXPECT_EQ(view.log, (std::vector<std::wstring> {L"HideToTray", kMinimizedBalloon}));
+}
+
+TEST_F(MainDialogTest, WithoutNotificationAreaHidingMinimisesInstead)
+{
+    view.trayAvailable = false;
+    Start();
+    dlg->OnSysCommand(SC_CLOSE);
+    EXPECT_EQ(view.log, (std::vector<std::wstring> {L"Minimize", kMinimizedBalloon}));
+}
+
+TEST_F(MainDialogTest, AboutItemOfTheWindowMenuShowsTheAboutBox)
+{
+    Start();
+    dlg->OnSysCommand(IDM_ABOUTBOX);
+    EXPECT_EQ(view.log, (std::vector<std::wstring> {L"About"}));
+}
+
+TEST_F(MainDialogTest, WakeUpBeepsAndShowsTheWindowAsItStands)
+{
+    struct Case {
+        const char* name;
+        bool visible;
+        bool foreground;
+        std::vector<std::wstring> log;  // after the beep, once 200 ms have passed
+    };
+    const Case cases[] = {
+        {"hidden in the tray", false, false, {L"Beep", L"RestoreFromTray"}},
+        {"visible behind others", true, false, {L"Beep", L"Minimize", L"Restore"}},
+        {"already in front", true, true, {L"Beep"}},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.log.clear();
+        view.visible = c.visible;
+        view.foreground = c.foreground;
+        // From the single-instance listener's thread, as a second start does it.
+        std::thread([this] { dlg->PostMessage(Message(g_uWakeupMessage)); }).join();
+        ui.RunPending();
+        ui.AdvanceTime(199);
+        if (c.visible) {
+            EXPECT_EQ(view.log, std::vector<std::wstring> {L"Beep"});
+        }
+        ui.AdvanceTime(1);
+        EXPECT_EQ(view.log, c.log);
+        EXPECT_EQ(ui.RunningTimers(), 0);
+    }
+}
+
+TEST_F(MainDialogTest, TrayShowBringsTheWindowBackWithoutABeep)
+{
+    Start();
+    dlg->OnBnClickedMinimizeToTray();
+    view.log.clear();
+    dlg->OnTrayShow();
+    EXPECT_EQ(view.log, std::vector<std::wstring> {L"RestoreFromTray"});
+}
+
+TEST_F(MainDialogTest, StartHiddenKeepsTheWindowDownAndHidesItAfter200Ms)
+{
+    profile.WriteProfileInt(L"Settings", L"StartHidden", 1);
+    Start();
+    EXPECT_EQ(view.checks[IDC_START_MINIMIZED], 1);
+    bool show = true;
+    dlg->OnWindowPosChanging(show);
+    EXPECT_FALSE(show);
+
+    ui.AdvanceTime(199);
+    EXPECT_TRUE(view.log.empty());
+    ui.AdvanceTime(1);
+    EXPECT_EQ(view.log, (std::vector<std::wstring> {L"HideToTray", kStartedBalloon}));
+    show = true;
+    dlg->OnWindowPosChanging(show);
+    EXPECT_TRUE(show);
+    ui.AdvanceTime(1000);
+    EXPECT_EQ(view.log.size(), 2u);  // the timer fired once
+}
+
+TEST_F(MainDialogTest, WakeUpBeforeTheStartUpHideKeepsTheWindowShown)
+{
+    profile.WriteProfileInt(L"Settings", L"StartHidden", 1);
+    Start();
+    view.visible = false;  // never shown yet
+    dlg->SendMessage(Message(g_uWakeupMessage));
+    bool show = true;
+    dlg->OnWindowPosChanging(show);
+    EXPECT_TRUE(show);
+    ui.AdvanceTime(1000);
+    EXPECT_EQ(view.log, (std::vector<std::wstring> {L"Beep", L"RestoreFromTray"}));
+}
+
+TEST_F(MainDialogTest, OptionCheckBoxesWriteTheProfileAtOnce)
+{
+    Start();
+    view.checks[IDC_START_MINIMIZED] = 1;
+    dlg->OnBnClickedStartMinimized();
+    EXPECT_EQ(profile.GetProfileInt(L"Settings", L"StartHidden", -1), 1);
+    view.checks[IDC_START_MINIMIZED] = 0;
+    dlg->OnBnClickedStartMinimized();
+    EXPECT_EQ(profile.GetProfileInt(L"Settings", L"StartHidden", -1), 0);
+
+    view.checks[IDC_SHOW_MACRO_NAME] = 0;
+    dlg->OnBnClickedShowMacroName();
+    EXPECT_EQ(dlg->m_bShowOsd, 0);
+    EXPECT_EQ(profile.GetProfileInt(L"Settings", L"ShowOSD", -1), 0);
+}
+
+TEST_F(MainDialogTest, MonitorButtonTogglesAndTheMonitorsOwnCloseIsFollowed)
+{
+    Start();
+    dlg->OnBnClickedMonitor();
+    EXPECT_EQ(view.monitorsOpen, 1);
+    dlg->OnBnClickedMonitor();
+    EXPECT_EQ(view.monitorsOpen, 0);
+
+    dlg->OnBnClickedMonitor();
+    EXPECT_EQ(dlg->SendMessage(Message(WM_MONITOR_CLOSED)), 0);
+    EXPECT_EQ(view.monitorsOpen, 0);
+    EXPECT_EQ(dlg->m_pMonitorDlg, nullptr);
+    EXPECT_EQ(dlg->SendMessage(Message(WM_MONITOR_CLOSED)), 0);  // also without a monitor
+
+    dlg->OnBnClickedMonitor();
+    EXPECT_EQ(view.monitorsOpen, 1);
+    EXPECT_EQ(view.monitorsMade, 3);
+    dlg->OnDestroy();
+    EXPECT_EQ(view.monitorsOpen, 0);
+}
+
+TEST_F(MainDialogTest, EscAndEnterDoNotEndTheDialog)
+{
+    Start();
+    dlg->OnCancel();
+    dlg->OnOK();
+    EXPECT_FALSE(view.endResult);
+}
+
+TEST_F(MainDialogTest, ExitEndsAtOnceWithoutQuestionOrSaving)
+{
+    WriteFile(SettingsFile(), {0, 0, 0, 0, 0, 0, 0, 0, 0xAB});
+    Start();
+    dlg->m_MacroSet.AddOrUpdateDevice(L"New#000000000000", L"New", 0);
+    dlg->OnClose();
+    EXPECT_EQ(view.endResult, IDCANCEL);
+    EXPECT_TRUE(view.messageBoxTexts.empty());
+    EXPECT_EQ(ReadFile(SettingsFile()), (std::vector<std::uint8_t> {0, 0, 0, 0, 0, 0, 0, 0, 0xAB}));
+}
+
+TEST_F(MainDialogTest, QuitAsksAndOnYesSavesTheSetAndEnds)
+{
+    Start();
+    dlg->m_MacroSet.AddOrUpdateDevice(L"New#000000000000", L"New", 0);
+
+    view.messageBoxAnswers.push_back(MessageBoxAnswer::No);
+    dlg->OnBnClickedQuit();
+    EXPECT_EQ(view.messageBoxTexts, std::vector<std::wstring> {L"Completely quit the application?"});
+    EXPECT_FALSE(view.endResult);
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+
+    view.messageBoxAnswers.push_back(MessageBoxAnswer::Yes);
+    dlg->OnBnClickedQuit();
+    EXPECT_EQ(view.endResult, IDOK);
+    const auto expected = ArchiveBytes()
+                              .Int(1)
+                              .Text(L"New#000000000000")
+                              .Text(L"New")
+                              .Int(0)
+                              .Int(0)
+                              .Text(L"New")
+                              .Int(-1)
+                              .Int(0)
+                              .Int(0)
+                              .Int(0)
+                              .bytes;
+    EXPECT_EQ(ReadFile(SettingsFile()), expected);
+}

@@ -1,0 +1,237 @@
+// The main dialog's start-up: profile values, caption, the notification-area icon, the list
+// layout, and the macro set file read at start, whole or damaged.
+#include "tests/core/engine/MainDialogFixture.h"
+
+#include "core/model/MacroSet.h"
+#include "platform/files/Archive.h"
+
+namespace {
+
+// One device with three macros (a note macro with a pad colour, a controller macro, a release
+// macro in the older record form without pad fields) and a switched-off device with one macro.
+std::vector<std::uint8_t> HandWrittenSettingsFile()
+{
+    ArchiveBytes file;
+    file.Int(2);  // devices
+    file.Text(L"Pad Controller#003612350100").Text(L"Pad Controller").Int(0).Int(0).Text(L"Pads").Int(-1);
+    file.Int(3);  // macros
+    file.Text(L"Copy").Int(36).Int(30).Text(L"Note: 36").Int(1);
+    file.Int(0).Int(100).Int(0x43).Int(0).Int(32768).Int(0).Int(0).Int(0).Int(0).Text(L"").Int(255).Int(0);
+    file.Int(254).Int(0).Int(1).Int(5).Int(0).Int(0);
+    file.Text(L"Volume").Int(1007).Int(0).Text(L"CTRL: 7").Int(0);
+    file.Int(254).Int(0).Int(0).Int(3).Int(0).Int(0);
+    file.Text(L"Release").Int(2036).Int(0).Text(L"OFF: 36").Int(0);
+    file.Int(0);  // the older form: the record ends at its mark
+    file.Int(0);  // end of the device
+    file.Text(L"Knobs#000100020003").Text(L"Knobs").Int(1).Int(0).Text(L"Knobs 2").Int(-1);
+    file.Int(1);
+    file.Text(L"Sweep").Int(1001).Int(0).Text(L"CTRL: 1").Int(0);
+    file.Int(254).Int(0).Int(0).Int(3).Int(0).Int(0);
+    file.Int(0);  // end of the device
+    file.Int(0);  // end of the set
+    return file.bytes;
+}
+
+using Row = std::tuple<std::wstring, std::wstring, std::wstring, std::uint32_t>;
+
+std::vector<Row> Rows(const FakeGridList& list)
+{
+    std::vector<Row> rows;
+    for (const auto& row : list.rows)
+        rows.emplace_back(row.text[0], row.text[1], row.text[2], row.colour);
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(MainDialogTest, StartsWithProfileDefaultsCaptionIconAndAboutItem)
+{
+    Start();
+    EXPECT_EQ(dlg->m_bStartHidden, 0);
+    EXPECT_EQ(dlg->m_bShowOsd, 1);
+    EXPECT_EQ(dlg->m_strSysex, L"");
+    EXPECT_EQ(view.checks[IDC_START_MINIMIZED], 0);
+    EXPECT_EQ(view.checks[IDC_SHOW_MACRO_NAME], 1);
+    EXPECT_EQ(view.checks[IDC_RUN_AT_START], 0);
+    EXPECT_EQ(view.caption, L"Padwright v2.30");
+    ASSERT_EQ(view.trayIcons.size(), 1u);
+    EXPECT_EQ(view.trayIcons[0].tooltip, L"Padwright");
+    EXPECT_EQ(view.trayIcons[0].iconId, IDI_SMALL);
+    EXPECT_EQ(view.trayIcons[0].menuId, IDR_TRAY_MENU);
+    EXPECT_EQ(view.trayIcons[0].defaultItem, ID_TRAY_SHOW);
+    EXPECT_EQ(view.systemMenu[IDM_ABOUTBOX], L"&About Padwright...");
+    EXPECT_EQ(view.icons, std::make_pair(IDR_MAINFRAME, IDI_SMALL));
+    EXPECT_EQ(dlg->m_bHideAtStart, 0);
+    EXPECT_EQ(ui.RunningTimers(), 0);
+}
+
+TEST_F(MainDialogTest, TheInterpreterGetsTheUserFunctionLibrary)
+{
+    // "internal.func": the source as a narrow string record, no functions, an empty token list.
+    std::vector<std::uint8_t> library = {5, 'x', ' ', '=', ' ', '1'};
+    const std::vector<std::uint8_t> rest = ArchiveBytes().Int(0).Int(0).Int(0).Int(255).bytes;
+    library.insert(library.end(), rest.begin(), rest.end());
+    WriteFile(DataFolder("Scripts") / "internal.func", library);
+    Start();
+    EXPECT_EQ(dlg->m_Basic.GetLibrarySource(), "x = 1");
+}
+
+TEST_F(MainDialogTest, StartReadsTheProfileValues)
+{
+    profile.WriteProfileInt(L"Settings", L"ShowOSD", 0);
+    profile.WriteProfileString(L"Settings", L"Sysex", L"0xF0,0x7E,0xF7");
+    Start();
+    EXPECT_EQ(dlg->m_bShowOsd, 0);
+    EXPECT_EQ(view.checks[IDC_SHOW_MACRO_NAME], 0);
+    EXPECT_EQ(dlg->m_strSysex, L"0xF0,0x7E,0xF7");
+}
+
+TEST_F(MainDialogTest, ListColumnsScaleWithTheMenuFont)
+{
+    struct Case {
+        int menuFontHeight;
+        std::array<int, 4> macroColumns;
+        std::array<int, 3> deviceColumns;
+    };
+    const Case cases[] = {
+        {12, {18, 100, 60, 140}, {18, 270, 100}},
+        {-12, {18, 100, 60, 140}, {18, 270, 100}},  // a negative height counts by its size
+        {13, {19, 108, 65, 151}, {19, 292, 108}},   // truncated, not rounded
+        {18, {27, 150, 90, 210}, {27, 405, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuFontHeight);
+        view = FakeMainDialogView {};
+        view.menuFontHeight = c.menuFontHeight;
+        Start();
+        const GridListLayout& macros = view.List(IDC_MACRO_LIST).layout;
+        EXPECT_EQ(macros.columnCount, 4);
+        EXPECT_EQ((std::array {macros.columnWidth[0], macros.columnWidth[1], macros.columnWidth[2],
+                               macros.columnWidth[3]}),
+                  c.macroColumns);
+        for (const int id : {IDC_CONNECTED_DEVICE_LIST, IDC_ACTIVE_DEVICE_LIST, IDC_CONNECTED_LIST_HEADER,
+                             IDC_ACTIVE_LIST_HEADER}) {
+            const GridListLayout& devices = view.List(id).layout;
+            EXPECT_EQ(devices.columnCount, 3) << id;
+            EXPECT_EQ((std::array {devices.columnWidth[0], devices.columnWidth[1], devices.columnWidth[2]}),
+                      c.deviceColumns)
+                << id;
+        }
+        dlg.reset();
+    }
+}
+
+TEST_F(MainDialogTest, HeaderStripsAreGreyedCopiesWithTheirTitles)
+{
+    Start();
+    const FakeGridList& macros = view.List(IDC_MACRO_LIST);
+    const FakeGridList& macroHeader = view.List(IDC_MACRO_LIST_HEADER);
+    EXPECT_EQ(macros.layout.rowNumbers, 1);
+    EXPECT_EQ(macros.layout.greyed, 0);
+    EXPECT_EQ(macroHeader.layout.greyed, 1);
+    EXPECT_EQ(macroHeader.layout.rowNumbers, 0);
+    EXPECT_EQ(macroHeader.layout.columnWidth, macros.layout.columnWidth);  // all ten, the unset ones too
+    ASSERT_EQ(macroHeader.rows.size(), 1u);
+    EXPECT_EQ(macroHeader.rows[0].image, -1);
+    EXPECT_EQ(Rows(macroHeader), (std::vector<Row> {{L"Name", L"Trigger", L"Device", 0}}));
+
+    EXPECT_EQ(view.List(IDC_ACTIVE_DEVICE_LIST).layout.rowNumbers, 1);
+    EXPECT_EQ(view.List(IDC_CONNECTED_DEVICE_LIST).layout.rowNumbers, 0);
+    for (const int id : {IDC_CONNECTED_LIST_HEADER, IDC_ACTIVE_LIST_HEADER}) {
+        EXPECT_EQ(view.List(id).layout.greyed, 1) << id;
+        EXPECT_EQ(Rows(view.List(id)), (std::vector<Row> {{L"Device", L"ID", L"", 0}})) << id;
+    }
+}
+
+TEST_F(MainDialogTest, HandWrittenSettingsFileFillsTheMacroListAtStart)
+{
+    WriteFile(SettingsFile(), HandWrittenSettingsFile());
+    Start();
+
+    ASSERT_EQ(dlg->m_MacroSet.devices.size(), 2u);
+    const CMacro& copy = *dlg->m_MacroSet.devices[0]->macros[0];
+    EXPECT_EQ(copy.commands.size(), 1u);
+    EXPECT_EQ(copy.commands[0]->virtualKey, 0x43);
+    EXPECT_EQ(copy.setPadColour, 1);
+    EXPECT_EQ(copy.padColourCode, 5);
+    EXPECT_EQ(dlg->m_MacroSet.devices[0]->macros[2]->padColourCode, 3);  // the older record keeps its default
+    EXPECT_EQ(Rows(MacroList()), (std::vector<Row> {
+                                     {L"Copy", L"Note: 36", L"Pads", 0},
+                                     {L"Volume", L"CTRL: 7", L"Pads", 0},
+                                     {L"Release", L"OFF: 36", L"Pads", 0xFFDEDE},
+                                     {L"Sweep", L"CTRL: 1", L"Knobs 2", 0xC0C0C0},
+                                 }));
+    for (const int id : {IDC_EDIT, IDC_DELETE, IDC_REMAP_MACRO})
+        EXPECT_FALSE(view.controls[id].enabled) << id;
+    // Reading the file does not write it.
+    EXPECT_EQ(ReadFile(SettingsFile()), HandWrittenSettingsFile());
+}
+
+TEST_F(MainDialogTest, WithoutSettingsFileTheListsStayEmptyAndTheFirstSaveCreatesIt)
+{
+    Start();
+    EXPECT_TRUE(MacroList().rows.empty());
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+    EXPECT_TRUE(std::filesystem::is_directory(SettingsFile().parent_path()));
+
+    ASSERT_TRUE(dlg->SaveSettingsFile());
+    EXPECT_EQ(ReadFile(SettingsFile()), std::vector<std::uint8_t>(8, 0));  // an empty set
+}
+
+TEST_F(MainDialogTest, WithoutNotificationAreaTheSetIsStillLoaded)
+{
+    view.trayAvailable = false;
+    WriteFile(SettingsFile(), HandWrittenSettingsFile());
+    Start();
+    EXPECT_EQ(MacroList().rows.size(), 4u);
+
+    // So a Quit writes the same macros back, not an empty set over the user's file.
+    view.messageBoxAnswers.push_back(MessageBoxAnswer::Yes);
+    dlg->OnBnClickedQuit();
+    CMacroSet written;
+    platform::Archive ar(ReadFile(SettingsFile()), "settings.ini");
+    written.Serialize(ar);
+    ASSERT_EQ(written.devices.size(), 2u);
+    EXPECT_EQ(written.devices[0]->macros.size(), 3u);
+    EXPECT_EQ(written.devices[1]->macros.at(0)->name, L"Sweep");
+}
+
+TEST_F(MainDialogTest, DamagedSettingsFileIsKeptAsideAndTheSetStartsEmpty)
+{
+    std::vector<std::uint8_t> damaged = HandWrittenSettingsFile();
+    damaged.resize(damaged.size() / 2);
+    WriteFile(SettingsFile(), damaged);
+    WriteFile(DataFolder("Settings") / "settings.ini.damaged", {1, 2, 3});  // from an earlier start
+
+    Start();
+    EXPECT_TRUE(dlg->m_MacroSet.devices.empty());
+    EXPECT_TRUE(MacroList().rows.empty());
+    const auto aside = DataFolder("Settings") / "settings.ini.damaged-2";
+    EXPECT_EQ(ReadFile(aside), damaged);
+    EXPECT_EQ(ReadFile(DataFolder("Settings") / "settings.ini.damaged"), (std::vector<std::uint8_t> {1, 2, 3}));
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_NE(view.messageBoxTexts[0].find(aside.wstring()), std::wstring::npos) << view.messageBoxTexts[0];
+
+    // The next change writes a new file; the damaged one stays as it was.
+    ASSERT_TRUE(dlg->SaveSettingsFile());
+    EXPECT_EQ(ReadFile(SettingsFile()), std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(ReadFile(aside), damaged);
+}
+
+TEST_F(MainDialogTest, DamagedSettingsFileThatCannotBeKeptAsideIsNeverWrittenOver)
+{
+    const std::vector<std::uint8_t> damaged = {2, 0, 0, 0};
+    WriteFile(SettingsFile(), damaged);
+    // Every name the file could be kept under is taken.
+    WriteFile(DataFolder("Settings") / "settings.ini.damaged", {});
+    for (int n = 2; n <= 100; ++n)
+        WriteFile(DataFolder("Settings") / ("settings.ini.damaged-" + std::to_string(n)), {});
+    Start();
+
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_FALSE(dlg->SaveSettingsFile());
+    view.messageBoxAnswers.push_back(MessageBoxAnswer::Yes);
+    dlg->OnBnClickedQuit();
+    EXPECT_EQ(view.endResult, IDOK);
+    EXPECT_EQ(ReadFile(SettingsFile()), damaged);
+}

@@ -1,0 +1,152 @@
+// The player thread of the main dialog: names on screen, the quick macro and set swaps after a
+// run, the pending run, Script commands with the run's MIDI output, and stopping.
+#include "tests/core/engine/MacroEngineFixture.h"
+
+#include "platform/files/Archive.h"
+
+#include <mutex>
+
+namespace {
+
+class Player : public MacroEngineTest {
+protected:
+    void SetUp() override { StartEngine(); }
+
+    // A set file of one device "Other" with a macro, as Save writes it.
+    std::wstring WriteSetFile(const char* name)
+    {
+        CMacroSet set;
+        CMacroDevice& other = *set.devices.emplace_back(std::make_unique<CMacroDevice>());
+        other.deviceId = L"Other#000000000000";
+        other.AddMacro()->name = L"Swapped";
+        platform::Archive ar;
+        set.Serialize(ar);
+        const std::filesystem::path path = DataFolder("Sets") / name;
+        WriteFile(path, ar.Bytes());
+        return platform::NarrowToWide(path.string());
+    }
+};
+
+TEST_F(Player, NamesOnScreen)
+{
+    AddMacro(60, L"Shown", "A");
+    AddMacro(61, L".Hidden", "B");
+    AddMacro(62, L"", "C");
+    AddScript(AddMacro(63, L"Script", ""), L"DisplayText(\"from the script\")");
+    for (int note : {60, 61, 62, 63})
+        Press(note);
+    dlg->m_bShowOsd = 0;
+    for (int note : {60, 63})
+        Press(note);
+    const std::vector<std::wstring> expected = {L"Shown", L"Script", L"from the script", L"from the script"};
+    EXPECT_EQ(view.osdTexts, expected);
+    EXPECT_EQ(desktop.Typed(), "A B C A");
+}
+
+TEST_F(Player, APlayCommandPlaysTheQuickMacroInTheSameRun)
+{
+    dlg->m_QuickMacro.AddCommand()->virtualKey = 'Q';
+    dlg->m_QuickMacro.commands.back()->delayMs = 0;
+    AddMacro(60, L"Play", "A play B");
+    Press(60);
+    EXPECT_EQ(desktop.Typed(), "A Q");
+}
+
+TEST_F(Player, ASwapLoadsTheSetOnceAfterTheRunAndBeforeThePendingRun)
+{
+    const std::wstring path = WriteSetFile("next.kbset");
+    AddMacro(60, L"Swap", "gate A swap:" + platform::WideToNarrow(path) + " B");
+    AddMacro(1007, L"Pending", "P");
+    desktop.CloseGate();
+    Send(0x90, 60, 100);
+    WaitAtGate();
+    Send(0xB0, 7, 1);
+    desktop.OpenGate();
+    WaitIdle();
+
+    EXPECT_EQ(desktop.Typed(), "A B P") << "the pending run was copied before the swap";
+    ASSERT_EQ(dlg->m_MacroSet.devices.size(), 1u);
+    EXPECT_EQ(dlg->m_MacroSet.devices[0]->deviceId, L"Other#000000000000");
+    CMacroSet saved;
+    LoadSettingsFile(saved);
+    ASSERT_EQ(saved.devices.size(), 1u) << "the swapped set is the one the next start loads";
+    EXPECT_EQ(saved.devices[0]->macros[0]->name, L"Swapped");
+}
+
+TEST_F(Player, ASwapIsLoadedAlsoWhenAMacroBlockEndsTheRun)
+{
+    const std::wstring path = WriteSetFile("next.kbset");
+    AddMacro(60, L"Swap", "swap:" + platform::WideToNarrow(path) + " block:KEY_OFF B");
+    Press(60);
+    ASSERT_EQ(dlg->m_MacroSet.devices.size(), 1u);
+    EXPECT_EQ(dlg->m_MacroSet.devices[0]->deviceId, L"Other#000000000000");
+}
+
+TEST_F(Player, APendingSlotFilledDuringThePendingRunWaitsForTheNextStart)
+{
+    AddMacro(60, L"First", "gate A");
+    AddMacro(1007, L"Second", "gate C");
+    AddMacro(1008, L"Third", "D");
+    desktop.CloseGate();
+    Send(0x90, 60, 100);
+    WaitAtGate();
+    Send(0xB0, 7, 1);
+    desktop.PassOne();  // the first run ends; the pending one begins and waits at the gate
+    WaitAtGate();
+    Send(0xB0, 8, 1);    // into the pending slot, during the pending run
+    desktop.OpenGate();
+    WaitIdle();
+    EXPECT_EQ(desktop.Typed(), "A C");
+    EXPECT_TRUE(dlg->m_PendingMacro.ready) << "left for the next start from idle, which clears it";
+
+    Press(60);
+    EXPECT_EQ(desktop.Typed(), "A C A");
+}
+
+TEST_F(Player, AnEmptyMacroEndsAtOnceAndTheNextTriggerRunsAgain)
+{
+    AddMacro(60, L"Empty", "");
+    AddMacro(61, L"Full", "F");
+    for (int i = 0; i < 20; ++i) {
+        Press(60);
+    }
+    Press(61);
+    EXPECT_EQ(desktop.Typed(), "F");
+}
+
+TEST_F(Player, ScriptCommandsSendMidiToTheTriggeringControllersOutput)
+{
+    AddScript(AddMacro(60, L"Answer", ""), L"SendMIDI(NOTE_ON, 1, MIDInote, MIDIvalue)");
+    Press(60, 77);
+    const std::vector<platform::SentMidiMessage> sent = Sent(pad.output);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), platform::SentMidiMessage(std::uint32_t {0x4D3C90}));
+}
+
+TEST_F(Player, AScriptCommandIsSkippedWhileTheEditorRunsTheInterpreter)
+{
+    AddScript(AddMacro(60, L"Script", "A"), L"SendText(\"x\")");
+    {
+        std::lock_guard editorRun(dlg->m_BasicLock);
+        Press(60);
+    }
+    Press(60);
+    EXPECT_EQ(desktop.Typed(), "A A x");
+}
+
+TEST_F(Player, ClosingWhileALongMacroRunsEndsTheRun)
+{
+    CMacro& macro = AddMacro(60, L"Long", "A");
+    macro.AddCommand()->kind = CMD_PAUSE;
+    macro.commands.back()->delayMs = 600000;
+    macro.AddCommand()->virtualKey = 'B';
+    Send(0x90, 60, 100);
+    while (desktop.Typed().empty())
+        ui.RunPending();
+    const auto start = std::chrono::steady_clock::now();
+    dlg.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(desktop.Typed(), "A");
+}
+
+}  // namespace

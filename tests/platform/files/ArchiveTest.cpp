@@ -1,0 +1,140 @@
+// Archive items against bytes written by hand from the record layouts.
+#include "platform/files/Archive.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::Archive;
+using platform::ArchiveException;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes Utf16Of(const std::string& ascii)
+{
+    Bytes out;
+    for (const char c : ascii) {
+        out.push_back(static_cast<std::uint8_t>(c));
+        out.push_back(0);
+    }
+    return out;
+}
+
+Bytes Concat(Bytes head, const Bytes& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+}  // namespace
+
+TEST(Archive, IntegersAndDoublesAreLittleEndian)
+{
+    Archive out;
+    out.WriteInt32(-2);
+    out.WriteUInt16(0x1234);
+    out.WriteByte(0xAB);
+    out.WriteDouble(5.0);
+    const Bytes expected = {0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0xAB, 0, 0, 0, 0, 0, 0, 0x14, 0x40};
+    EXPECT_EQ(out.Bytes(), expected);
+
+    Archive in(expected, "x");
+    EXPECT_EQ(in.ReadInt32(), -2);
+    EXPECT_EQ(in.ReadUInt16(), 0x1234);
+    EXPECT_EQ(in.ReadByte(), 0xAB);
+    EXPECT_EQ(in.ReadDouble(), 5.0);
+    EXPECT_EQ(in.Remaining(), 0u);
+}
+
+TEST(Archive, UnicodeStringRecordsUseTheLengthLadder)
+{
+    struct Case {
+        std::size_t length;
+        Bytes prefix;
+    };
+    const Case cases[] = {
+        {0, {0xFF, 0xFE, 0xFF, 0x00}},
+        {7, {0xFF, 0xFE, 0xFF, 0x07}},
+        {254, {0xFF, 0xFE, 0xFF, 0xFE}},
+        {255, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}},
+        {300, {0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}},
+        {65533, {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}},
+        {65534, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        const std::string ascii(c.length, 'k');
+        Archive out;
+        out.WriteString(std::wstring(ascii.begin(), ascii.end()));
+        EXPECT_EQ(out.Bytes(), Concat(c.prefix, Utf16Of(ascii))) << "length " << c.length;
+
+        Archive in(out.Bytes(), "x");
+        EXPECT_EQ(in.ReadString(), std::wstring(ascii.begin(), ascii.end())) << "length " << c.length;
+        EXPECT_EQ(in.Remaining(), 0u);
+    }
+}
+
+TEST(Archive, KeyOffIsStoredAsFourteenBytesAfterTheMarker)
+{
+    Archive out;
+    out.WriteString(L"KEY_OFF");
+    EXPECT_EQ(out.Bytes(), Concat({0xFF, 0xFE, 0xFF, 0x07}, Utf16Of("KEY_OFF")));
+}
+
+TEST(Archive, NarrowRecordsAreReadInPlaceOfTextAndTheOtherWayRound)
+{
+    Archive narrow;
+    narrow.WriteNarrowString("abc");
+    EXPECT_EQ(narrow.Bytes(), (Bytes{0x03, 'a', 'b', 'c'}));
+
+    Archive asText(narrow.Bytes(), "x");
+    EXPECT_EQ(asText.ReadString(), L"abc");
+
+    // Bytes that are not UTF-8 come from old files in Windows-1252.
+    Archive legacy(Bytes{0x02, 0xE4, 0x80}, "x");
+    EXPECT_EQ(legacy.ReadString(), L"\u00E4\u20AC");
+
+    Archive wide;
+    wide.WriteString(L"\u00C4x");
+    Archive asNarrow(wide.Bytes(), "x");
+    EXPECT_EQ(asNarrow.ReadNarrowString(), "\xC3\x84x");
+}
+
+TEST(Archive, NarrowRecordsKeepZeroBytesAndLongLengths)
+{
+    const std::string text(std::string("a\0b", 3) + std::string(297, 'z'));
+    Archive out;
+    out.WriteNarrowString(text);
+    EXPECT_EQ(Bytes(out.Bytes().begin(), out.Bytes().begin() + 3), (Bytes{0xFF, 0x2C, 0x01}));
+    Archive in(out.Bytes(), "x");
+    EXPECT_EQ(in.ReadNarrowString(), text);
+}
+
+TEST(Archive, ReadingPastTheEndNamesTheFile)
+{
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"short int", {0x01, 0x02}},
+        {"string longer than the data", {0xFF, 0xFE, 0xFF, 0x05, 'a', 0}},
+        {"narrow length of four gigabytes", {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF}},
+        {"unicode length of a 64-bit size", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+    };
+    for (const Case& c : cases) {
+        Archive in(c.bytes, "/home/u/Documents/Padwright/Settings/settings.ini");
+        try {
+            if (c.bytes.size() == 2)
+                in.ReadInt32();
+            else
+                in.ReadString();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ArchiveException& e) {
+            EXPECT_STREQ(e.what(), "Attempted to access /home/u/Documents/Padwright/Settings/settings.ini past its end.")
+                << c.what;
+        }
+    }
+}

@@ -1,0 +1,106 @@
+// Screen pictures of a real display: a colour patch that a window shows is found in the grab at
+// the place where the window manager put it, in R, G, B order, through shared memory and
+// through plain replies alike.
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/XShmScreenGrab.h"
+#include "tests/support/WxTestMain.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+namespace {
+
+using platform::ScreenTransfer;
+
+constexpr std::uint8_t kPatch[3] = {12, 200, 77};
+
+bool IsPatchColour(const platform::RgbPicture& picture, int x, int y)
+{
+    const std::uint8_t* pixel = &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+    return std::equal(pixel, pixel + 3, kPatch);
+}
+
+class ScreenGrabTest : public testing::TestWithParam<ScreenTransfer> {
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Patch", wxPoint(333, 222), wxSize(300, 200));
+        auto* panel = new wxPanel(m_frame);
+        m_patch = new wxPanel(panel, wxID_ANY, wxPoint(40, 30), wxSize(64, 48));
+        m_patch->SetBackgroundColour(wxColour(kPatch[0], kPatch[1], kPatch[2]));
+        m_frame->Show();
+        m_grab = std::make_unique<platform::XShmScreenGrab>(platform::X11Connection::Open(), GetParam());
+        // The window manager places the window after it is shown: wait until the patch is on
+        // the screen where the window says it is.
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            const wxRect rect = m_patch->GetScreenRect();
+            const auto picture = m_grab->GrabScreen();
+            return picture && IsPatchColour(*picture, rect.x + 1, rect.y + 1);
+        }));
+    }
+
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        testsupport::PumpFor(50);
+    }
+
+    wxFrame* m_frame = nullptr;
+    wxPanel* m_patch = nullptr;
+    std::unique_ptr<platform::XShmScreenGrab> m_grab;
+};
+
+TEST_P(ScreenGrabTest, FindsAPatchWhereTheWindowShowsIt)
+{
+    const wxRect rect = m_patch->GetScreenRect();
+    // Twice: the second grab reuses the shared segment.
+    for (int round = 0; round < 2; ++round) {
+        const auto picture = m_grab->GrabScreen();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(m_grab->UsedSharedMemory(), GetParam() == ScreenTransfer::SharedMemory);
+        EXPECT_EQ(picture->width, 1920);
+        EXPECT_EQ(picture->height, 1080);
+        ASSERT_EQ(picture->pixels.size(), 1920u * 1080u * 3u);
+
+        int foundX = -1;
+        int foundY = -1;
+        for (int y = 0; y < picture->height && foundX < 0; ++y) {
+            for (int x = 0; x < picture->width; ++x) {
+                if (IsPatchColour(*picture, x, y)) {
+                    foundX = x;
+                    foundY = y;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(foundX, rect.x);
+        EXPECT_EQ(foundY, rect.y);
+        EXPECT_TRUE(IsPatchColour(*picture, rect.GetRight(), rect.GetBottom()));
+        EXPECT_FALSE(IsPatchColour(*picture, rect.GetRight() + 1, rect.GetBottom()));
+    }
+}
+
+TEST_P(ScreenGrabTest, GrabsAnAreaOnTheScreenOnly)
+{
+    const wxRect rect = m_patch->GetScreenRect();
+    const auto area = m_grab->GrabArea({rect.x, rect.y, rect.width, rect.height});
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->width, rect.width);
+    EXPECT_EQ(area->height, rect.height);
+    for (int y = 0; y < area->height; ++y) {
+        for (int x = 0; x < area->width; ++x)
+            ASSERT_TRUE(IsPatchColour(*area, x, y)) << x << "," << y;
+    }
+
+    for (const platform::ScreenRect outside : {platform::ScreenRect{1900, 0, 21, 10}, platform::ScreenRect{-1, 0, 5, 5},
+                                               platform::ScreenRect{0, 1075, 5, 6}, platform::ScreenRect{5, 5, 0, 3}})
+        EXPECT_FALSE(m_grab->GrabArea(outside)) << outside.x << "," << outside.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, ScreenGrabTest, testing::Values(ScreenTransfer::SharedMemory, ScreenTransfer::Replies),
+                         [](const testing::TestParamInfo<ScreenTransfer>& info) {
+                             return info.param == ScreenTransfer::SharedMemory ? "SharedMemory" : "Replies";
+                         });
+
+}  // namespace

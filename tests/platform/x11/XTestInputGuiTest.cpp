@@ -1,0 +1,261 @@
+// Synthesized input as a window receives it: text of any script typed into a text control,
+// keys and shortcuts by their virtual-key codes, clicks at a point. The input runs on a thread
+// of its own, as the player does, while this thread dispatches the window's events.
+#include "platform/x11/KeyboardInput.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Keymap.h"
+#include "tests/support/WxTestMain.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+
+// After the test framework: the X headers define None and Bool as macros.
+#include <X11/XKBlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+using platform::KeyDirection;
+using platform::KeyRecord;
+
+namespace {
+
+void RunInputThread(const std::function<void(platform::KeyboardInput&)>& work)
+{
+    std::atomic<bool> done = false;
+    std::thread thread([&] {
+        const std::unique_ptr<platform::KeyboardInput> input = platform::CreateKeyboardInput();
+        if (input)
+            work(*input);
+        done = true;
+    });
+    const bool finished = testsupport::PumpUntil([&] { return done.load(); }, 60000);
+    thread.join();
+    ASSERT_TRUE(finished);
+}
+
+std::vector<std::uint32_t> ServerKeymap()
+{
+    const auto connection = platform::X11Connection::Open();
+    platform::X11Keymap keymap(connection->GetDisplay());
+    std::vector<std::uint32_t> all;
+    for (int keycode = keymap.MinKeycode(); keycode <= keymap.MaxKeycode(); ++keycode) {
+        const auto keysyms = keymap.KeysymsOf(keycode);
+        all.insert(all.end(), keysyms.begin(), keysyms.end());
+    }
+    return all;
+}
+
+bool CapsLockIsOn()
+{
+    const auto connection = platform::X11Connection::Open();
+    XkbStateRec state{};
+    XkbGetState(connection->GetDisplay(), XkbUseCoreKbd, &state);
+    return (state.locked_mods & LockMask) != 0;
+}
+
+KeyRecord Down(std::uint16_t virtualKey, bool extended = false)
+{
+    return {virtualKey, KeyDirection::Down, extended};
+}
+
+KeyRecord Up(std::uint16_t virtualKey, bool extended = false)
+{
+    return {virtualKey, KeyDirection::Up, extended};
+}
+
+// The executor's order: every key-down in one batch, the key-ups reversed in another.
+std::vector<std::vector<KeyRecord>> Shortcut(std::vector<KeyRecord> downs)
+{
+    std::vector<KeyRecord> ups;
+    for (auto record = downs.rbegin(); record != downs.rend(); ++record)
+        ups.push_back(Up(record->virtualKey, record->extended));
+    return {downs, ups};
+}
+
+// One window serves every case: a window manager does not always hand the focus to a new
+// window right after another one closed, and changes of the keyboard map keep it busy.
+class XTestInputTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_frame = new wxFrame(nullptr, wxID_ANY, "Input target", wxDefaultPosition, wxSize(500, 300));
+        auto* panel = new wxPanel(s_frame);
+        s_text = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(0, 0), wxSize(500, 200), wxTE_MULTILINE);
+        s_button = new wxButton(panel, wxID_ANY, "Press", wxPoint(40, 220), wxSize(120, 40));
+        s_frame->Show();
+        s_frame->Raise();
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_frame->Destroy();
+        testsupport::PumpFor(50);
+    }
+
+    void SetUp() override
+    {
+        m_text = s_text;
+        m_text->ChangeValue("");
+        m_text->SetFocus();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return s_frame->IsActive() && wxWindow::FindFocus() == m_text; }));
+        testsupport::PumpFor(100);
+    }
+
+    void Type(const std::wstring& text)
+    {
+        RunInputThread([&](platform::KeyboardInput& input) { input.TypeText(text, [] { return true; }); });
+    }
+
+    void SendBatches(const std::vector<std::vector<KeyRecord>>& batches)
+    {
+        RunInputThread([&](platform::KeyboardInput& input) {
+            for (const auto& batch : batches)
+                input.SendKeys(batch);
+        });
+    }
+
+    bool TextBecomes(const wxString& expected)
+    {
+        return testsupport::PumpUntil([&] { return m_text->GetValue() == expected; });
+    }
+
+    static inline wxFrame* s_frame = nullptr;
+    static inline wxTextCtrl* s_text = nullptr;
+    static inline wxButton* s_button = nullptr;
+    wxTextCtrl* m_text = nullptr;
+};
+
+TEST_F(XTestInputTest, TypesCapitalsAndCharactersTheKeyboardLacks)
+{
+    const std::wstring text = L"Grüße ÄÖÜ ß € 你好 Hello, World! ~{}\nzweite Zeile\r\nDritte";
+    const std::vector<std::uint32_t> keymapBefore = ServerKeymap();
+
+    Type(text);
+
+    EXPECT_TRUE(TextBecomes(wxString(L"Grüße ÄÖÜ ß € 你好 Hello, World! ~{}\nzweite Zeile\nDritte")))
+        << m_text->GetValue().utf8_str();
+    EXPECT_EQ(ServerKeymap(), keymapBefore) << "lent key codes were not given back";
+}
+
+TEST_F(XTestInputTest, TypesMoreDistinctCharactersThanThereAreSpareKeys)
+{
+    std::wstring text;
+    for (wchar_t letter = L'Α'; letter <= L'Ω'; ++letter) {
+        if (letter != 0x3A2)  // no capital final sigma
+            text += letter;
+    }
+    for (wchar_t letter = L'α'; letter <= L'ω'; ++letter)
+        text += letter;
+    text += L" 😀 ok";
+    const std::vector<std::uint32_t> keymapBefore = ServerKeymap();
+
+    Type(text);
+
+    EXPECT_TRUE(TextBecomes(wxString(text))) << m_text->GetValue().utf8_str();
+    EXPECT_EQ(ServerKeymap(), keymapBefore);
+}
+
+TEST_F(XTestInputTest, StopsTypingWhenThePauseSaysSo)
+{
+    int typed = 0;
+    RunInputThread([&](platform::KeyboardInput& input) {
+        input.TypeText(L"äbcdef", [&] { return ++typed < 3; });
+    });
+
+    EXPECT_TRUE(TextBecomes(L"äbc")) << m_text->GetValue().utf8_str();
+    testsupport::PumpFor(200);
+    EXPECT_EQ(m_text->GetValue(), L"äbc");
+}
+
+TEST_F(XTestInputTest, SendsKeysByVirtualKeyCode)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<KeyRecord>> batches;
+        const wchar_t* expected;  // typed into a control that holds "abc"
+    };
+    const std::vector<Case> cases = {
+        {"letter", Shortcut({Down(0x44)}), L"abcd"},
+        {"shift and digit", Shortcut({Down(0x10), Down(0x31)}), L"abc!"},
+        {"right shift and letter", Shortcut({Down(0xA1), Down(0x42)}), L"abcB"},
+        {"punctuation", Shortcut({Down(0xBA), Down(0xBC), Down(0xDB)}), L"abc;,["},
+        {"number pad", Shortcut({Down(0x65), Down(0x6F), Down(0x6E)}), L"abc5/."},
+        {"backspace", Shortcut({Down(0x08)}), L"ab"},
+        {"arrow then insert", {{Down(0x25), Up(0x25), Down(0x25, true), Up(0x25, true)}, {Down(0x58), Up(0x58)}},
+         L"axbc"},
+        {"control A then a letter replaces everything", {{Down(0x11), Down(0x41)}, {Up(0x41), Up(0x11)}, {Down(0x5A), Up(0x5A)}},
+         L"z"},
+        {"right control A", {{Down(0x11, true), Down(0x41)}, {Up(0x41), Up(0x11, true)}, {Down(0x5A), Up(0x5A)}}, L"z"},
+        {"a key held across two calls", {{Down(0x10)}, {Down(0x51), Up(0x51)}, {Up(0x10)}, {Down(0x51), Up(0x51)}},
+         L"abcQq"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        m_text->ChangeValue("abc");
+        m_text->SetInsertionPointEnd();
+        SendBatches(item.batches);
+        EXPECT_TRUE(TextBecomes(item.expected)) << m_text->GetValue().utf8_str();
+    }
+}
+
+TEST_F(XTestInputTest, FollowsTheKeyboardLayout)
+{
+    // A German layout: Y and Z change places, ß has a key of its own, the US bracket key says
+    // ü and the brackets themselves need AltGr.
+    ASSERT_EQ(std::system("setxkbmap de"), 0);
+    m_text->ChangeValue("");
+    SendBatches({{Down(0x59), Up(0x59), Down(0x5A), Up(0x5A), Down(0xDB), Up(0xDB)}});
+    EXPECT_TRUE(TextBecomes(L"yzü")) << m_text->GetValue().utf8_str();
+
+    m_text->ChangeValue("");
+    Type(L"[ß]@ Zürich");
+    EXPECT_TRUE(TextBecomes(L"[ß]@ Zürich")) << m_text->GetValue().utf8_str();
+    ASSERT_EQ(std::system("setxkbmap us"), 0);
+}
+
+TEST_F(XTestInputTest, TypesLettersAsTheyAreWithCapsLockOn)
+{
+    SendBatches({{Down(0x14), Up(0x14)}});
+    ASSERT_TRUE(CapsLockIsOn());
+    Type(L"aBc äÖ 1!");
+    EXPECT_TRUE(CapsLockIsOn());
+    SendBatches({{Down(0x14), Up(0x14)}});
+    EXPECT_TRUE(TextBecomes(L"aBc äÖ 1!")) << m_text->GetValue().utf8_str();
+}
+
+TEST_F(XTestInputTest, ClicksAtAPointWithEitherButton)
+{
+    int clicks = 0;
+    int rightClicks = 0;
+    s_button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    s_button->Bind(wxEVT_RIGHT_UP, [&](wxMouseEvent& event) {
+        ++rightClicks;
+        event.Skip();
+    });
+    const wxRect rect = s_button->GetScreenRect();
+    const platform::ScreenPoint onButton{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    platform::ScreenPoint cursor;
+
+    RunInputThread([&](platform::KeyboardInput& input) {
+        input.MoveMouse(onButton);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        cursor = input.GetCursorPosition();
+        input.SendMouseButton(platform::MouseButton::Left, KeyDirection::Down);
+        input.SendMouseButton(platform::MouseButton::Left, KeyDirection::Up);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        input.SendMouseButton(platform::MouseButton::Right, KeyDirection::Down);
+        input.SendMouseButton(platform::MouseButton::Right, KeyDirection::Up);
+    });
+
+    EXPECT_EQ(cursor, onButton);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return clicks == 1 && rightClicks == 1; }))
+        << clicks << " left, " << rightClicks << " right";
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The main window on a real X server: the engine's dialog with the real profile store in a
+// temporary home, its window built from template 102, and a person's clicks and keys.
+#pragma once
+
+#include "core/engine/PadwrightDlg.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/midi/VirtualMidiService.h"
+#include "platform/ui/ProfileValues.h"
+#include "res/MainDialogTemplate.h"
+#include "tests/fakes/UserFiles.h"
+#include "tests/support/WxTestMain.h"
+#include "ui/main/MainDialogWindow.h"
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+// A message box whose text is checked before it is answered.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    ExpectMessage(const wxString& text, int answer) : m_text(text), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), m_text);
+        return m_answer;
+    }
+
+private:
+    wxString m_text;
+    int m_answer;
+};
+
+class MainWindowTest : public testing::Test, protected UserFiles {
+protected:
+    void TearDown() override
+    {
+        if (window && !destroyed)
+            window->DestroyDialog();
+        testsupport::PumpFor(100);
+        dlg.reset();
+    }
+
+    // Makes the dialog (or a test's subclass of it) and its window and runs the start-up; the
+    // window shows unless it is to start hidden.
+    template <class Dialog = CPadwrightDlg>
+    void Start()
+    {
+        dlg = std::make_unique<Dialog>(MainDialogServices {profile, midi});
+        window = new MainDialogWindow(*dlg);
+        ASSERT_TRUE(window->StartDialog());
+    }
+    // Shown, placed by the window manager and in front, so that clicks reach it.
+    bool WaitUntilShown()
+    {
+        if (!testsupport::PumpUntil([&] { return window->IsShownOnScreen() && window->IsActive(); }))
+            return false;
+        testsupport::PumpFor(200);
+        return true;
+    }
+
+    wxWindow* Find(int id) const { return platform::FindTemplateControl(*window, id); }
+
+    void Click(int id)
+    {
+        const wxRect rect = Find(id)->GetScreenRect();
+        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        testsupport::PumpFor(50);
+        sim.MouseClick();
+    }
+    // Right-clicks there and picks the popup menu's item by position (1 = the first). The menu
+    // runs a loop of its own until it closes, so the keys are sent from a timer that loop runs.
+    void PickFromPopupMenu(const wxPoint& where, int item)
+    {
+        sim.MouseMove(where);
+        testsupport::PumpFor(100);
+        bool picked = false;
+        wxTimer keys;
+        keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (int down = 0; down < item; ++down)
+                sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+            picked = true;
+        });
+        keys.StartOnce(300);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return picked; }));
+    }
+    // Alt+F4 asks the window manager to close the window, as the close box does.
+    // What the close box does: the window manager is asked to close the window (as pagers and
+    // task bars ask it), and it sends the window its delete request. No key or pointer is
+    // involved, so the window manager's key grabs cannot race the test.
+    void CloseFromTheWindowManager()
+    {
+        GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+        Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = GDK_WINDOW_XID(gdkWindow);
+        event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2;  // the request comes from a pager, not the program
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(display);
+    }
+    bool Ended() const { return window->GetEndResult().has_value(); }
+    // Once the dialog ended, the window goes as the program's loop would make it go.
+    void EndWindow()
+    {
+        window->DestroyDialog();
+        destroyed = true;
+    }
+
+    platform::ProfileValues profile;
+    platform::VirtualMidiService midi;
+    std::unique_ptr<CPadwrightDlg> dlg;
+    MainDialogWindow* window = nullptr;  // a wx window: it goes through DestroyDialog
+    bool destroyed = false;
+    wxUIActionSimulator sim;
+};

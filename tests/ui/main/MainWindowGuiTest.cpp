@@ -1,0 +1,261 @@
+// The main window as a person sees it on a desktop without a notification area: template 102
+// with its owner-drawn lists and captions, the lists filled from the macro set file at start,
+// keys and the close box that do not end it, Quit, and Save and Load through the file dialogs.
+#include "tests/ui/main/MainWindowFixture.h"
+
+#include "platform/ui/DialogUnits.h"
+#include "tests/fakes/ArchiveBytes.h"
+#include "tests/support/RenderedPixels.h"
+#include "ui/controls/GridListBox.h"
+#include "ui/controls/HeadStatic.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/imagpng.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Dialog units to pixels at 96 dpi, worked out by hand: 6 pixels per 4 units across and 13 per
+// 8 down, halves rounded up.
+int ExpectedX(int units) { return (units * 6 * 2 + 4) / 8; }
+int ExpectedY(int units) { return (units * 13 * 2 + 8) / 16; }
+
+// "settings.ini" from the format tables: one device with a note macro and a controller macro.
+std::vector<std::uint8_t> SettingsFileBytes(const wchar_t* firstMacro = L"Copy")
+{
+    ArchiveBytes file;
+    file.Int(1).Text(L"Pad Controller#003612350100").Text(L"Pad Controller").Int(0).Int(0);
+    file.Text(L"Pad Controller").Int(-1).Int(2);
+    file.Text(firstMacro).Int(36).Int(30).Text(L"Note: 36").Int(1);
+    file.Int(0).Int(100).Int(0x43).Int(0).Int(32768).Int(0).Int(0).Int(0).Int(0).Text(L"").Int(255).Int(0);
+    file.Int(254).Int(0).Int(0).Int(3).Int(0).Int(0);
+    file.Text(L"Volume").Int(1007).Int(0).Text(L"CTRL: 7").Int(0);
+    file.Int(254).Int(0).Int(0).Int(3).Int(0).Int(0);
+    file.Int(0).Int(0);
+    return file.bytes;
+}
+
+class ExpectAboutBox : public wxExpectModalBase<wxDialog, ExpectAboutBox> {
+protected:
+    int OnInvoked(wxDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTitle(), "About Padwright");
+        EXPECT_NE(wxWindow::FindWindowByLabel("Padwright, Version 2.30", dialog), nullptr);
+        return wxID_OK;
+    }
+};
+
+CGridListBox* List(const MainDialogWindow& window, int id)
+{
+    return dynamic_cast<CGridListBox*>(platform::FindTemplateControl(window, id));
+}
+
+std::vector<std::wstring> MacroNames(const MainDialogWindow& window)
+{
+    std::vector<std::wstring> names;
+    CGridListBox* list = List(window, IDC_MACRO_LIST);
+    for (int row = 0; row < list->GetCount(); ++row)
+        names.push_back(list->GetRowText1(row));
+    return names;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ShowsTemplate102WithItsOwnerDrawnControls)
+{
+    ASSERT_EQ(platform::DisplayScale(), 1.0) << "the expected pixels assume a 96 dpi display";
+    WriteFile(SettingsFile(), SettingsFileBytes());
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+
+    EXPECT_EQ(window->GetTitle(), "Padwright v2.30");
+    EXPECT_EQ(window->GetClientSize(), wxSize(860, 410));
+    ASSERT_EQ(MainDialogTemplate.controls.size(), 39u);
+    for (const auto& control : MainDialogTemplate.controls) {
+        SCOPED_TRACE(control.id);
+        wxWindow* found = Find(control.id);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->GetRect(), wxRect(ExpectedX(control.x), ExpectedY(control.y), ExpectedX(control.cx),
+                                           ExpectedY(control.cy)));
+        EXPECT_EQ(found->IsShown(), control.id != IDC_SET_INTERFACE_KEY);
+    }
+    for (const int id : MainDialogCaptionIds)
+        EXPECT_NE(dynamic_cast<CHeadStatic*>(Find(id)), nullptr) << id;
+
+    CGridListBox* macros = List(*window, IDC_MACRO_LIST);
+    ASSERT_NE(macros, nullptr);
+    EXPECT_EQ(macros->columnCount, 4);
+    EXPECT_EQ((std::vector<int>(macros->columnWidth, macros->columnWidth + 4)), (std::vector<int> {18, 100, 60, 140}));
+    EXPECT_EQ(macros->rowNumbers, 1);
+    CGridListBox* header = List(*window, IDC_MACRO_LIST_HEADER);
+    EXPECT_EQ(header->greyed, 1);
+    EXPECT_EQ(header->GetRowText2(0), L"Trigger");
+    EXPECT_EQ(List(*window, IDC_ACTIVE_LIST_HEADER)->GetRowText1(0), L"Device");
+    EXPECT_EQ(MacroNames(*window), (std::vector<std::wstring> {L"Copy", L"Volume"}));
+    EXPECT_EQ(macros->GetRowText3(1), L"Pad Controller");
+    EXPECT_FALSE(Find(IDC_EDIT)->IsEnabled());
+
+    // A click on a macro selects it and lets it be edited.
+    const wxRect rect = macros->GetScreenRect();
+    sim.MouseMove(rect.x + 60, rect.y + macros->rowHeight / 2 + 1);
+    testsupport::PumpFor(50);
+    sim.MouseClick();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Find(IDC_EDIT)->IsEnabled(); }));
+    EXPECT_EQ(macros->GetSelection(), 0);
+    EXPECT_TRUE(Find(IDC_DELETE)->IsEnabled());
+    EXPECT_TRUE(Find(IDC_REMAP_MACRO)->IsEnabled());
+
+    sim.MouseMove(0, 0);
+    testsupport::PumpFor(500);
+    const wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+    const wxImage shot = testsupport::GrabScreen(client);
+    EXPECT_GT(testsupport::CountPixels(shot, wxRect(0, 0, client.width, 30), 0xE99856), 100);
+    wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_TRUE(shot.SaveFile("main-window.png", wxBITMAP_TYPE_PNG));
+    // Refreshing the picture kept with the sources is asked for explicitly.
+    if (const char* write = std::getenv("PADWRIGHT_WRITE_FIXTURES"); write && *write == '1') {
+        const std::filesystem::path source = std::getenv("PADWRIGHT_SOURCE_DIR");
+        ASSERT_TRUE(shot.SaveFile((source / "tests/fixtures/main-window.png").string(), wxBITMAP_TYPE_PNG));
+    }
+}
+
+TEST_F(MainWindowTest, EscAndEnterDoNotEndIt)
+{
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+    Click(IDC_MACRO_LIST);
+    testsupport::PumpFor(100);
+    sim.Char(WXK_ESCAPE);
+    sim.Char(WXK_RETURN);
+    testsupport::PumpFor(300);
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(window->IsShownOnScreen());
+}
+
+TEST_F(MainWindowTest, CloseBoxWithoutNotificationAreaMinimisesAndKeepsRunning)
+{
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+    CloseFromTheWindowManager();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return window->IsIconized(); }));
+    EXPECT_FALSE(Ended());
+}
+
+// The program's own loop: it runs until the dialog ends (here by the icon menu's Exit), and the
+// window, which goes after the dialog object, does not reach back to it.
+TEST_F(MainWindowTest, RunModalLoopsUntilTheDialogEnds)
+{
+    dlg = std::make_unique<CPadwrightDlg>(MainDialogServices {profile, midi});
+    wxTheApp->CallAfter([&] { dlg->OnClose(); });
+    EXPECT_EQ(MainDialogWindow::RunModal(*dlg), IDCANCEL);
+    dlg.reset();
+    testsupport::PumpFor(100);
+}
+
+TEST_F(MainWindowTest, QuitAsksThenSavesAndEnds)
+{
+    WriteFile(SettingsFile(), SettingsFileBytes());
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+
+    wxTEST_DIALOG(
+        {
+            Click(IDC_QUIT);
+            testsupport::PumpFor(300);
+        },
+        ExpectMessage("Completely quit the application?", wxID_NO));
+    EXPECT_FALSE(Ended());
+
+    // Quit saves what is in memory: the set loaded at start, here with a name changed.
+    dlg->m_MacroSet.devices[0]->macros[0]->name = L"Copy all";
+    wxTEST_DIALOG(
+        {
+            Click(IDC_QUIT);
+            testsupport::PumpUntil([&] { return Ended(); });
+        },
+        ExpectMessage("Completely quit the application?", wxID_YES));
+    EXPECT_EQ(window->GetEndResult(), IDOK);
+    EXPECT_EQ(ReadFile(SettingsFile()), SettingsFileBytes(L"Copy all"));
+    EndWindow();
+}
+
+TEST_F(MainWindowTest, SaveAndLoadGoThroughTheFileDialogs)
+{
+    WriteFile(SettingsFile(), SettingsFileBytes());
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+
+    const auto saved = DataFolder("Sets") / "studio";  // typed without its extension
+    wxTEST_DIALOG(
+        {
+            Click(IDC_SAVE_SET);
+            testsupport::PumpFor(300);
+        },
+        wxExpectModal<wxFileDialog>(saved.string()));
+    EXPECT_EQ(ReadFile(DataFolder("Sets") / "studio.kbset"), SettingsFileBytes());
+
+    const auto other = DataFolder("Sets") / "other.kbset";
+    WriteFile(other, SettingsFileBytes(L"Other"));
+    wxTEST_DIALOG(
+        {
+            Click(IDC_LOAD_SET);
+            testsupport::PumpUntil([&] { return MacroNames(*window).front() == L"Other"; });
+        },
+        wxExpectModal<wxFileDialog>(other.string()));
+    EXPECT_EQ(MacroNames(*window), (std::vector<std::wstring> {L"Other", L"Volume"}));
+    EXPECT_EQ(ReadFile(SettingsFile()), SettingsFileBytes());  // Load changes the set in memory only
+}
+
+// The window's own menu, on a right click on its background, offers the about box.
+TEST_F(MainWindowTest, WindowMenuShowsTheAboutBox)
+{
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+    wxTEST_DIALOG(PickFromPopupMenu(window->ClientToScreen(wxPoint(200, 400)), 1), ExpectAboutBox());
+    EXPECT_FALSE(Ended());
+}
+
+TEST_F(MainWindowTest, MonitorButtonOpensAndClosesTheMonitor)
+{
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+    // The monitor's window while it is up (a destroyed window lingers until the next idle time).
+    const auto monitor = []() -> wxTopLevelWindow* {
+        auto* found = dynamic_cast<wxTopLevelWindow*>(wxWindow::FindWindowByLabel("MIDI Monitor"));
+        return found && !found->IsBeingDeleted() ? found : nullptr;
+    };
+    Click(IDC_MONITOR);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return monitor() && monitor()->IsShownOnScreen(); }));
+    Click(IDC_MONITOR);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !monitor(); }));
+
+    // Its own close box: the main window hears of it and the next click opens a new one.
+    Click(IDC_MONITOR);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return monitor() && monitor()->IsActive(); }));
+    sim.KeyDown(WXK_F4, wxMOD_ALT);
+    sim.KeyUp(WXK_F4, wxMOD_ALT);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !monitor(); }));
+    EXPECT_EQ(dlg->m_pMonitorDlg, nullptr);
+    Click(IDC_MONITOR);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return monitor() != nullptr; }));
+}
+
+TEST_F(MainWindowTest, StartHiddenWithoutNotificationAreaStartsMinimised)
+{
+    profile.WriteProfileInt(L"Settings", L"StartHidden", 1);
+    Start();
+    testsupport::PumpFor(150);
+    EXPECT_FALSE(window->IsShown()) << "the window flashed up";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return window->IsShown() && window->IsIconized(); }));
+    EXPECT_EQ(Find(IDC_START_MINIMIZED)->IsEnabled(), true);
+}
+
+TEST_F(MainWindowTest, StartMinimizedCheckBoxIsWrittenAtOnce)
+{
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+    Click(IDC_START_MINIMIZED);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return profile.GetProfileInt(L"Settings", L"StartHidden", 0) == 1; }));
+}
