@@ -16,11 +16,13 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Builds only the program and what it links (the tests and benchmarks are `make test`'s), then starts it.
 run:
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "make run: there is no X display to show Padwright on (DISPLAY is not set)."; \
 	  echo "Start it from a desktop session, or use 'make test' to build and test without one."; \
 	  exit 1; \
 	fi
-	$(MAKE) build
+	$(MAKE) configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target padwright
 	$(BUILD_DIR)/app/padwright

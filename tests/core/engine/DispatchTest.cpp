@@ -28,6 +28,9 @@ struct DispatchCase {
     std::vector<const wchar_t*> windowLog = {};
 };
 
+// The case's name stands for it in test names and failure lines.
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
+
 class Dispatch : public MacroEngineTest, public testing::WithParamInterface<DispatchCase> {
 protected:
     void RunEvents(const std::string& events)
@@ -192,7 +195,6 @@ const DispatchCase kCases[] = {
     {"osd_off_shows_no_name", {{60, L"Pad", "A"}}, "osd off; on 60 100", "A"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Dispatch, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Dispatch, testing::ValuesIn(kCases));
 
 }  // namespace
