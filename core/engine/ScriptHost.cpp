@@ -1,22 +1,20 @@
 #include "core/engine/ScriptHost.h"
 
 #include "core/engine/CommandExecutor.h"
+#include "core/engine/KeyStrokeSpec.h"
 #include "core/model/MacroCommand.h"
 #include "core/engine/MacroRunContext.h"
 #include "core/engine/WindowMessages.h"
 #include "platform/x11/KeyboardInput.h"
 #include "platform/midi/MidiService.h"
 #include "platform/files/TextEncoding.h"
-#include "script/builtins/KeyNames.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 std::atomic<int> g_nScriptMidiOutDevice = -1;
@@ -46,7 +44,7 @@ struct HostFunction {
     int paramCount;
 };
 
-// Registered in this order for every Script command.
+// Registered in this order for every Script command and every script editor run.
 constexpr std::array<HostFunction, 7> kHostFunctions = {{
     {"SendKeyStroke", 1},
     {"SendText", 1},
@@ -57,32 +55,6 @@ constexpr std::array<HostFunction, 7> kHostFunctions = {{
     {"SetSliderPosDL", 3},
 }};
 
-int SaturatedInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
-// An argument as a number: an integer as it is, a float cut toward zero, anything else 0.
-int NumberOf(const _Variable& value)
-{
-    if (value.type == VAR_INT)
-        return value.iValue;
-    if (value.type == VAR_FLOAT)
-        return SaturatedInt(value.fValue);
-    return 0;
-}
-
-float FloatOf(const _Variable& value)
-{
-    if (value.type == VAR_FLOAT)
-        return value.fValue;
-    if (value.type == VAR_INT)
-        return static_cast<float>(value.iValue);
-    return 0.0f;
-}
-
 // ---- SendKeyStroke ------------------------------------------------------------------------------
 
 constexpr std::uint16_t VK_SHIFT = 0x10;
@@ -90,12 +62,6 @@ constexpr std::uint16_t VK_CONTROL = 0x11;
 constexpr std::uint16_t VK_LWIN = 0x5B;
 constexpr std::uint16_t VK_RSHIFT = 0xA1;
 constexpr std::uint16_t VK_LMENU = 0xA4;
-
-// Words of a key-stroke text that are no key name, removed in this order before the name is
-// read ("RSHIFT" before "SHIFT", so that the one does not leave an "R" of the other).
-constexpr std::array<std::string_view, 10> kKeyStrokeWords = {
-    "RSHIFT", "RCTRL", "RALT", "SHIFT", "CTRL", "ALT", "WIN", "HOLD", "RELEASE", "PAUSE",
-};
 
 struct KeyStroke {
     std::vector<KeyRecord> downs;
@@ -111,52 +77,32 @@ bool IsExtendedKeyStrokeKey(int virtualKey)
 
 // The key-downs a text such as "CTRL SHIFT F5" or "RALT 2 HOLD" asks for; nothing when it
 // names a key that has no code.
-std::optional<KeyStroke> ParseKeyStroke(std::string text)
+std::optional<KeyStroke> ParseKeyStroke(const std::string& text)
 {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const auto has = [&text](std::string_view word) { return text.find(word) != std::string::npos; };
-    const bool rightShift = has("RSHIFT");
-    const bool rightCtrl = has("RCTRL");
-    const bool rightAlt = has("RALT");
-    const bool shift = has("SHIFT") && !rightShift;
-    const bool ctrl = has("CTRL") && !rightCtrl;
-    const bool alt = has("ALT") && !rightAlt;
-    const bool win = has("WIN");
+    const KeyStrokeSpec spec = ParseKeyStrokeSpec(text);
+    if (spec.NamesUnknownKey())
+        return std::nullopt;
     KeyStroke stroke;
-    stroke.hold = has("HOLD");
-    stroke.release = has("RELEASE");
-    stroke.pause = has("PAUSE");
-
-    for (std::string_view word : kKeyStrokeWords) {
-        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
-            text.erase(at, word.size());
-    }
-    const std::size_t first = text.find_first_not_of(' ');
-    const std::string keyName = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-    int virtualKey = 0;
-    if (!keyName.empty()) {
-        virtualKey = KeyNameToCode(keyName) & 0xFFFF;
-        if (virtualKey == 0)
-            return std::nullopt;
-    }
-
+    stroke.hold = spec.hold;
+    stroke.release = spec.release;
+    stroke.pause = spec.pause;
     auto add = [&stroke](std::uint16_t key, bool extended) { stroke.downs.push_back({key, KeyDirection::Down, extended}); };
-    if (rightShift)
+    if (spec.rightShift)
         add(VK_RSHIFT, false);
-    if (shift)
+    if (spec.shift)
         add(VK_SHIFT, false);
-    if (rightCtrl)
+    if (spec.rightCtrl)
         add(VK_CONTROL, true);
-    if (ctrl)
+    if (spec.ctrl)
         add(VK_CONTROL, false);
-    if (rightAlt)
+    if (spec.rightAlt)
         add(VK_LMENU, true);
-    if (alt)
+    if (spec.alt)
         add(VK_LMENU, false);
-    if (win)
+    if (spec.win)
         add(VK_LWIN, false);
-    if (virtualKey)
-        add(static_cast<std::uint16_t>(virtualKey), IsExtendedKeyStrokeKey(virtualKey));
+    if (spec.virtualKey)
+        add(static_cast<std::uint16_t>(spec.virtualKey), IsExtendedKeyStrokeKey(spec.virtualKey));
     return stroke;
 }
 
@@ -192,7 +138,8 @@ void DisplayText(MacroRunContext& run, const _Variable& text)
 void SendMidi(MacroRunContext& run, const _Variable& status, const _Variable& channel, const _Variable& code,
               const _Variable& value)
 {
-    const std::uint32_t message = ScriptMidiMessage(NumberOf(status), NumberOf(channel), NumberOf(code), NumberOf(value));
+    const std::uint32_t message = ScriptMidiMessage(HostArgumentNumber(status), HostArgumentNumber(channel),
+                                                    HostArgumentNumber(code), HostArgumentNumber(value));
     const int port = g_nScriptMidiOutDevice;
     if (port < 0 || !run.midi)
         return;
@@ -207,7 +154,7 @@ void SendMidi(MacroRunContext& run, const _Variable& status, const _Variable& ch
 void SetSliderPos(MacroRunContext& run, CBasic& basic, const _Variable& slider, const _Variable& percent,
                   int holdMs, int pauseMs)
 {
-    const int id = NumberOf(slider);
+    const int id = HostArgumentNumber(slider);
     if (id < 0 || id >= static_cast<int>(basic.m_Sliders.size()))
         return;
     platform::KeyboardInput* input = run.desktop.Input();
@@ -215,7 +162,7 @@ void SetSliderPos(MacroRunContext& run, CBasic& basic, const _Variable& slider, 
         return;
     const CBasic::_SliderSet& set = basic.m_Sliders[static_cast<std::size_t>(id)];
     const platform::ScreenPoint saved = input->GetCursorPosition();
-    const double share = std::clamp(static_cast<double>(FloatOf(percent)), 0.0, 100.0) / 100.0;
+    const double share = std::clamp(static_cast<double>(HostArgumentFloat(percent)), 0.0, 100.0) / 100.0;
     const platform::ScreenPoint point =
         set.vertical ? platform::ScreenPoint{set.x + set.width / 2, set.y + static_cast<int>(share * set.height)}
                      : platform::ScreenPoint{set.x + static_cast<int>(share * set.width), set.y + set.height / 2};
@@ -226,9 +173,31 @@ void SetSliderPos(MacroRunContext& run, CBasic& basic, const _Variable& slider, 
 
 }  // namespace
 
-std::uint32_t ScriptMidiMessage(int status, int channel, int code, int value)
+int HostArgumentNumber(const _Variable& value)
 {
-    channel = std::max(channel - 1, 0);
+    if (value.type == VAR_INT)
+        return value.iValue;
+    if (value.type == VAR_FLOAT) {
+        const double number = value.fValue;
+        if (std::isnan(number))
+            return 0;
+        return static_cast<int>(std::clamp(std::trunc(number), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    }
+    return 0;
+}
+
+float HostArgumentFloat(const _Variable& value)
+{
+    if (value.type == VAR_FLOAT)
+        return value.fValue;
+    if (value.type == VAR_INT)
+        return static_cast<float>(value.iValue);
+    return 0.0f;
+}
+
+ScriptMidi MakeScriptMidi(int status, int channel, int code, int value)
+{
+    ScriptMidi midi;
     if (code >= 2000)
         code -= 2000;
     if (code >= 1000) {
@@ -236,9 +205,27 @@ std::uint32_t ScriptMidiMessage(int status, int channel, int code, int value)
         if (status == 0x80 || status == 0x90)
             status = 0xB0;
     }
-    // The channel is ORed in as a whole byte: channel numbers above 16 reach into the status.
-    return (static_cast<std::uint32_t>(status) & 0xFF) | (static_cast<std::uint32_t>(channel) & 0xFF) |
-           (static_cast<std::uint32_t>(code) & 0xFF) << 8 | (static_cast<std::uint32_t>(value) & 0xFF) << 16;
+    midi.status = status;
+    // A channel above 16 ORed into the status byte would change the kind of message, and a
+    // data byte above 127 would be read as a status byte: both are kept in their range.
+    midi.channel = std::clamp(channel - 1, 0, 15);
+    midi.data1 = std::clamp(code, 0, 127);
+    midi.data2 = std::clamp(value, 0, 127);
+    midi.message = (static_cast<std::uint32_t>(status) & 0xFF) | static_cast<std::uint32_t>(midi.channel) |
+                   static_cast<std::uint32_t>(midi.data1) << 8 | static_cast<std::uint32_t>(midi.data2) << 16;
+    return midi;
+}
+
+std::uint32_t ScriptMidiMessage(int status, int channel, int code, int value)
+{
+    return MakeScriptMidi(status, channel, code, value).message;
+}
+
+void RegisterHostFunctions(CBasic& basic, HostFunctionCallback callback)
+{
+    basic.RemoveAllFunctions();
+    for (const HostFunction& function : kHostFunctions)
+        basic.AddFunction(function.name, function.paramCount, callback);
 }
 
 void ScriptHostCallback(std::string name, _Variable* result, _Variable* arg1, _Variable* arg2, _Variable* arg3,
@@ -273,7 +260,7 @@ void ScriptHostCallback(std::string name, _Variable* result, _Variable* arg1, _V
             SetSliderPos(*run, *basic, *arg1, *arg2, 10, 5);
     } else if (name == "SetSliderPosDL") {
         if (arg1 && arg2 && arg3 && basic) {
-            const int hold = NumberOf(*arg3);
+            const int hold = HostArgumentNumber(*arg3);
             SetSliderPos(*run, *basic, *arg1, *arg2, hold, std::min(hold, 20));
         }
     }
@@ -294,9 +281,7 @@ std::wstring MacroRunContext::RunScriptCommand(CMacroCommand& command, int value
 
     g_nScriptMidiOutDevice = outputDevice;
     basic->Reset();
-    basic->RemoveAllFunctions();
-    for (const HostFunction& function : kHostFunctions)
-        basic->AddFunction(function.name, function.paramCount, &ScriptHostCallback);
+    RegisterHostFunctions(*basic, &ScriptHostCallback);
     basic->m_nMIDIValue = value;
     basic->m_nMIDINote = trigger;
     basic->m_pOutputWnd = nullptr;

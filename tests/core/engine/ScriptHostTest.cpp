@@ -93,8 +93,9 @@ TEST_F(ScriptHost, SendMidiMessages)
         {144, 0, 36, 127, 0x7F2490},    // channel 0 counts as 1
         {176, 3, 3007, 1, 0x0107B2},    // 3007 - 2000 is a controller too
         {192, 1, 1005, 2, 0x0205C0},    // other kinds keep their status
-        {144, 20, 36, 1, 0x012493},     // channel numbers above 16 reach into the status
-        {0x1FF, 1, 0x1FF, 0x1FF, 0xFFFFFF},
+        {144, 20, 36, 1, 0x01249F},     // a channel above 16 stays on 16: still a Note On
+        {144, -3, -5, 200, 0x7F0090},   // data bytes stay within 0 to 127
+        {0x1FF, 1, 0x1FF, 0x1FF, 0x7F7FFF},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScriptMidiMessage(c.status, c.channel, c.code, c.value), c.message) << c.status << " " << c.code;
