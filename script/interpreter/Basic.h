@@ -334,9 +334,11 @@ public:
     std::string m_strLibrarySource;
     std::unordered_map<std::string, _RecursiveFunction> m_LibraryFunctions;
     std::unordered_map<std::string, _Functions> m_HostFunctions;
-    std::array<_LoopEntry, BASIC_MAX_LOOP_DEPTH> m_LoopStack;
+    // Both stacks grow as runs nest deeper, up to their maximum depths; entries past the depth
+    // are left over from earlier runs.
+    std::vector<_LoopEntry> m_LoopStack;
     int m_nLoopDepth = 0;
-    std::array<_GosubEntry, BASIC_MAX_GOSUB_DEPTH> m_GosubStack;
+    std::vector<_GosubEntry> m_GosubStack;
     int m_nGosubDepth = 0;
     bool m_bRunning = false;  // hosts read
     int m_nIfDepth = 0;
@@ -484,6 +486,18 @@ private:
     bool CallUserFunction(_Variable* result, const _RecursiveFunction& entry, bool library);
     // What every child receives from its caller, whatever its code.
     void InheritFromCaller(const CBasic& caller);
+    // A child for the next call: the one the last call left, made as good as new, or a new one.
+    // A call costs less when the child, its tables and what it learnt about its code stay.
+    std::unique_ptr<CBasic> TakeSpareChild();
+    // Empties everything a call or a run left behind; what the next call needs is set by
+    // InitForFunctionCall or InitForLibraryCall.
+    void PrepareForReuse();
+    // Reads the code of the source tokenizer from now on. The memories of plain words and of
+    // if branches stay while the code is the one they were learnt on.
+    void TakeTokenList(const CBasicTokenizer& source, const std::string& text);
+    void SeedFromClock();
+    // The child of the last call, kept for the next; never a call under way or paused.
+    std::unique_ptr<CBasic> m_pSpareChild;
     // wordPosition: the list position of a plain target word, else -1.
     void ExecAssignment(const std::string& target, int wordPosition);
     void RecordLastAssignment(const std::string& target, const _Variable& value);

@@ -133,7 +133,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
     DeleteChild();
     if (m_nCallDepth > kMaxCallDepth)
         Fail("Unsafe Nested Recursion - aborting");
-    m_pChild = std::make_unique<CBasic>(m_pClock);
+    m_pChild = TakeSpareChild();
     CBasic& child = *m_pChild;
     child.m_nCallDepth = m_nCallDepth + 1;
     if (library)
@@ -193,6 +193,63 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
 
 // ---- Setting up a child ------------------------------------------------------------------------------
 
+std::unique_ptr<CBasic> CBasic::TakeSpareChild()
+{
+    if (!m_pSpareChild)
+        return std::make_unique<CBasic>(m_pClock);
+    std::unique_ptr<CBasic> child = std::move(m_pSpareChild);
+    child->PrepareForReuse();
+    return child;
+}
+
+void CBasic::PrepareForReuse()
+{
+    DeleteChild();
+    m_LastError = _Error{};
+    m_Constants.clear();
+    m_Variables.clear();
+    m_GlobalStore.clear();
+    m_Sliders.clear();
+    m_Labels.clear();
+    m_Functions.clear();
+    m_LibraryFunctions.clear();
+    m_strLibrarySource.clear();
+    m_nLoopDepth = 0;
+    m_nGosubDepth = 0;
+    m_bRunning = false;
+    m_nIfDepth = 0;
+    m_bInFunction = false;
+    m_nFunctionStart = 0;
+    m_nCallLine = 0;
+    m_LastAssigned = _Variable();
+    m_strLastAssignedName.clear();
+    m_strOutput.clear();
+    m_nWarnings = 0;
+    m_nTimeout = BASIC_DEFAULT_TIMEOUT_MS;
+    m_nErrorLine = -1;
+    m_nErrorValue = -1;
+    m_bStop = false;
+    m_strHostResult.clear();
+    m_bFileWritten = false;
+    m_strLastFileFolder.clear();
+    m_ReturnValue = _Variable();
+    m_Tokenizer.m_bEolSignificant = 0;
+    ForgetVariableSlots();
+    SeedFromClock();
+}
+
+void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& text)
+{
+    if (!m_Tokenizer.m_Tokens.IsSharedWith(source.m_Tokens) || m_Tokenizer.m_strText.size() != text.size()) {
+        m_Tokenizer.ShareTokenList(source);
+        m_Tokenizer.SetText(text);
+        m_PlainWords.clear();
+        m_VariableSlots.clear();
+        m_BranchSkips.clear();
+    }
+    ForgetVariableSlots();
+}
+
 void CBasic::InheritFromCaller(const CBasic& caller)
 {
     m_GlobalStore = caller.m_GlobalStore;
@@ -214,8 +271,7 @@ void CBasic::InitForFunctionCall(CBasic* caller)
     m_Constants = caller->m_Constants;
     m_Labels = caller->m_Labels;
     m_Functions = caller->m_Functions;
-    m_Tokenizer.ShareTokenList(caller->m_Tokenizer);
-    m_Tokenizer.SetText(caller->m_Tokenizer.m_strText);
+    TakeTokenList(caller->m_Tokenizer, caller->m_Tokenizer.m_strText);
     m_Tokenizer.Rewind();
     m_bInLibrary = false;
 }
@@ -230,10 +286,12 @@ void CBasic::InitForLibraryCall(CBasic* caller)
     m_strLibrarySource = caller->m_strLibrarySource;
     const CBasicTokenizer& library = caller->m_LibraryTokenizer;
     if (library.IsListInUse()) {
-        m_Tokenizer.ShareTokenList(library);
+        TakeTokenList(library, m_strLibrarySource);
         m_Tokenizer.DisableBreakPoints();
-        m_Tokenizer.SetText(m_strLibrarySource);
     } else {
+        m_PlainWords.clear();
+        m_VariableSlots.clear();
+        m_BranchSkips.clear();
         m_Tokenizer.Compile(InsertLineMarkers(m_strLibrarySource, {}));
     }
     m_Tokenizer.Rewind();

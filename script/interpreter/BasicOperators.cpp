@@ -260,20 +260,22 @@ void CBasic::ApplyArithmetic(int op, _Variable& left, _Variable& right)
     const bool leftString = left.type == VAR_STRING;
     const bool rightString = right.type == VAR_STRING;
     if (leftString || rightString) {
-        const std::string ops = FormatOperands(left, OperatorText(op), right);
+        // The operands' text is only for the message of a failure: joining two strings must
+        // not pay for it.
+        const auto ops = [&] { return FormatOperands(left, OperatorText(op), right); };
         switch (op) {
         case '+':
             if (leftString && rightString) {
                 left.text += right.text;
             } else if (leftString) {
                 if (!IsUndefinedNumber(right))
-                    Fail("Type mismatch: Adding string and numerical value: " + ops);
+                    Fail("Type mismatch: Adding string and numerical value: " + ops());
                 Warning(" \a08,01string\a07,01 + \a15,01<undefined>\a07,01, forcing expression to evaluate as "
                         "\a08,01string");
                 left.bInitialised = 1;
             } else {
                 if (!IsUndefinedNumber(left))
-                    Fail("Type mismatch: Adding numerical value and string: " + ops);
+                    Fail("Type mismatch: Adding numerical value and string: " + ops());
                 Warning(" \a15,01<undefined>\a07,01 + \a08,01string\a07,01, forcing expression to evaluate as "
                         "\a08,01string");
                 left.type = VAR_STRING;
@@ -283,12 +285,12 @@ void CBasic::ApplyArithmetic(int op, _Variable& left, _Variable& right)
             return;
         case '-':
             if (leftString && rightString)
-                Fail("Type mismatch: Subtracting strings! " + ops);
-            Fail("Type mismatch: Subtracting numerical and string values " + ops);
+                Fail("Type mismatch: Subtracting strings! " + ops());
+            Fail("Type mismatch: Subtracting numerical and string values " + ops());
         case '%':
-            Fail("Operator '%' works only on integer numbers! " + ops);
+            Fail("Operator '%' works only on integer numbers! " + ops());
         default:
-            FailTextArithmetic(*this, op, ops, leftString && rightString);
+            FailTextArithmetic(*this, op, ops(), leftString && rightString);
         }
     }
 

@@ -21,6 +21,8 @@ constexpr char kScriptEndedOk[] = ">\a12,01Script Ended OK";
 constexpr char kTerminated[] = "Script has been terminated";
 constexpr char kTimeout[] = "Loop Timeout reached %d ms (set in SETTIMEOUT_MS) - Infinite Loop?";
 constexpr char kRootName[] = "root";
+// SETTIMEOUT_MS = -1: no time can exceed it.
+constexpr std::uint32_t kNoTimeout = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -99,9 +101,6 @@ bool CBasic::RunFunction(const BasicEventPump& pump, bool resume, bool step, con
     m_bStep = step;
     m_PumpEvents = pump;
     ResetRunFields();
-    m_PlainWords.clear();
-    m_VariableSlots.clear();
-    m_BranchSkips.clear();
     ForgetVariableSlots();
     if (m_Tokenizer.m_strText.empty()) {
         m_bRunning = false;
@@ -147,7 +146,8 @@ bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
             m_Tokenizer.Rewind();
         }
         while (ExecStatement()) {
-            if (m_pClock->TickCount() - start > m_nTimeout)
+            // No tick count is read while the limit is lifted.
+            if (m_nTimeout != kNoTimeout && m_pClock->TickCount() - start > m_nTimeout)
                 RaiseError(BASIC_ERR_RUNTIME, CFormat(kTimeout, static_cast<int>(m_nTimeout)));
             if (pump) {
                 pump();
@@ -298,7 +298,13 @@ bool CBasic::ResumeChild(const BasicEventPump& pump)
     if (!m_pChild)
         return false;
     const int line = m_pChild->m_nCallLine;
-    m_pChild->m_Tokenizer.SetText(m_Tokenizer.m_strText);
+    // The resumed run was compiled anew with the break points as they are now: a call of this
+    // script's code goes on in that list, so that a break point removed meanwhile is gone there
+    // too.
+    if (m_pChild->m_bInLibrary)
+        m_pChild->m_Tokenizer.SetText(m_Tokenizer.m_strText);
+    else
+        m_pChild->TakeTokenList(m_Tokenizer, m_Tokenizer.m_strText);
     if (m_pChild->RunFunction(pump, true, m_bStep, std::string())) {
         DeleteChild();
         OutputText(CFormat("\a07,01 Jumping out of Function - Restarting the line %d: @ ", line) + m_strFunctionName +

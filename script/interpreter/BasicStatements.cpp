@@ -218,7 +218,12 @@ void CBasic::ExecGosub()
         Fail("GOSUB can't find the label: " + TokenString());
     if (m_nGosubDepth >= BASIC_MAX_GOSUB_DEPTH)
         Fail(CFormat("Maximum %d recursive levels reached in GOSUB", BASIC_MAX_GOSUB_DEPTH));
-    m_GosubStack[m_nGosubDepth++] = _GosubEntry{m_Tokenizer.GetPosition(), m_Tokenizer.m_nLine};
+    const _GosubEntry entry{m_Tokenizer.GetPosition(), m_Tokenizer.m_nLine};
+    if (static_cast<std::size_t>(m_nGosubDepth) == m_GosubStack.size())
+        m_GosubStack.push_back(entry);
+    else
+        m_GosubStack[m_nGosubDepth] = entry;
+    ++m_nGosubDepth;
     m_Tokenizer.SetPosition(label->second.position);
     m_Tokenizer.m_nLine = label->second.line;
 }

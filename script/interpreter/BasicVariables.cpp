@@ -114,15 +114,14 @@ CBasic::CBasic(std::shared_ptr<const platform::Clock> clock)
     : m_pClock(clock ? std::move(clock) : platform::SystemClock()),
       m_pTerminate(std::make_shared<std::atomic<bool>>(false))
 {
-    m_Constants.rehash(1009);
-    m_Variables.rehash(1009);
-    m_GlobalStore.rehash(17);
-    m_Labels.rehash(503);
-    m_Functions.rehash(503);
-    m_LibraryFunctions.rehash(503);
-    m_HostFunctions.rehash(503);
+    SeedFromClock();
+}
 
+void CBasic::SeedFromClock()
+{
     // Two interpreters made within the same second draw the same numbers.
+    m_nRandomW = 521288629u;
+    m_nRandomZ = 362436069u;
     const auto seconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_pClock->CalendarSeconds()));
     if ((seconds >> 16) != 0)
         m_nRandomW = static_cast<std::uint32_t>(seconds >> 16);
@@ -134,7 +133,8 @@ CBasic::CBasic(std::shared_ptr<const platform::Clock> clock)
 CBasic::~CBasic()
 {
     // A chain of children goes from its deepest link upward.
-    DeleteChild();
+    m_pChild.reset();
+    m_pSpareChild.reset();
 }
 
 void CBasic::Reset()
@@ -158,7 +158,15 @@ void CBasic::SetFileFolder(const std::wstring& app, const std::wstring& sub)
     m_strFileFolderSub = sub;
 }
 
-void CBasic::DeleteChild() { m_pChild.reset(); }
+void CBasic::DeleteChild()
+{
+    if (!m_pChild)
+        return;
+    if (m_pSpareChild)
+        m_pChild.reset();
+    else
+        m_pSpareChild = std::move(m_pChild);
+}
 
 std::string CBasic::GetCallChain() const
 {
@@ -264,7 +272,11 @@ bool CBasic::PushLoop(const _LoopEntry& entry)
 {
     if (m_nLoopDepth >= BASIC_MAX_LOOP_DEPTH)
         return false;
-    m_LoopStack[m_nLoopDepth++] = entry;
+    if (static_cast<std::size_t>(m_nLoopDepth) == m_LoopStack.size())
+        m_LoopStack.push_back(entry);
+    else
+        m_LoopStack[m_nLoopDepth] = entry;
+    ++m_nLoopDepth;
     return true;
 }
 
