@@ -1,0 +1,106 @@
+// "*.script" files against bytes written out by hand: UTF-16LE with its mark, UTF-8 and
+// Windows-1252, CR LF on disk and LF in the editor.
+#include "editor/model/ScriptFile.h"
+
+#include "platform/files/FileIo.h"
+#include "platform/files/TextEncoding.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes B(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::wstring W(const std::filesystem::path& path) { return platform::NarrowToWide(path.string()); }
+
+TEST(ScriptFile, Utf16WithItsMarkRoundTripsByteForByte)
+{
+    // "//ä" CR LF "x😀" CR LF: a surrogate pair, and a lone CR that ends no line.
+    const Bytes file = {0xFF, 0xFE, '/', 0, '/', 0, 0xE4, 0, '\r', 0, '\n', 0, 'x', 0, 0x3D, 0xD8,
+                        0x00, 0xDE, '\r', 0, 'y', 0, '\r', 0, '\n', 0};
+    const ScriptFileText loaded = DecodeScriptFile(file);
+    EXPECT_EQ(loaded.text, L"//\u00E4\nx\U0001F600\ry\n");
+    EXPECT_EQ(loaded.encoding, ScriptFileEncoding::Utf16);
+    EXPECT_EQ(EncodeScriptFile(loaded.text, ScriptFileEncoding::Utf16), file);
+}
+
+TEST(ScriptFile, NarrowFilesAreReadAndSavedAsUtf8)
+{
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::wstring text;
+        Bytes saved;
+    };
+    const Case cases[] = {
+        {"UTF-8", B("a = \"\xC3\xA4\xE2\x82\xAC\"\r\nprint a\r\n"), L"a = \"\u00E4\u20AC\"\nprint a\n",
+         B("a = \"\xC3\xA4\xE2\x82\xAC\"\r\nprint a\r\n")},
+        {"Windows-1252", B("a = \"\xE4\x80\"\r\n"), L"a = \"\u00E4\u20AC\"\n", B("a = \"\xC3\xA4\xE2\x82\xAC\"\r\n")},
+        {"UTF-8 with a mark", B("\xEF\xBB\xBFx\r\n"), L"x\n", B("x\r\n")},
+        {"LF only", B("a\nb"), L"a\nb", B("a\r\nb")},
+        {"CR CR LF of an older save", B("a\r\r\nb\r\n"), L"a\nb\n", B("a\r\nb\r\n")},
+    };
+    for (const Case& c : cases) {
+        const ScriptFileText loaded = DecodeScriptFile(c.file);
+        EXPECT_EQ(loaded.text, c.text) << c.name;
+        EXPECT_EQ(loaded.encoding, ScriptFileEncoding::Narrow) << c.name;
+        EXPECT_EQ(EncodeScriptFile(loaded.text, ScriptFileEncoding::Narrow), c.saved) << c.name;
+    }
+}
+
+TEST(ScriptFile, AnEmptyFileGivesAnEmptyTextAndAnEmptyTextNoBytes)
+{
+    const ScriptFileText loaded = DecodeScriptFile(Bytes{});
+    EXPECT_EQ(loaded.text, L"");
+    EXPECT_FALSE(loaded.encoding.has_value());
+    EXPECT_EQ(EncodeScriptFile(L"", ScriptFileEncoding::Utf16), Bytes{});
+    EXPECT_EQ(EncodeScriptFile(L"", ScriptFileEncoding::Narrow), Bytes{});
+    // The mark alone is an empty UTF-16 text.
+    EXPECT_EQ(DecodeScriptFile(Bytes{0xFF, 0xFE}).encoding, ScriptFileEncoding::Utf16);
+}
+
+TEST(ScriptFile, SaveCyclesKeepLineEndsSingle)
+{
+    // A CR LF pasted into the editor must not become CR CR LF on disk.
+    for (const auto encoding : {ScriptFileEncoding::Narrow, ScriptFileEncoding::Utf16}) {
+        const Bytes first = EncodeScriptFile(L"a\r\nb\nc\r\n", encoding);
+        const Bytes second = EncodeScriptFile(DecodeScriptFile(first).text, encoding);
+        const Bytes third = EncodeScriptFile(DecodeScriptFile(second).text, encoding);
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(third, first);
+        EXPECT_EQ(DecodeScriptFile(third).text, L"a\nb\nc\n");
+    }
+    EXPECT_EQ(EncodeScriptFile(L"a\r\nb\n", ScriptFileEncoding::Narrow), B("a\r\nb\r\n"));
+}
+
+TEST(ScriptFile, WritesGoThroughATemporaryFileAndAFailureKeepsTheOldFile)
+{
+    testsupport::TempFolder folder;
+    const auto file = folder.Path() / "test.script";
+    ASSERT_TRUE(WriteScriptFile(W(file), L"old\n", ScriptFileEncoding::Narrow));
+    ASSERT_TRUE(WriteScriptFile(W(file), L"\u00E4\n", ScriptFileEncoding::Utf16));
+    EXPECT_EQ(platform::ReadWholeFile(file), (Bytes{0xFF, 0xFE, 0xE4, 0, '\r', 0, '\n', 0}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+    EXPECT_FALSE(WriteScriptFile(W(folder.Path() / "missing" / "x.script"), L"x", ScriptFileEncoding::Narrow));
+    // A folder standing where the file should be is not replaced.
+    std::filesystem::create_directory(folder.Path() / "taken.script");
+    EXPECT_FALSE(WriteScriptFile(W(folder.Path() / "taken.script"), L"x", ScriptFileEncoding::Narrow));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken.script"));
+    EXPECT_EQ(platform::ReadWholeFile(file), (Bytes{0xFF, 0xFE, 0xE4, 0, '\r', 0, '\n', 0}));
+
+    const auto read = ReadScriptFile(W(file));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->text, L"\u00E4\n");
+    EXPECT_FALSE(ReadScriptFile(W(folder.Path() / "nothing.script")).has_value());
+    EXPECT_FALSE(ReadScriptFile(W(folder.Path() / "taken.script")).has_value());
+    EXPECT_FALSE(ReadScriptFile(L"").has_value());
+}
+
+}  // namespace
