@@ -1,5 +1,6 @@
 // Every example script shipped with the program opens, compiles and runs to its end without a
-// warning, with the seven host functions of the editor answering as they do in a test run.
+// warning in a test run of the script editor.
+#include "editor/host/ScriptEditorHost.h"
 #include "editor/model/ScriptFile.h"
 
 #include "platform/files/TextEncoding.h"
@@ -17,16 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-void RecordHostCall(std::string name, _Variable* result, _Variable*, _Variable*, _Variable*, _Variable*, CBasic* basic)
-{
-    if (result) {
-        *result = _Variable{};
-        result->type = VAR_INT;
-    }
-    if (name == "CallMacroBlock")
-        basic->m_bStop = true;
-}
 
 std::vector<fs::path> ExampleScripts()
 {
@@ -53,10 +44,7 @@ TEST(ExampleScripts, EachRunsToItsEndWithoutWarnings)
         CBasic basic;
         basic.m_pOutputWnd = &console;
         basic.SetFileFolder(L"Padwright", L"Files");
-        for (const auto& [name, count] : std::initializer_list<std::pair<const char*, int>>{
-                 {"SendKeyStroke", 1}, {"SendText", 1}, {"CallMacroBlock", 1}, {"DisplayText", 1},
-                 {"SendMIDI", 4}, {"SetSliderPos", 2}, {"SetSliderPosDL", 3}})
-            basic.AddFunction(name, count, &RecordHostCall);
+        RegisterScriptEditorHostFunctions(basic);
         basic.m_nMIDIValue = 100;
         basic.m_nMIDINote = 36;
 
