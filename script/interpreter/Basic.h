@@ -442,6 +442,16 @@ private:
     void ScanIfBranch(int fromLine, bool stopAtElse);
     bool ArrayIsTrue(const std::string& name) const;
 
+    // Counts the nesting of expression parts on this thread, children included, so that a
+    // script nests no deeper than the smallest stack a run has can hold; deeper is a script
+    // error. Made where the evaluator recurses.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(CBasic& basic);
+        ~NestingGuard();
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+    };
     // The binary precedence levels from the given one to the tightest.
     void EvalBinaryLevels(_Variable& out, int level);
     // The operand of a binary level; the others take the first token read already.

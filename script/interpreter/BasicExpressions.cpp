@@ -5,6 +5,7 @@
 // remembered by list position.
 #include "script/interpreter/Basic.h"
 
+#include "platform/files/NumberText.h"
 #include "script/interpreter/BasicArrayNames.h"
 #include "script/interpreter/BasicNumbers.h"
 #include "script/tokens/LineMarkers.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,25 @@ LiteralWord ClassifyWord(std::string_view word)
 
 }  // namespace
 
+namespace {
+
+// A level of nesting takes about half a kilobyte of stack in an optimised build and a few times
+// that under the sanitizers: a thousand levels leave a wide margin in the smallest stack a run
+// has, while no script written by hand comes near them.
+constexpr int kMaxExpressionNesting = 1000;
+thread_local int tExpressionNesting = 0;
+
+}  // namespace
+
+CBasic::NestingGuard::NestingGuard(CBasic& basic)
+{
+    if (tExpressionNesting >= kMaxExpressionNesting)
+        basic.Fail(platform::CFormat("Expression nested too deeply: more than %d levels", kMaxExpressionNesting));
+    ++tExpressionNesting;
+}
+
+CBasic::NestingGuard::~NestingGuard() { --tExpressionNesting; }
+
 // The binary levels from `level` to the tightest, as if each level were a function of its own
 // over the next tighter one: the first operand into out, then each level's run of operators
 // from the tightest level outwards. The right operands of a run go into a scratch value that
@@ -102,6 +123,7 @@ LiteralWord ClassifyWord(std::string_view word)
 // an operand spares the descent through every level for each operand.
 void CBasic::EvalBinaryLevels(_Variable& out, int level)
 {
+    const NestingGuard nesting(*this);
     EvalOperand(out);
     for (;;) {
         int op = Next();
@@ -202,6 +224,7 @@ void CBasic::EvalPrimary(_Variable& out) { EvalPrimaryToken(out, Next()); }
 
 void CBasic::EvalPrimaryToken(_Variable& out, int tok)
 {
+    const NestingGuard nesting(*this);
     switch (tok) {
     case TT_INTEGER:
         out.type = VAR_INT;
@@ -444,18 +467,20 @@ int CBasic::ParseImplicitArray(_Variable& out)
         out.SetRef(kNullArrayRef);
     } else {
         PushBack();
-        // Elements of "_TEMP_" left from before at higher indices stay.
-        for (int i = 0;; ++i) {
-            _Variable item;
+        // The items are all evaluated before "_TEMP_" is made anew, so that an item may itself
+        // use a literal, and nothing of an earlier literal stays in it.
+        std::vector<_Variable> items;
+        do {
+            _Variable& item = items.emplace_back();
             EvalAdditive(item);
-            tok = Next();
             item.bInitialised = 1;
-            m_Variables[std::string(kTempArray) + "[" + std::to_string(i) + "]"] = std::move(item);
-            if (tok != ',')
-                break;
-        }
+            tok = Next();
+        } while (tok == ',');
         if (tok != '}')
             Fail("Missing matching '}'");
+        DeleteArray(kTempArray);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            m_Variables[std::string(kTempArray) + "[" + std::to_string(i) + "]"] = std::move(items[i]);
         out.SetRef(kTempArrayRef);
     }
     tok = Next();

@@ -123,6 +123,20 @@ TEST_F(Player, ScriptCommandsSendMidiToTheTriggeringControllersOutput)
     EXPECT_EQ(sent.back(), platform::SentMidiMessage(std::uint32_t {0x4D3C90}));
 }
 
+// A shared set may hold a Script command nested as deep as the player thread's stack: the
+// script fails, the program stays, the macro's next command and the next press still run.
+TEST_F(Player, AScriptNestedTooDeeplyFailsAndThePlayerGoesOn)
+{
+    const std::wstring deep = L"x = " + std::wstring(100000, L'(') + L"1" + std::wstring(100000, L')');
+    CMacro& macro = AddMacro(60, L"Deep", "");
+    AddScript(macro, deep + L"\nSendText(\"never\")");
+    AddScript(macro, L"SendText(\"B\")");
+    AddMacro(61, L"Next", "C");
+    Press(60);
+    Press(61);
+    EXPECT_EQ(desktop.Typed(), "B C");
+}
+
 TEST_F(Player, AScriptCommandIsSkippedWhileTheEditorRunsTheInterpreter)
 {
     AddScript(AddMacro(60, L"Script", "A"), L"SendText(\"x\")");

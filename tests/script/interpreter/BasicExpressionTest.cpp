@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using basictest::ScriptRun;
 
@@ -252,6 +255,48 @@ TEST(BasicExpressionArrays, TemporaryLeftOperandIsProtected)
     // Both temporaries are gone once the assignment has consumed them.
     for (const auto& [key, value] : run.m_basic.m_Variables)
         EXPECT_EQ(key.find("_TEMP"), std::string::npos) << key;
+}
+
+// Nesting as deep as the stack allows was the end of the program: past a fixed depth it is a
+// script error, at the top and inside a call alike, and the run can go on afterwards.
+TEST(BasicExpressionNesting, TooDeepIsAScriptErrorNotACrash)
+{
+    constexpr int kDepth = 100000;
+    const std::pair<std::string, std::string> forms[] = {{"(", ")"}, {"-(", ")"}, {"{", "}"}, {"!", ""}};
+    for (const auto& [open, close] : forms) {
+        std::string deep = "x = ";
+        for (int i = 0; i < kDepth; ++i)
+            deep += open;
+        deep += "1";
+        for (int i = 0; i < kDepth; ++i)
+            deep += close;
+        for (const std::string& script : {"a = 1\n" + deep, "a = 1\nx = f()\nend\nfunction f()\n" + deep}) {
+            ScriptRun run;
+            run.Start(script);
+            EXPECT_EQ(run.Kind(), BASIC_ERR_SCRIPT) << open;
+            EXPECT_EQ(run.PlainMessage().rfind("Expression nested too deeply", 0), 0u) << run.PlainMessage();
+            // The same interpreter runs the next script as usual.
+            run.Start("y = ((((2))))");
+            EXPECT_EQ(run.Typed("y"), "<int>2") << open;
+        }
+    }
+    // A depth any script written by hand might have still works.
+    ScriptRun run;
+    run.Start("x = " + std::string(300, '(') + "7" + std::string(300, ')'));
+    EXPECT_EQ(run.Typed("x"), "<int>7") << run.PlainMessage();
+}
+
+TEST(BasicExpressionArrays, ALiteralLeavesNoElementsOfAnEarlierOne)
+{
+    ScriptRun run;
+    run.Start("x = LAST({1, 2, 3})\ny[] = {9}\nprintln y[]\nz[] = {LAST({5, 6, 7}), 8}\nprintln z[]");
+    ASSERT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    const std::vector<std::string> output = run.Output();
+    ASSERT_GE(output.size(), 2u);
+    EXPECT_EQ(output[0], "[9]");
+    // LAST gives the highest index of the inner literal, which the outer one then holds.
+    EXPECT_EQ(output[1], "[2,8]");
+    EXPECT_EQ(run.Find("y[1]"), nullptr);
 }
 
 TEST(BasicExpressionConditional, EvaluatesBothBranches)

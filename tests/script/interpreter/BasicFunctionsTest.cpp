@@ -166,6 +166,39 @@ TEST(BasicScriptFunctions, ABreakPointInsideAFunctionPausesTheChain)
     EXPECT_EQ(run.m_basic.m_pChild, nullptr);
 }
 
+TEST(BasicScriptFunctions, ContinueRunsToTheEndOnceTheBreakPointsInANestedCallAreGone)
+{
+    ScriptRun run;
+    // Line index 6 is "y = b * 2" inside inner, which outer calls.
+    run.Start("x = outer(1)\nprintln 'done'\nend\nfunction outer(a)\nreturn inner(a) + 1\nfunction inner(b)\n"
+              "y = b * 2\nreturn y",
+              {6});
+    ASSERT_EQ(run.Kind(), BASIC_BREAK_POINT) << run.PlainMessage();
+    EXPECT_EQ(run.Line(), 7);
+    run.m_breakLines.clear();
+    for (int resumes = 0; resumes < 3 && run.Kind() != BASIC_ERR_NONE; ++resumes)
+        run.Resume();
+    EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(run.Typed("x"), "<int>3");
+    EXPECT_EQ(run.Output().back(), ">Script Ended OK");
+}
+
+// A call's child is kept for the next call: what an earlier call left in it, even one that
+// failed, is never seen by the next.
+TEST(BasicScriptFunctions, AChildReusedAfterAnErrorStartsClean)
+{
+    ScriptRun run;
+    run.Start("x = f()\nend\nfunction f()\nfor i = 1 to 3\nq = 5\ny = 1 / 0\nnext i\nreturn 1");
+    ASSERT_EQ(run.Kind(), BASIC_ERR_SCRIPT);
+    EXPECT_EQ(run.Line(), 6);
+    run.Start("x = g()\nend\nfunction g()\nreturn q");
+    EXPECT_EQ(run.Typed("x"), "<int>0") << run.PlainMessage();
+    run.Start("x = g(4)\nend\nfunction g(n)\nif n == 0 then\nreturn 0\nendif\nfor i = 1 to 2\nnext i\n"
+              "return g(n - 1) + i");
+    EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(run.Typed("x"), "<int>12");
+}
+
 TEST(BasicLibraryFunctions, RunFromTheLibraryAndCallEachOther)
 {
     ScriptRun run;

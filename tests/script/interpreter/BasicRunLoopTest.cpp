@@ -66,6 +66,15 @@ TEST(BasicRunLoopLimit, SetTimeoutChangesTheLimitOfThisRunOnly)
     EXPECT_EQ(run.Kind(), BASIC_ERR_RUNTIME);
 }
 
+TEST(BasicRunLoopLimit, FiresInALoopOfLineMarkersOnly)
+{
+    ScriptRun run;
+    run.m_clock->SetAdvancePerRead(1);
+    run.Start("x = 1\nloop:\n\n\n\n\ngoto loop");
+    EXPECT_EQ(run.Kind(), BASIC_ERR_RUNTIME);
+    EXPECT_EQ(run.PlainMessage(), "Loop Timeout reached 5000 ms (set in SETTIMEOUT_MS) - Infinite Loop?");
+}
+
 TEST(BasicRunLoopLimit, NegativeTimeoutRunsUntilTerminated)
 {
     ScriptRun run;
