@@ -9,6 +9,12 @@
 #include <optional>
 #include <string>
 
+class CMacro;
+
+namespace platform {
+class MessageWindow;
+}
+
 // The public settings of an owner-drawn grid list that its owner sets after construction.
 struct GridListLayout {
     static constexpr int MaxColumns = 10;
@@ -36,6 +42,8 @@ public:
     // The selected row, -1 for none.
     virtual int GetCurSel() const = 0;
     virtual void SetCurSel(int row) = 0;
+    // Scrolls the list so that the row is the first one shown.
+    virtual void SetTopIndex(int row) = 0;
     // "" for a bad index, -1 included.
     virtual std::wstring GetRowText5(int row) const = 0;
 };
@@ -95,6 +103,34 @@ struct FileDialogRequest {
     std::wstring defaultExtension;  // as the filter writes it: "*.ext"
 };
 
+// What the macro editor is opened with: the macro it changes in place and what it shows of it.
+struct MacroEditRequest {
+    CMacro* macro = nullptr;
+    std::wstring triggerLabel;  // the display name of the macro's device
+    std::wstring deviceId;
+    int outputPort = -1;        // the MIDI output device of the macro's device; -1 for none
+    bool scriptMode = false;    // the editor adds a Script command and opens the script editor
+};
+
+// What the "Define Shortcut" dialog is opened with.
+struct ShortcutRequest {
+    std::wstring triggerText;  // "Note: 36" form
+    std::wstring deviceName;
+    bool hideEditMacro = false;  // no "or Edit Macro ..." button
+};
+
+// A shortcut the "Define Shortcut" dialog ended with OK: the key and modifiers as a Keyboard
+// Shortcut command stores them (virtualKey 0 when no key was pressed) and their text.
+struct DefinedShortcut {
+    int virtualKey = 0;
+    int shift = 0;
+    int ctrl = 0;
+    int alt = 0;
+    int win = 0;
+    std::wstring text;
+    bool editMacroRequested = false;  // ended with "or Edit Macro ..."
+};
+
 class MainDialogView {
 public:
     virtual ~MainDialogView() = default;
@@ -140,4 +176,14 @@ public:
     virtual std::unique_ptr<OsdView> CreateOsd() = 0;
     // Whether a Control key is held down now.
     virtual bool IsControlKeyDown() const = 0;
+
+    // Runs the "Key Input" dialog modally with the instruction and the second line. While it is
+    // open, the dialog is the learn target: learnDialog holds it, so that the MIDI dispatch's
+    // WM_LEARNED_TRIGGER ends it; learnDialog is null again when this returns.
+    virtual void RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
+                                platform::MessageWindow*& learnDialog) = 0;
+    // Runs the "Define Shortcut" dialog; nothing when it was cancelled.
+    virtual std::optional<DefinedShortcut> DefineShortcut(const ShortcutRequest& request) = 0;
+    // Runs the macro editor modally on the macro, which it changes in place.
+    virtual void EditMacro(const MacroEditRequest& request) = 0;
 };

@@ -1,5 +1,9 @@
 #include "tests/fakes/FakeMainDialogView.h"
 
+#include "core/engine/PadwrightDlg.h"
+#include "core/engine/WindowMessages.h"
+#include "platform/system/MessageWindow.h"
+
 int FakeGridList::AddRow(int image, std::uint32_t colour, const std::wstring& text1, const std::wstring& text2,
                          const std::wstring& text3, const std::wstring& text4, const std::wstring& text5, int indent)
 {
@@ -158,4 +162,60 @@ std::unique_ptr<RecordingView> FakeMainDialogView::CreateRecordingDlg()
 std::unique_ptr<OsdView> FakeMainDialogView::CreateOsd()
 {
     return std::make_unique<FakeOsd>(osdTexts);
+}
+
+namespace {
+
+// The "Key Input" dialog while it is open: a trigger ends it with IDOK.
+class FakeKeyInputDlg final : public platform::MessageWindow {
+public:
+    explicit FakeKeyInputDlg(std::vector<int>& learned) : m_learned(learned) {}
+    int result = IDCANCEL;
+
+protected:
+    int64_t OnWindowMessage(const platform::WindowMessage& message) override
+    {
+        if (message.id == WM_LEARNED_TRIGGER) {
+            m_learned.push_back(static_cast<int>(message.wParam));
+            result = IDOK;
+        }
+        return 0;
+    }
+
+private:
+    std::vector<int>& m_learned;
+};
+
+}  // namespace
+
+void FakeMainDialogView::RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
+                                        platform::MessageWindow*& learnDialog)
+{
+    keyInputTexts.push_back(prompt + L"|" + hint);
+    FakeKeyInputDlg dialog(learnedTriggers);
+    learnDialog = &dialog;
+    if (!keyInputActions.empty()) {
+        const auto action = std::move(keyInputActions.front());
+        keyInputActions.pop_front();
+        action();
+    }
+    learnDialog = nullptr;
+    keyInputResults.push_back(dialog.result);
+}
+
+std::optional<DefinedShortcut> FakeMainDialogView::DefineShortcut(const ShortcutRequest& request)
+{
+    shortcutRequests.push_back(request);
+    if (shortcutAnswers.empty())
+        return std::nullopt;
+    auto answer = shortcutAnswers.front();
+    shortcutAnswers.pop_front();
+    return answer;
+}
+
+void FakeMainDialogView::EditMacro(const MacroEditRequest& request)
+{
+    editMacroRequests.push_back(request);
+    if (onEditMacro)
+        onEditMacro(request);
 }

@@ -6,6 +6,7 @@
 #include "core/engine/MainDialogView.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,11 +28,13 @@ public:
     int GetCount() const override { return static_cast<int>(rows.size()); }
     int GetCurSel() const override { return selection; }
     void SetCurSel(int row) override { selection = row; }
+    void SetTopIndex(int row) override { topIndex = row; }
     std::wstring GetRowText5(int row) const override;
 
     GridListLayout layout;
     std::vector<Row> rows;
     int selection = -1;
+    int topIndex = 0;
 };
 
 class FakeControl final : public ControlView {
@@ -40,9 +43,10 @@ public:
     bool IsWindowEnabled() const override { return enabled; }
     void SetWindowText(const std::wstring& newText) override { text = newText; }
     std::wstring GetWindowText() const override { return text; }
-    void SetFocus() override {}
+    void SetFocus() override { ++focused; }
 
     bool enabled = true;
+    int focused = 0;  // how often it was given the focus
     std::wstring text;
 };
 
@@ -75,6 +79,10 @@ public:
     std::unique_ptr<RecordingView> CreateRecordingDlg() override;
     std::unique_ptr<OsdView> CreateOsd() override;
     bool IsControlKeyDown() const override { return controlKeyDown; }
+    void RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
+                        platform::MessageWindow*& learnDialog) override;
+    std::optional<DefinedShortcut> DefineShortcut(const ShortcutRequest& request) override;
+    void EditMacro(const MacroEditRequest& request) override;
 
     FakeGridList& List(int controlId) { return lists[controlId]; }
 
@@ -118,4 +126,18 @@ public:
 
     std::deque<std::optional<std::wstring>> sysExAnswers;  // cancelled when empty
     std::vector<std::wstring> sysExTexts;                   // the texts the SysEx dialog was given
+
+    // The "Key Input" dialog: each opening runs the next action while the dialog is the learn
+    // target (a test feeds MIDI there); with none left the user cancels at once.
+    std::deque<std::function<void()>> keyInputActions;
+    std::vector<std::wstring> keyInputTexts;  // "<prompt>|<second line>" of every opening
+    std::vector<int> learnedTriggers;         // WM_LEARNED_TRIGGER codes the dialogs received
+    std::vector<int> keyInputResults;         // IDOK (a trigger arrived) or IDCANCEL, per opening
+
+    std::deque<std::optional<DefinedShortcut>> shortcutAnswers;  // cancelled when empty
+    std::vector<ShortcutRequest> shortcutRequests;
+
+    // The macro editor: every opening, and what the "user" does in it.
+    std::vector<MacroEditRequest> editMacroRequests;
+    std::function<void(const MacroEditRequest&)> onEditMacro;
 };

@@ -7,6 +7,8 @@
 #include "res/MainDialogTemplate.h"
 #include "res/ProgramIcons.h"
 #include "ui/controls/GridListBox.h"
+#include "ui/dialogs/KeyInputDlg.h"
+#include "ui/dialogs/SimpleKeyDlg.h"
 #include "ui/main/MonitorStandIn.h"
 #include "ui/main/OsdStandIn.h"
 #include "ui/controls/OwnerDrawnControls.h"
@@ -98,6 +100,7 @@ public:
     int GetCount() const override { return m_list.GetCount(); }
     int GetCurSel() const override { return m_list.GetSelection(); }
     void SetCurSel(int row) override { m_list.SetSelection(row); }
+    void SetTopIndex(int row) override { m_list.ScrollToRow(row); }
     std::wstring GetRowText5(int row) const override { return m_list.GetRowText5(row); }
 
 private:
@@ -406,3 +409,32 @@ bool MainDialogWindow::IsControlKeyDown() const
 {
     return wxGetKeyState(WXK_CONTROL);
 }
+
+void MainDialogWindow::RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
+                                      platform::MessageWindow*& learnDialog)
+{
+    CKeyInputDlg dialog;
+    dialog.m_strPrompt = prompt;
+    dialog.m_strHint = hint;
+    learnDialog = &dialog;
+    dialog.DoModal();
+    learnDialog = nullptr;
+}
+
+std::optional<DefinedShortcut> MainDialogWindow::DefineShortcut(const ShortcutRequest& request)
+{
+    CSimpleKeyDlg dialog;
+    dialog.m_bCapture = 1;
+    dialog.m_bHideEditMacro = request.hideEditMacro ? 1 : 0;
+    dialog.m_strTriggerText = request.triggerText;
+    dialog.m_strDeviceName = request.deviceName;
+    if (dialog.DoModal(DialogParent()) != IDOK)
+        return std::nullopt;
+    const CMacroCommand& key = dialog.m_Command;
+    return DefinedShortcut {key.virtualKey, key.shift, key.ctrl, key.alt, key.win, dialog.m_strShortcut,
+                            dialog.m_bEditMacroRequested != 0};
+}
+
+// The macro editor's place: it opens here once its window is written; until then the flows
+// that open it go on as if it was closed at once.
+void MainDialogWindow::EditMacro(const MacroEditRequest&) {}
