@@ -5,6 +5,7 @@
 // over the Basic*.cpp files.
 #pragma once
 
+#include "script/interpreter/VariableTable.h"
 #include "script/tokens/BasicTokenizer.h"
 
 #include <array>
@@ -24,12 +25,6 @@ class OutputConsole;
 
 class CBasic;
 
-// Value types of _Variable::type.
-constexpr int VAR_INT = 0;
-constexpr int VAR_FLOAT = 1;
-constexpr int VAR_STRING = 2;
-constexpr int VAR_REFERENCE = -1;
-
 // Kinds of CBasic::_Error.
 constexpr int BASIC_ERR_NONE = -1;
 constexpr int BASIC_ERR_RUNTIME = 0;    // an unexpected command, the run-time limit
@@ -42,31 +37,6 @@ constexpr int BASIC_MAX_LOOP_DEPTH = 500;
 constexpr int BASIC_MAX_GOSUB_DEPTH = 500;
 constexpr int BASIC_MAX_PARAMS = 9;
 constexpr std::uint32_t BASIC_DEFAULT_TIMEOUT_MS = 5000;
-
-// One script value. An operation that changes the type sets only the value field of the new
-// type: the other fields keep what they held (a string that became an integer keeps its text).
-struct _Variable {
-    int type = VAR_INT;
-    float fValue = 0.0f;
-    int iValue = 0;  // also the element count an array-producing operation reports
-    // Set once the value was stored as a variable's value; clear in literals and results.
-    std::uint8_t bInitialised = 0;
-    std::string text;  // a string's text; for a reference the referenced name (a[] for an array)
-
-    float GetFloat() const;
-    int GetInt() const;
-    std::string GetRefName() const { return IsRef() ? text : std::string(); }
-    bool IsRef() const { return type == VAR_REFERENCE; }
-    void SetRef(const std::string& name);
-    void CopyFrom(const _Variable& source) { *this = source; }
-    // "%d", "%f", or the text of a string or reference.
-    std::string Format() const;
-    // "<int>%d", "<float>%f", "<string>'%s'", "<*ref>'%s'".
-    std::string FormatTyped() const;
-    // Makes this a string holding the source's text form; an integer passes through single
-    // precision first (16777217 gives 16777216).
-    void ConvertToString(const _Variable& source);
-};
 
 // A host function: name as written, result, up to four arguments (null beyond the registered
 // count) and the interpreter that makes the call.
@@ -323,7 +293,7 @@ public:
     // ---- Members (hosts read and write those so marked) -------------------------------------
     _Error m_LastError;  // hosts read: the error or pause that ended the last run
     VariableMap m_Constants;
-    VariableMap m_Variables;
+    VariableTable m_Variables;
     VariableMap m_GlobalStore;  // "GLB" variables kept between runs
     std::vector<_SliderSet> m_Sliders;  // hosts read
     std::unordered_map<std::string, _Label> m_Labels;

@@ -51,7 +51,7 @@ void SetArithmetic(_Variable& result, float value, bool asFloat)
 }  // namespace
 
 // Collects the elements of an array before anything is written.
-static ElementList CollectElements(const CBasic::VariableMap& variables, const std::string& base)
+static ElementList CollectElements(const VariableTable& variables, const std::string& base)
 {
     ElementList elements;
     for (const auto& [key, value] : variables) {

@@ -148,7 +148,7 @@ void CBasic::ExecAssignment(const std::string& target, int wordPosition)
             Fail("Assigning value to a constant. \a08,04" + target + " is " + constant->second.FormatTyped());
     }
     if (!existing) {
-        existing = &m_Variables.emplace(target, _Variable()).first->second;
+        existing = &m_Variables.FindOrAdd(target);
         RememberVariableAt(wordPosition, existing);
     }
     _Variable& variable = *existing;

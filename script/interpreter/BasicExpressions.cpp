@@ -415,11 +415,10 @@ void CBasic::MarkPlainWord(PlainWord sense)
 
 _Variable* CBasic::LookUpVariableAt(int position, const std::string& name)
 {
-    const auto found = m_Variables.find(name);
-    if (found == m_Variables.end())
-        return nullptr;
-    RememberVariableAt(position, &found->second);
-    return &found->second;
+    _Variable* found = m_Variables.Find(name);
+    if (found)
+        RememberVariableAt(position, found);
+    return found;
 }
 
 void CBasic::RememberVariableAt(int position, _Variable* variable)

@@ -304,7 +304,7 @@ namespace {
 
 // Copies the elements of the array source in one variable table to the array target in
 // another, marked initialised; the number copied.
-int CopyElements(const CBasic::VariableMap& from, const std::string& source, CBasic::VariableMap& to,
+int CopyElements(const VariableTable& from, const std::string& source, VariableTable& to,
                  const std::string& target)
 {
     const std::string base = ArrayBaseName(source);

@@ -138,13 +138,17 @@ void CBasic::FillVariableForDisplay(std::vector<std::wstring>* rows)
             continue;
         }
         int items = 0;
+        const std::size_t firstItem = rows->size();
         for (const auto& [name, value] : m_Variables) {
             const std::size_t bracket = name.find('[');
             if (value.IsRef() || bracket == 0 || bracket != group.base.size() ||
                 name.compare(0, bracket, group.base) != 0)
                 continue;
             if (items == kMaxArrayItems) {
-                rows->push_back(base + L"[ ]" + kArrayTooLong + std::to_wstring(i + 1));
+                // Ahead of the items: the sort below keeps it before the item of index 0,
+                // whose key it shares.
+                rows->insert(rows->begin() + static_cast<std::ptrdiff_t>(firstItem),
+                             base + L"[ ]" + kArrayTooLong + std::to_wstring(i + 1));
                 break;
             }
             rows->push_back(FormatVariableLine(Wide(name), value) + number);

@@ -212,8 +212,7 @@ void CBasic::RaiseError(int kind, const std::string& message, int value)
 
 void CBasic::ConvertForAssignment(const std::string& name, _Variable& value)
 {
-    const auto found = m_Variables.find(name);
-    ConvertForAssignment(name, found == m_Variables.end() ? nullptr : &found->second, value);
+    ConvertForAssignment(name, m_Variables.Find(name), value);
 }
 
 void CBasic::ConvertForAssignment(const std::string& name, const _Variable* existing, _Variable& value)
@@ -284,17 +283,17 @@ bool CBasic::PushLoop(const _LoopEntry& entry)
 
 void CBasic::StoreGlobals()
 {
-    for (const auto& [name, value] : m_Variables) {
+    m_Variables.ForEachStartingWith("GLB", [this](const std::string& name, const _Variable& value) {
         if (!IsGlobalName(name))
-            continue;
+            return;
         if (IsEmptyValue(value)) {
             m_GlobalStore.erase(name);
-            continue;
+            return;
         }
         _Variable& stored = m_GlobalStore[name];
         stored = value;
         stored.bInitialised = 1;
-    }
+    });
 }
 
 void CBasic::LoadGlobals()
@@ -309,12 +308,12 @@ void CBasic::LoadGlobals()
 void CBasic::ClearGlobals()
 {
     m_GlobalStore.clear();
-    for (auto& [name, value] : m_Variables) {
+    m_Variables.ForEachStartingWith("GLB", [](const std::string& name, _Variable& value) {
         if (!IsGlobalName(name))
-            continue;
+            return;
         value.iValue = 0;
         value.fValue = 0.0f;
         value.text.clear();
         value.bInitialised = 0;
-    }
+    });
 }

@@ -1,0 +1,36 @@
+// One script value, as variables, constants, arguments and results hold it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Value types of _Variable::type.
+constexpr int VAR_INT = 0;
+constexpr int VAR_FLOAT = 1;
+constexpr int VAR_STRING = 2;
+constexpr int VAR_REFERENCE = -1;
+
+// One script value. An operation that changes the type sets only the value field of the new
+// type: the other fields keep what they held (a string that became an integer keeps its text).
+struct _Variable {
+    int type = VAR_INT;
+    float fValue = 0.0f;
+    int iValue = 0;  // also the element count an array-producing operation reports
+    // Set once the value was stored as a variable's value; clear in literals and results.
+    std::uint8_t bInitialised = 0;
+    std::string text;  // a string's text; for a reference the referenced name (a[] for an array)
+
+    float GetFloat() const;
+    int GetInt() const;
+    std::string GetRefName() const { return IsRef() ? text : std::string(); }
+    bool IsRef() const { return type == VAR_REFERENCE; }
+    void SetRef(const std::string& name);
+    void CopyFrom(const _Variable& source) { *this = source; }
+    // "%d", "%f", or the text of a string or reference.
+    std::string Format() const;
+    // "<int>%d", "<float>%f", "<string>'%s'", "<*ref>'%s'".
+    std::string FormatTyped() const;
+    // Makes this a string holding the source's text form; an integer passes through single
+    // precision first (16777217 gives 16777216).
+    void ConvertToString(const _Variable& source);
+};

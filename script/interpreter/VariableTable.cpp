@@ -1,0 +1,213 @@
+#include "script/interpreter/VariableTable.h"
+
+#include <charconv>
+#include <stdexcept>
+
+VariableTable::VariableTable(const VariableTable& other)
+    : m_Named(other.m_Named), m_ArrayPositions(other.m_ArrayPositions), m_nElements(other.m_nElements)
+{
+    m_Arrays.reserve(other.m_Arrays.size());
+    for (const auto& array : other.m_Arrays) {
+        auto copy = std::make_unique<PagedArray>();
+        copy->base = array->base;
+        copy->count = array->count;
+        for (const auto& page : array->pages)
+            copy->pages.push_back(page ? std::make_unique<Page>(*page) : nullptr);
+        m_Arrays.push_back(std::move(copy));
+    }
+}
+
+VariableTable& VariableTable::operator=(const VariableTable& other)
+{
+    if (this != &other)
+        *this = VariableTable(other);
+    return *this;
+}
+
+void VariableTable::clear()
+{
+    m_Named.clear();
+    m_Arrays.clear();
+    m_ArrayPositions.clear();
+    m_nElements = 0;
+    m_nLastArray = static_cast<std::size_t>(-1);
+}
+
+bool VariableTable::SplitPagedName(std::string_view name, std::string_view* base, std::uint32_t* index)
+{
+    if (name.size() < 4 || name.back() != ']')
+        return false;
+    const std::size_t open = name.find('[');
+    if (open == 0 || open == std::string_view::npos)
+        return false;
+    const std::string_view digits = name.substr(open + 1, name.size() - open - 2);
+    // At most eight digits: every index below kMaxPagedIndex, none that overflows.
+    if (digits.empty() || digits.size() > 8 || (digits.size() > 1 && digits[0] == '0'))
+        return false;
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (value >= kMaxPagedIndex)
+        return false;
+    *base = name.substr(0, open);
+    *index = value;
+    return true;
+}
+
+std::string VariableTable::ElementName(const std::string& base, std::uint32_t index)
+{
+    char digits[12];
+    const auto written = std::to_chars(digits, digits + sizeof digits, index);
+    std::string name;
+    name.reserve(base.size() + 2 + static_cast<std::size_t>(written.ptr - digits));
+    name += base;
+    name += '[';
+    name.append(digits, written.ptr);
+    name += ']';
+    return name;
+}
+
+VariableTable::PagedArray* VariableTable::FindArray(std::string_view base, std::size_t* position)
+{
+    if (m_nLastArray < m_Arrays.size() && m_Arrays[m_nLastArray]->base == base) {
+        if (position)
+            *position = m_nLastArray;
+        return m_Arrays[m_nLastArray].get();
+    }
+    const auto found = m_ArrayPositions.find(std::string(base));
+    if (found == m_ArrayPositions.end())
+        return nullptr;
+    m_nLastArray = found->second;
+    if (position)
+        *position = found->second;
+    return m_Arrays[found->second].get();
+}
+
+_Variable* VariableTable::FindElement(PagedArray& array, std::uint32_t index)
+{
+    const std::size_t page = index / kPageSize;
+    if (page >= array.pages.size() || !array.pages[page] || !array.pages[page]->present[index % kPageSize])
+        return nullptr;
+    return &array.pages[page]->values[index % kPageSize];
+}
+
+_Variable* VariableTable::Find(std::string_view name)
+{
+    std::string_view base;
+    std::uint32_t index = 0;
+    if (SplitPagedName(name, &base, &index)) {
+        PagedArray* array = FindArray(base);
+        return array ? FindElement(*array, index) : nullptr;
+    }
+    const auto found = m_Named.find(std::string(name));
+    return found == m_Named.end() ? nullptr : &found->second;
+}
+
+_Variable& VariableTable::FindOrAdd(std::string_view name, bool* added)
+{
+    if (added)
+        *added = false;
+    std::string_view base;
+    std::uint32_t index = 0;
+    if (!SplitPagedName(name, &base, &index)) {
+        const auto [found, made] = m_Named.try_emplace(std::string(name));
+        if (added)
+            *added = made;
+        return found->second;
+    }
+    PagedArray* array = FindArray(base);
+    if (!array) {
+        m_ArrayPositions.emplace(std::string(base), m_Arrays.size());
+        m_nLastArray = m_Arrays.size();
+        array = m_Arrays.emplace_back(std::make_unique<PagedArray>()).get();
+        array->base = std::string(base);
+    }
+    const std::size_t pageNumber = index / kPageSize;
+    if (pageNumber >= array->pages.size())
+        array->pages.resize(pageNumber + 1);
+    std::unique_ptr<Page>& page = array->pages[pageNumber];
+    if (!page)
+        page = std::make_unique<Page>();
+    const std::size_t slot = index % kPageSize;
+    if (!page->present[slot]) {
+        page->present[slot] = true;
+        ++array->count;
+        ++m_nElements;
+        if (added)
+            *added = true;
+    }
+    return page->values[slot];
+}
+
+VariableTable::iterator VariableTable::find(const std::string& name)
+{
+    std::string_view base;
+    std::uint32_t index = 0;
+    if (!SplitPagedName(name, &base, &index)) {
+        const auto found = m_Named.find(name);
+        return found == m_Named.end() ? end() : iterator(this, found);
+    }
+    std::size_t position = 0;
+    PagedArray* array = FindArray(base, &position);
+    if (!array || !FindElement(*array, index))
+        return end();
+    return iterator(this, position, index);
+}
+
+VariableTable::const_iterator VariableTable::find(const std::string& name) const
+{
+    return const_cast<VariableTable*>(this)->find(name);
+}
+
+_Variable& VariableTable::at(const std::string& name)
+{
+    _Variable* value = Find(name);
+    if (!value)
+        throw std::out_of_range("no variable " + name);
+    return *value;
+}
+
+const _Variable& VariableTable::at(const std::string& name) const { return const_cast<VariableTable*>(this)->at(name); }
+
+std::pair<VariableTable::iterator, bool> VariableTable::emplace(const std::string& name, _Variable value)
+{
+    bool added = false;
+    _Variable& stored = FindOrAdd(name, &added);
+    if (added)
+        stored = std::move(value);
+    return {find(name), added};
+}
+
+std::size_t VariableTable::erase(const std::string& name)
+{
+    std::string_view base;
+    std::uint32_t index = 0;
+    if (!SplitPagedName(name, &base, &index))
+        return m_Named.erase(name);
+    std::size_t position = 0;
+    PagedArray* array = FindArray(base, &position);
+    _Variable* value = array ? FindElement(*array, index) : nullptr;
+    if (!value)
+        return 0;
+    *value = _Variable();
+    array->pages[index / kPageSize]->present[index % kPageSize] = false;
+    --m_nElements;
+    if (--array->count == 0)
+        RemoveArray(position);
+    return 1;
+}
+
+void VariableTable::RemoveArray(std::size_t position)
+{
+    // The last array takes the place of the removed one.
+    m_ArrayPositions.erase(m_Arrays[position]->base);
+    if (position + 1 != m_Arrays.size()) {
+        m_Arrays[position] = std::move(m_Arrays.back());
+        m_ArrayPositions[m_Arrays[position]->base] = position;
+    }
+    m_Arrays.pop_back();
+    m_nLastArray = static_cast<std::size_t>(-1);
+}

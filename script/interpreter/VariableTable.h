@@ -1,0 +1,213 @@
+// The variables of a run by name, used like a map from name to value. An element a[n] of a
+// one-dimensional array, its index written as the interpreter writes one (digits without sign
+// or leading zero, below kMaxPagedIndex), is kept in pages of its array instead of a node of its
+// own: it costs its value and a bit, and a lookup goes to its page by index, so the cost per
+// element stays the same however large the array grows. Every other name lives in a hash map.
+// Which of the two holds a name is invisible to users of the table: each name is in one place,
+// and walks see both. A value stays where it is until it is erased.
+#pragma once
+
+#include "script/interpreter/Variable.h"
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class VariableTable {
+    using NamedMap = std::unordered_map<std::string, _Variable>;
+    static constexpr std::size_t kPageSize = 1024;
+
+    struct Page {
+        std::array<_Variable, kPageSize> values;
+        std::bitset<kPageSize> present;
+    };
+    struct PagedArray {
+        std::string base;
+        std::vector<std::unique_ptr<Page>> pages;
+        std::size_t count = 0;
+    };
+
+public:
+    // An index from which on elements go to the hash map, so that one element far out does not
+    // make pages for all before it.
+    static constexpr std::uint32_t kMaxPagedIndex = 1u << 24;
+
+    // What a walk or a find shows: a name and its value.
+    template <bool Const>
+    struct Entry {
+        const std::string& first;
+        std::conditional_t<Const, const _Variable, _Variable>& second;
+    };
+
+    template <bool Const>
+    class Iterator {
+        using Table = std::conditional_t<Const, const VariableTable, VariableTable>;
+        using NamedIterator = std::conditional_t<Const, NamedMap::const_iterator, NamedMap::iterator>;
+
+    public:
+        struct Arrow {
+            Entry<Const> entry;
+            const Entry<Const>* operator->() const { return &entry; }
+        };
+
+        Iterator() = default;
+        // A mutable iterator passes for a constant one.
+        template <bool OtherConst, typename = std::enable_if_t<Const && !OtherConst>>
+        Iterator(const Iterator<OtherConst>& other)
+            : m_pTable(other.m_pTable), m_named(other.m_named), m_nArray(other.m_nArray), m_nIndex(other.m_nIndex)
+        {
+        }
+
+        Entry<Const> operator*() const
+        {
+            if (m_nArray == kInNamed)
+                return {m_named->first, m_named->second};
+            const PagedArray& array = *m_pTable->m_Arrays[m_nArray];
+            m_strName = ElementName(array.base, m_nIndex);
+            auto& value = array.pages[m_nIndex / kPageSize]->values[m_nIndex % kPageSize];
+            return {m_strName, value};
+        }
+        Arrow operator->() const { return Arrow{**this}; }
+        Iterator& operator++()
+        {
+            if (m_nArray == kInNamed) {
+                ++m_named;
+                if (m_named != m_pTable->m_Named.end())
+                    return *this;
+                m_nArray = 0;
+                m_nIndex = 0;
+            } else {
+                ++m_nIndex;
+            }
+            SettleOnElement();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const
+        {
+            return m_nArray == other.m_nArray && (m_nArray == kInNamed ? m_named == other.m_named
+                                                                       : m_nIndex == other.m_nIndex);
+        }
+        bool operator!=(const Iterator& other) const { return !(*this == other); }
+
+    private:
+        friend class VariableTable;
+        template <bool>
+        friend class Iterator;
+        static constexpr std::size_t kInNamed = static_cast<std::size_t>(-1);
+
+        Iterator(Table* table, NamedIterator named) : m_pTable(table), m_named(named)
+        {
+            if (m_named == m_pTable->m_Named.end()) {
+                m_nArray = 0;
+                SettleOnElement();
+            }
+        }
+        Iterator(Table* table, std::size_t array, std::uint32_t index)
+            : m_pTable(table), m_nArray(array), m_nIndex(index)
+        {
+        }
+        // Moves on to the first element present from here, or to the end.
+        void SettleOnElement()
+        {
+            const auto& arrays = m_pTable->m_Arrays;
+            for (; m_nArray < arrays.size(); ++m_nArray, m_nIndex = 0) {
+                const PagedArray& array = *arrays[m_nArray];
+                for (std::size_t page = m_nIndex / kPageSize; page < array.pages.size(); ++page) {
+                    const Page* found = array.pages[page].get();
+                    for (std::size_t slot = m_nIndex % kPageSize; found && slot < kPageSize; ++slot) {
+                        if (found->present[slot]) {
+                            m_nIndex = static_cast<std::uint32_t>(page * kPageSize + slot);
+                            return;
+                        }
+                    }
+                    m_nIndex = static_cast<std::uint32_t>((page + 1) * kPageSize);
+                }
+            }
+            m_nIndex = 0;
+        }
+
+        Table* m_pTable = nullptr;
+        NamedIterator m_named{};
+        std::size_t m_nArray = kInNamed;  // an index into m_Arrays; its size at the end
+        std::uint32_t m_nIndex = 0;
+        mutable std::string m_strName;  // the name of the element shown last
+    };
+
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+
+    VariableTable() = default;
+    VariableTable(const VariableTable& other);
+    VariableTable& operator=(const VariableTable& other);
+    VariableTable(VariableTable&&) noexcept = default;
+    VariableTable& operator=(VariableTable&&) noexcept = default;
+
+    iterator begin() { return iterator(this, m_Named.begin()); }
+    iterator end() { return iterator(this, m_Arrays.size(), 0); }
+    const_iterator begin() const { return const_iterator(this, m_Named.begin()); }
+    const_iterator end() const { return const_iterator(this, m_Arrays.size(), 0); }
+
+    std::size_t size() const { return m_Named.size() + m_nElements; }
+    bool empty() const { return size() == 0; }
+    void clear();
+
+    // The value of that name, or null.
+    _Variable* Find(std::string_view name);
+    const _Variable* Find(std::string_view name) const { return const_cast<VariableTable*>(this)->Find(name); }
+    // The value of that name, made as a default value when there is none (then added is set).
+    _Variable& FindOrAdd(std::string_view name, bool* added = nullptr);
+
+    iterator find(const std::string& name);
+    const_iterator find(const std::string& name) const;
+    std::size_t count(const std::string& name) const { return Find(name) ? 1 : 0; }
+    // Throws std::out_of_range when there is no such name, as a map does.
+    _Variable& at(const std::string& name);
+    const _Variable& at(const std::string& name) const;
+    _Variable& operator[](const std::string& name) { return FindOrAdd(name); }
+    std::pair<iterator, bool> emplace(const std::string& name, _Variable value);
+    std::size_t erase(const std::string& name);
+    // Calls visit(name, value) for every name that starts with the prefix (which holds no
+    // '['), without walking the elements of other arrays. visit must not add or erase names.
+    template <typename Visit>
+    void ForEachStartingWith(std::string_view prefix, Visit visit)
+    {
+        for (auto& [name, value] : m_Named) {
+            if (std::string_view(name).substr(0, prefix.size()) == prefix)
+                visit(name, value);
+        }
+        for (std::size_t array = 0; array < m_Arrays.size(); ++array) {
+            if (std::string_view(m_Arrays[array]->base).substr(0, prefix.size()) != prefix)
+                continue;
+            iterator element(this, array, 0);
+            for (element.SettleOnElement(); element.m_nArray == array; ++element) {
+                const auto entry = *element;
+                visit(entry.first, entry.second);
+            }
+        }
+    }
+    void erase(const_iterator position) { erase(std::string((*position).first)); }
+
+private:
+    // Where a paged element lives: its array's base name and its index.
+    static bool SplitPagedName(std::string_view name, std::string_view* base, std::uint32_t* index);
+    static std::string ElementName(const std::string& base, std::uint32_t index);
+    // The array of that base, or null; its place in m_Arrays in *position.
+    PagedArray* FindArray(std::string_view base, std::size_t* position = nullptr);
+    _Variable* FindElement(PagedArray& array, std::uint32_t index);
+    void RemoveArray(std::size_t position);
+
+    NamedMap m_Named;
+    std::vector<std::unique_ptr<PagedArray>> m_Arrays;  // in the order they were made
+    std::unordered_map<std::string, std::size_t> m_ArrayPositions;  // base name to place in m_Arrays
+    std::size_t m_nElements = 0;
+    // The array found last: runs mostly touch one array many times in a row.
+    std::size_t m_nLastArray = static_cast<std::size_t>(-1);
+};

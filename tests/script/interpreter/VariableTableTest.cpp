@@ -1,0 +1,119 @@
+// The variable table: elements of one-dimensional arrays kept in pages and every other name in
+// a map, with the two kept apart by name only, and walks that see both.
+#include "script/interpreter/VariableTable.h"
+#include "tests/script/BasicTestRun.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+using basictest::ScriptRun;
+
+namespace {
+
+_Variable Int(int value)
+{
+    _Variable v;
+    v.iValue = value;
+    return v;
+}
+
+// Every name and its integer, as a walk sees them, in name order.
+std::map<std::string, int> Walk(const VariableTable& table)
+{
+    std::map<std::string, int> seen;
+    for (const auto& [name, value] : table)
+        EXPECT_TRUE(seen.emplace(name, value.iValue).second) << "seen twice: " << name;
+    EXPECT_EQ(seen.size(), table.size());
+    return seen;
+}
+
+TEST(VariableTable, ElementsAndOtherNamesLiveSideBySide)
+{
+    VariableTable table;
+    // Paged, and names that only look like elements: negative, leading zero, two
+    // dimensions, no base, far out, not a number.
+    const char* names[] = {"a[0]", "a[1023]", "a[1024]", "b[5]", "x", "a[]", "a[-1]", "a[01]", "a[1][2]", "[3]",
+                           "a[16777216]", "a[x]", "a[99999999999]"};
+    int i = 0;
+    for (const char* name : names)
+        table[name] = Int(++i);
+    EXPECT_EQ(table.size(), std::size(names));
+    i = 0;
+    for (const char* name : names) {
+        ++i;
+        ASSERT_NE(table.Find(name), nullptr) << name;
+        EXPECT_EQ(table.at(name).iValue, i) << name;
+        EXPECT_EQ(table.find(name)->first, name);
+        EXPECT_EQ(table.count(name), 1u);
+    }
+    EXPECT_EQ(table.Find("a[1]"), nullptr);
+    EXPECT_EQ(table.find("a[2047]"), table.end());
+    EXPECT_THROW(table.at("a[2]"), std::out_of_range);
+    const std::map<std::string, int> seen = Walk(table);
+    EXPECT_EQ(seen.at("a[1024]"), 3);
+    EXPECT_EQ(seen.at("a[01]"), 8);
+}
+
+TEST(VariableTable, AnElementWrittenErasedAndMadeAgain)
+{
+    VariableTable table;
+    table["a[3]"] = Int(7);
+    _Variable* first = table.Find("a[3]");
+    table["a[4]"] = Int(8);
+    EXPECT_EQ(table.erase("a[3]"), 1u);
+    EXPECT_EQ(table.erase("a[3]"), 0u);
+    EXPECT_EQ(table.Find("a[3]"), nullptr);
+    EXPECT_EQ(Walk(table), (std::map<std::string, int>{{"a[4]", 8}}));
+
+    // Made again it starts as a default value, whatever the erased one held.
+    bool added = false;
+    _Variable& again = table.FindOrAdd("a[3]", &added);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(again.FormatTyped(), "<int>0");
+    EXPECT_EQ(&again, first) << "an element keeps its place";
+    table.FindOrAdd("a[3]", &added);
+    EXPECT_FALSE(added);
+
+    // The last element of an array gone, the array goes; the others stay where they are.
+    table["b[0]"] = Int(1);
+    _Variable* b0 = table.Find("b[0]");
+    table.erase("a[3]");
+    table.erase("a[4]");
+    EXPECT_EQ(table.Find("b[0]"), b0);
+    EXPECT_EQ(Walk(table), (std::map<std::string, int>{{"b[0]", 1}}));
+    table.erase(table.find("b[0]"));
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.begin(), table.end());
+}
+
+TEST(VariableTable, CopiesAreOfTheirOwn)
+{
+    VariableTable table;
+    table["a[2000]"] = Int(1);
+    table["x"] = Int(2);
+    VariableTable copy = table;
+    copy["a[2000]"] = Int(5);
+    EXPECT_EQ(table.at("a[2000]").iValue, 1);
+    EXPECT_EQ(Walk(copy), (std::map<std::string, int>{{"a[2000]", 5}, {"x", 2}}));
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(copy.size(), 2u);
+}
+
+TEST(VariableTable, ScriptsSeeArraysAsBefore)
+{
+    ScriptRun run;
+    run.Start("for i = 0 to 2999\na[i] = i\nnext i\nGLBa[7] = 7\nGLBa[8] = 8\nGLBa[8] = 0\n"
+              "n = LAST(a[])\nprint a[2999]\na[] = {}\na[5] = 1\nprintln ' ', a[]");
+    ASSERT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(run.Typed("n"), "<int>2999");
+    EXPECT_EQ(run.Output().front(), "2999 [1]");
+    // Global elements are kept between runs; an emptied one is not.
+    EXPECT_EQ(run.m_basic.m_GlobalStore.count("GLBa[7]"), 1u);
+    EXPECT_EQ(run.m_basic.m_GlobalStore.count("GLBa[8]"), 0u);
+}
+
+}  // namespace
