@@ -50,6 +50,8 @@ bool CPadwrightApp::OnInit()
 int CPadwrightApp::OnRun()
 {
     platform::ProfileValues profile;  // "PadwrightDeck" in the user's configuration folder
+    // Only this instance writes the profile: what lies beside it from a write killed half-way goes.
+    platform::ProfileValues::RemoveLeftoverTemporaryFiles();
     // The ALSA sequencer unless PADWRIGHT_MIDI_BACKEND asks for ports inside the process.
     const std::unique_ptr<platform::MidiService> midi = platform::CreateMidiService(platform::MidiBackendFromEnvironment());
     CPadwrightDlg dlg(MainDialogServices {profile, *midi});

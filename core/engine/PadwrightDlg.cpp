@@ -25,6 +25,7 @@ const platform::MessageRoute<CPadwrightDlg> kMessageRoutes[] = {
     {WM_SHOW_OSD, &CPadwrightDlg::OnShowOsd},
     {WM_SHOW_OSD_PREVIEW, &CPadwrightDlg::OnShowOsdPreview},
     {WM_INPUT, &CPadwrightDlg::OnInput},
+    {WM_SHOW_NOTICE, &CPadwrightDlg::OnShowNotice},
 };
 
 }  // namespace
@@ -34,7 +35,7 @@ CPadwrightDlg::CPadwrightDlg(MainDialogServices services)
 {
     m_Basic.SetFileFolder(L"Padwright", L"Files");
     // Without a library file the interpreter simply has no library functions.
-    m_Basic.LoadFunctionLibrary(L"Padwright", L"Scripts");
+    m_bLibraryLoaded = m_Basic.LoadFunctionLibrary(L"Padwright", L"Scripts");
 }
 
 CPadwrightDlg::~CPadwrightDlg()
@@ -109,11 +110,14 @@ bool CPadwrightDlg::OnInitDialog()
     // Match images are named from the C library's random numbers.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+    RemoveLeftoversOfInterruptedSaves();
     if (LoadSettingsFile()) {
         EnumerateMidiDevices(0);
         FillDeviceLists();
         FillMacroList();
     }
+
+    CheckFunctionLibrary();
 
     View().AppendSystemMenuItem(IDM_ABOUTBOX, AboutMenuText);
     View().SetIcons(IDR_MAINFRAME, IDI_SMALL);

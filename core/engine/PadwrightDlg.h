@@ -106,7 +106,9 @@ public:
     void OnBnClickedQuit();
 
     // ---- Macro set files (PadwrightDlgSetFiles.cpp) ------------------------------------------
-    // Writes the macro set to "settings.ini"; false when it could not be written.
+    // Writes the macro set to "settings.ini"; false when it could not be written. The first
+    // failure after a save that worked tells the user (once the caller has returned); the
+    // failures after it do not.
     bool SaveSettingsFile();
     void OnBnClickedSaveSet();
     void OnBnClickedLoadSet();
@@ -174,6 +176,7 @@ public:
     int64_t OnWakeup(const platform::WindowMessage& message);
     int64_t OnMonitorClosed(const platform::WindowMessage& message);
     int64_t OnLoadSwapSet(const platform::WindowMessage& message);
+    int64_t OnShowNotice(const platform::WindowMessage& message);
     int64_t OnMidiShortMessage(const platform::WindowMessage& message);
     // The trigger dispatch of one short message from the input port with that number. Virtual
     // so that tests and measurements can see what reaches it.
@@ -203,8 +206,21 @@ private:
     // tells the user with a balloon.
     void HideToTray(const std::wstring& balloonText);
     // Start-up: loads "settings.ini" when it exists; a file that cannot be read whole is kept
-    // aside under a new name and the set stays empty. True when a set was loaded.
+    // aside under a new name and the macros read whole from it are loaded. True when a set
+    // was loaded.
     bool LoadSettingsFile();
+    // Writes "settings.ini"; empty when it was written, otherwise why not.
+    std::wstring WriteSettingsFile();
+    // Start-up: the temporary files of saves killed half-way, in the per-user folders.
+    void RemoveLeftoversOfInterruptedSaves();
+    // A damaged user function library is reported and kept aside.
+    void CheckFunctionLibrary();
+    // A message box shown once the current handler has returned: a thread waiting for the
+    // handler (the player, during a set swap) goes on at once.
+    void TellUserLater(const std::wstring& text);
+    // Writes a value of the "Settings" section to the profile; says so when it cannot.
+    void WriteProfileSetting(const wchar_t* name, int value);
+    void WriteProfileSetting(const wchar_t* name, const std::wstring& value);
     // Puts a set read from a file in place of the macro set: the old set's pad lights go off,
     // the inputs are opened for the new one and the lists show it.
     void ReplaceMacroSet(CMacroSet& loaded);
@@ -256,6 +272,11 @@ private:
     // Cleared when a damaged "settings.ini" could not be kept aside: it is then never written
     // over, so that nothing of it is lost.
     bool m_bMayWriteSettingsFile = true;
+    // A save of "settings.ini" failed and the user was told; cleared by the next save that works.
+    bool m_bSaveFailureTold = false;
+    // The constructor loaded the user function library; start-up reports a library file that
+    // is there but did not load.
+    bool m_bLibraryLoaded = false;
 
 public:
     // ---- The engine's state, in the order the parts of the engine rely on ------------------

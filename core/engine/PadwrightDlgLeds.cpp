@@ -172,5 +172,5 @@ void CPadwrightDlg::OnBnClickedSysEx()
         return;
     // Sent with the next refresh of the pad lights, not now.
     m_strSysex = *edited;
-    m_services.profile.WriteProfileString(kSettingsSection, L"Sysex", m_strSysex);
+    WriteProfileSetting(L"Sysex", m_strSysex);
 }

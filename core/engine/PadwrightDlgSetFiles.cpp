@@ -1,6 +1,8 @@
 // The macro set files: "settings.ini", read at start and written after every change, and the
 // "*.kbset" files of Save, Load and the Swap Macro Set command. A file is read whole into a
-// set of its own first, so that the set in memory changes only when the whole file was read.
+// set of its own first, so that the set in memory changes only when the whole file was read;
+// only a damaged "settings.ini" gives at start what it holds whole, once it has been kept aside.
+// The user function library is checked at start the same way.
 #include "core/engine/PadwrightDlg.h"
 
 #include "platform/files/Archive.h"
@@ -9,13 +11,14 @@
 #include "platform/files/UserDiffData.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
 constexpr wchar_t kSetFileFilter[] = L"Keyboard Macro Set (*.kbset)|*.kbset||";
 constexpr wchar_t kSetFileExtension[] = L"*.kbset";
+constexpr wchar_t kLibraryFileName[] = L"internal.func";
 
 std::filesystem::path FileSystemPath(const std::wstring& path)
 {
@@ -24,7 +27,9 @@ std::filesystem::path FileSystemPath(const std::wstring& path)
 
 enum class SetFileRead { Loaded, Unreadable, Damaged };
 
-// Reads the whole file into the set; on anything but Loaded the set may hold part of it.
+// Reads the whole file into the set; on anything but Loaded the set may hold part of it. The
+// file holds one set record and nothing after it: bytes left over mean it is not a set file,
+// however the first of them read.
 SetFileRead ReadMacroSetFile(const std::wstring& path, CMacroSet& into)
 {
     auto bytes = platform::ReadWholeFile(FileSystemPath(path));
@@ -33,35 +38,36 @@ SetFileRead ReadMacroSetFile(const std::wstring& path, CMacroSet& into)
     try {
         platform::Archive ar(std::move(*bytes), platform::WideToNarrow(path));
         into.Serialize(ar);
+        if (ar.Remaining() != 0)
+            return SetFileRead::Damaged;
     } catch (const platform::ArchiveException&) {
         return SetFileRead::Damaged;
     }
     return SetFileRead::Loaded;
 }
 
-bool WriteMacroSetFile(const std::wstring& path, CMacroSet& set)
+bool WriteMacroSetFile(const std::wstring& path, CMacroSet& set, std::error_code* error = nullptr)
 {
     platform::Archive ar;
     set.Serialize(ar);
-    return platform::WriteFileAtomically(FileSystemPath(path), ar.Bytes());
+    return platform::WriteFileAtomically(FileSystemPath(path), ar.Bytes(), error);
 }
 
-// Moves a damaged file to the first free name of "<name>.damaged", "<name>.damaged-2", ...
-// Renamed rather than copied: it cannot fail half-way, and the next start does not find the
-// same damage again.
-std::optional<std::wstring> KeepDamagedFileAside(const std::wstring& path)
+std::size_t CountMacros(const CMacroSet& set)
 {
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        std::wstring aside = path + L".damaged";
-        if (attempt > 1)
-            aside += L"-" + std::to_wstring(attempt);
-        std::error_code error;
-        if (std::filesystem::exists(FileSystemPath(aside), error) || error)
-            continue;
-        std::filesystem::rename(FileSystemPath(path), FileSystemPath(aside), error);
-        return error ? std::nullopt : std::optional(aside);
-    }
-    return std::nullopt;
+    std::size_t count = 0;
+    for (const auto& device : set.devices)
+        count += device->macros.size();
+    return count;
+}
+
+std::wstring MacrosBackText(std::size_t count)
+{
+    if (count == 0)
+        return L"No macro could be read from it whole, so Padwright starts with an empty macro set.";
+    if (count == 1)
+        return L"The 1 macro read from it whole has been loaded.";
+    return L"The " + std::to_wstring(count) + L" macros read from it whole have been loaded.";
 }
 
 FileDialogRequest SetFileDialog(FileDialogKind kind, const wchar_t* title, const wchar_t* fileName)
@@ -84,40 +90,67 @@ std::wstring CPadwrightDlg::SettingsFilePath()
     return CUserDiffData(L"Padwright", L"Settings").GetDataPath(kSettingsFileName);
 }
 
-bool CPadwrightDlg::SaveSettingsFile()
+std::wstring CPadwrightDlg::WriteSettingsFile()
 {
     if (!m_bMayWriteSettingsFile)
-        return false;
-    return WriteMacroSetFile(SettingsFilePath(), m_MacroSet);
+        return L"the damaged file there could not be kept aside, and is not written over";
+    std::error_code error;
+    if (WriteMacroSetFile(SettingsFilePath(), m_MacroSet, &error))
+        return {};
+    return platform::NarrowToWide(error.message());
+}
+
+bool CPadwrightDlg::SaveSettingsFile()
+{
+    const std::wstring failure = WriteSettingsFile();
+    if (failure.empty()) {
+        m_bSaveFailureTold = false;
+        return true;
+    }
+    // Once per failing streak: a full disk must not bring a box with every change.
+    if (!m_bSaveFailureTold) {
+        m_bSaveFailureTold = true;
+        TellUserLater(L"The macro set could not be saved to \"" + SettingsFilePath() + L"\" (" + failure
+                      + L"). Your changes are kept while Padwright runs, but they are not in the file. Padwright "
+                        L"tries again at every change, and tells you again only after a save has worked.");
+    }
+    return false;
 }
 
 bool CPadwrightDlg::LoadSettingsFile()
 {
     const std::wstring path = SettingsFilePath();
     CMacroSet loaded;
-    switch (ReadMacroSetFile(path, loaded)) {
-    case SetFileRead::Loaded:
-        m_MacroSet.devices = std::move(loaded.devices);
-        return true;
-    case SetFileRead::Unreadable:
+    const SetFileRead read = ReadMacroSetFile(path, loaded);
+    if (read == SetFileRead::Unreadable)
         return false;
-    case SetFileRead::Damaged:
-        break;
-    }
+    m_MacroSet.devices = std::move(loaded.devices);
+    if (read == SetFileRead::Loaded)
+        return true;
 
     // Whatever the next change writes must not take the place of the only copy of the
     // user's macros.
-    const std::optional<std::wstring> aside = KeepDamagedFileAside(path);
+    const auto aside = platform::KeepFileAside(FileSystemPath(path));
     std::wstring message = L"The macro set file \"" + path + L"\" could not be read completely.";
     if (aside) {
-        message += L" It has been kept as \"" + *aside + L"\", and Padwright starts with an empty macro set.";
+        message += L" It has been kept as \"" + platform::NarrowToWide(aside->string()) + L"\".";
     } else {
         m_bMayWriteSettingsFile = false;
+        // The user hears of it now; a change that cannot be saved adds no second box.
+        m_bSaveFailureTold = true;
         message += L" It could not be kept aside under a new name, so Padwright will not write over it: "
                    L"changes to the macro set are not saved until the file is moved away.";
     }
-    View().MessageBox(message, MessageBoxButtons::Ok);
-    return false;
+    View().MessageBox(message + L" " + MacrosBackText(CountMacros(m_MacroSet)), MessageBoxButtons::Ok);
+    return true;
+}
+
+void CPadwrightDlg::RemoveLeftoversOfInterruptedSaves()
+{
+    // Every folder the program writes its files into with the safe writer.
+    const std::wstring base = CUserDiffData(L"Padwright", L"").GetDataFolder();
+    for (const wchar_t* folder : {L"Settings", L"Sets", L"Macros", L"Temp", L"Match", L"Scripts", L"Files"})
+        platform::RemoveLeftoverTemporaryFiles(FileSystemPath(base + L"/" + folder));
 }
 
 void CPadwrightDlg::ReplaceMacroSet(CMacroSet& loaded)
@@ -164,8 +197,18 @@ void CPadwrightDlg::OnBnClickedLoadSet()
 void CPadwrightDlg::LoadSwapSet(const std::wstring& path)
 {
     CMacroSet loaded;
-    if (ReadMacroSetFile(path, loaded) != SetFileRead::Loaded)
+    switch (ReadMacroSetFile(path, loaded)) {
+    case SetFileRead::Loaded:
+        break;
+    case SetFileRead::Unreadable:
+        TellUserLater(L"The Swap Macro Set command could not open the macro set file \"" + path
+                      + L"\"; the macro set stays as it was.");
         return;
+    case SetFileRead::Damaged:
+        TellUserLater(L"The Swap Macro Set command could not use the macro set file \"" + path
+                      + L"\": it could not be read completely. The macro set stays as it was.");
+        return;
+    }
     ReplaceMacroSet(loaded);
     // The swapped set is the one the next start loads.
     SaveSettingsFile();
@@ -178,4 +221,30 @@ int64_t CPadwrightDlg::OnLoadSwapSet(const platform::WindowMessage& message)
     if (m_pView)
         LoadSwapSet(message.text);
     return 0;
+}
+
+void CPadwrightDlg::CheckFunctionLibrary()
+{
+    // The interpreter reads the per-user library before the program's own copy; when that file
+    // is there and the library did not load, the file is damaged or cannot be read.
+    CUserDiffData scripts(L"Padwright", L"Scripts");
+    const std::wstring path = scripts.GetDataPath(kLibraryFileName);
+    if (m_bLibraryLoaded || !FileExists(path))
+        return;
+    std::error_code error;
+    if (std::filesystem::is_directory(FileSystemPath(path), error))
+        return;
+    const auto aside = platform::KeepFileAside(FileSystemPath(path));
+    std::wstring message = L"The user function library \"" + path + L"\" could not be read, so the macros and "
+                                                                     L"scripts that call its functions do nothing.";
+    if (aside) {
+        message += L" It has been kept as \"" + platform::NarrowToWide(aside->string())
+                   + L"\"; the next library saved from the script editor takes its place.";
+        // The program's own copy, when there is one, serves until then.
+        m_Basic.LoadFunctionLibrary(L"Padwright", L"Scripts");
+    } else {
+        message += L" It could not be kept aside under a new name: move it away before the script editor saves "
+                   L"a new library over it.";
+    }
+    View().MessageBox(message, MessageBoxButtons::Ok);
 }

@@ -1,9 +1,10 @@
 // The main dialog's life around its window: the notification area, hiding and showing, the
 // wake-up of a second start, the timers, the about box, the monitor toggle, the option check
-// boxes, and the two ways of closing.
+// boxes, the two ways of closing, and the notices that tell the user what went wrong.
 #include "core/engine/PadwrightDlg.h"
 
 #include "core/engine/StartupShortcut.h"
+#include "core/engine/WindowMessages.h"
 #include "platform/system/Profile.h"
 #include "res/MainDialogIds.h"
 
@@ -100,7 +101,7 @@ int64_t CPadwrightDlg::OnMonitorClosed(const platform::WindowMessage&)
 void CPadwrightDlg::OnBnClickedStartMinimized()
 {
     UpdateData(true);
-    m_services.profile.WriteProfileInt(kSettingsSection, L"StartHidden", m_bStartHidden);
+    WriteProfileSetting(L"StartHidden", m_bStartHidden);
 }
 
 void CPadwrightDlg::OnBnClickedRunAtStart()
@@ -115,7 +116,7 @@ void CPadwrightDlg::OnBnClickedRunAtStart()
 void CPadwrightDlg::OnBnClickedShowMacroName()
 {
     UpdateData(true);
-    m_services.profile.WriteProfileInt(kSettingsSection, L"ShowOSD", m_bShowOsd);
+    WriteProfileSetting(L"ShowOSD", m_bShowOsd);
 }
 
 void CPadwrightDlg::OnClose()
@@ -136,7 +137,49 @@ void CPadwrightDlg::OnBnClickedQuit()
 {
     if (View().MessageBox(L"Completely quit the application?", MessageBoxButtons::YesNo) != MessageBoxAnswer::Yes)
         return;
-    SaveSettingsFile();
+    // The program ends only with the set in the file: the changes would be lost otherwise.
+    if (const std::wstring failure = WriteSettingsFile(); !failure.empty()) {
+        View().MessageBox(L"The macro set could not be saved to \"" + SettingsFilePath() + L"\" (" + failure
+                              + L"), so Padwright keeps running to keep your changes. Make room or put the file "
+                                L"right and choose Quit Application again, or keep the set in a file of its own "
+                                L"with Save. Exit in the notification area's menu ends Padwright without saving.",
+                          MessageBoxButtons::Ok);
+        return;
+    }
+    m_bSaveFailureTold = false;
     AllLedsOff();
     View().EndDialog(IDOK);
+}
+
+void CPadwrightDlg::TellUserLater(const std::wstring& text)
+{
+    PostMessage({WM_SHOW_NOTICE, 0, 0, text, {}});
+}
+
+int64_t CPadwrightDlg::OnShowNotice(const platform::WindowMessage& message)
+{
+    if (m_pView)
+        View().MessageBox(message.text, MessageBoxButtons::Ok);
+    return 0;
+}
+
+namespace {
+
+constexpr wchar_t kProfileWriteFailure[] =
+    L"The setting could not be saved in Padwright's profile (PadwrightDeck.conf in your configuration folder, "
+    L"usually ~/.config): it holds until Padwright ends. Check that the folder and the file may be written, "
+    L"and that the disk has room.";
+
+}  // namespace
+
+void CPadwrightDlg::WriteProfileSetting(const wchar_t* name, int value)
+{
+    if (!m_services.profile.WriteProfileInt(kSettingsSection, name, value))
+        View().MessageBox(kProfileWriteFailure, MessageBoxButtons::Ok);
+}
+
+void CPadwrightDlg::WriteProfileSetting(const wchar_t* name, const std::wstring& value)
+{
+    if (!m_services.profile.WriteProfileString(kSettingsSection, name, value))
+        View().MessageBox(kProfileWriteFailure, MessageBoxButtons::Ok);
 }

@@ -13,6 +13,7 @@ constexpr int WM_LOAD_SWAP_SET = WM_USER + 0x405;       // sent by the player af
 constexpr int WM_SHOW_OSD = WM_USER + 0x406;            // sent by the player and the script host; text = what to show
 constexpr int WM_MIDI_SHORT_MESSAGE = WM_USER + 0x407;  // wParam = packed message, lParam = port number
 constexpr int WM_SHOW_OSD_PREVIEW = WM_USER + 0x408;     // text = the name to preview
+constexpr int WM_SHOW_NOTICE = WM_USER + 0x409;          // the main dialog to itself; text = what to tell the user
 
 // MIDI ports came or went; wParam says how. Each of these three makes the main dialog list the
 // ports again.

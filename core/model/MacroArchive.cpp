@@ -4,7 +4,9 @@
 //
 // Loading reads records one at a time and appends each only once it is complete, so a count
 // that claims more records than the data holds just runs into the end of the data: the
-// records read until then stay, and the cut one is dropped with what was read of it.
+// records read until then stay, and the cut one is dropped with what was read of it. The one
+// exception is a device cut short after some of its macros: it stays with the macros read
+// whole, so that a damaged file gives back every complete macro it holds.
 #include "core/model/MacroSet.h"
 
 #include "platform/files/Archive.h"
@@ -125,6 +127,17 @@ void CMacroSet::Serialize(platform::Archive& ar)
         return;
     }
     DeleteAll();
-    LoadRecords<CMacroDevice>(ar, ar.ReadInt32(), [this](std::unique_ptr<CMacroDevice> device) { devices.push_back(std::move(device)); });
+    const int count = ar.ReadInt32();
+    for (int i = 0; i < count; ++i) {
+        auto device = std::make_unique<CMacroDevice>();
+        try {
+            device->Serialize(ar);
+        } catch (const platform::ArchiveException&) {
+            if (!device->macros.empty())
+                devices.push_back(std::move(device));
+            throw;
+        }
+        devices.push_back(std::move(device));
+    }
     ar.ReadInt32();
 }

@@ -1,5 +1,6 @@
 // The user's profile values by section and name, kept in $XDG_CONFIG_HOME/PadwrightDeck.conf
-// (~/.config when the variable is not set). Every write reaches the file at once. The object
+// (~/.config when the variable is not set). Every write reaches the file at once, as a whole new
+// file renamed over the old one, so a kill or a full disk leaves the old or the new file. The object
 // holds no state: every instance works on the same file, and any thread may use it.
 #pragma once
 
@@ -18,6 +19,9 @@ public:
 
     // The file the values live in.
     static std::wstring FilePath();
+    // Removes the temporary files that writes killed half-way left beside the file; called once
+    // at start, before anything writes.
+    static void RemoveLeftoverTemporaryFiles();
 };
 
 }  // namespace platform

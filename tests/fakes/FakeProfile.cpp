@@ -8,6 +8,8 @@ int FakeProfile::GetProfileInt(const std::wstring& section, const std::wstring& 
 
 bool FakeProfile::WriteProfileInt(const std::wstring& section, const std::wstring& name, int value)
 {
+    if (writesFail)
+        return false;
     values[{section, name}] = std::to_wstring(value);
     return true;
 }
@@ -21,6 +23,8 @@ std::wstring FakeProfile::GetProfileString(const std::wstring& section, const st
 
 bool FakeProfile::WriteProfileString(const std::wstring& section, const std::wstring& name, const std::wstring& value)
 {
+    if (writesFail)
+        return false;
     values[{section, name}] = value;
     return true;
 }

@@ -17,4 +17,6 @@ public:
 
     // Every value as text, by (section, name); integers are kept as their decimal text.
     std::map<std::pair<std::wstring, std::wstring>, std::wstring> values;
+    // Every write fails and stores nothing, as with a full disk.
+    bool writesFail = false;
 };

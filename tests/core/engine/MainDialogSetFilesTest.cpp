@@ -110,9 +110,15 @@ TEST_F(MainDialogTest, SwapLoadsTheSetAndMakesItTheSettingsFile)
     Start();
     dlg->m_pRecordingTarget = dlg->m_MacroSet.devices[0]->macros[0].get();
 
-    // A swap naming a missing file changes nothing.
+    // A swap naming a missing file changes nothing, and says so once the swap has returned.
     EXPECT_EQ(dlg->SendMessage(Message(WM_LOAD_SWAP_SET, (DataFolder("Sets") / "none.kbset").wstring())), 0);
     EXPECT_EQ(MacroNames(MacroList()), std::vector<std::wstring> {L"Before"});
+    EXPECT_TRUE(view.messageBoxTexts.empty());
+    ui.RunPending();
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_EQ(view.messageBoxTexts[0], L"The Swap Macro Set command could not open the macro set file \""
+                                           + (DataFolder("Sets") / "none.kbset").wstring()
+                                           + L"\"; the macro set stays as it was.");
 
     // From the player thread, which waits for the answer.
     std::optional<int64_t> answer;
@@ -124,4 +130,48 @@ TEST_F(MainDialogTest, SwapLoadsTheSetAndMakesItTheSettingsFile)
     EXPECT_EQ(MacroNames(MacroList()), std::vector<std::wstring> {L"After"});
     EXPECT_EQ(ReadFile(SettingsFile()), SetFile({L"After"}));
     EXPECT_EQ(dlg->m_pRecordingTarget, nullptr);  // it belonged to the old set
+}
+
+TEST_F(MainDialogTest, ASetFileWithBytesAfterItsSetIsRefusedByLoadAndSwap)
+{
+    WriteFile(SettingsFile(), SetFile({L"Kept"}));
+    std::vector<std::uint8_t> trailing = SetFile({L"X"});
+    trailing.push_back(0);
+    // Random bytes often begin with a count below zero, which reads no device at all.
+    std::vector<std::uint8_t> garbage = {0x9C, 0xF1, 0xE3, 0xB7, 0x20, 0x41, 0x07, 0x00};
+    for (int i = 0; i < 992; ++i)
+        garbage.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+    const auto trailingPath = DataFolder("Sets") / "trailing.kbset";
+    const auto garbagePath = DataFolder("Sets") / "garbage.kbset";
+    WriteFile(trailingPath, trailing);
+    WriteFile(garbagePath, garbage);
+    Start();
+
+    view.fileDialogAnswers = {trailingPath.wstring(), garbagePath.wstring()};
+    dlg->OnBnClickedLoadSet();
+    dlg->OnBnClickedLoadSet();
+    dlg->SendMessage(Message(WM_LOAD_SWAP_SET, trailingPath.wstring()));
+    dlg->SendMessage(Message(WM_LOAD_SWAP_SET, garbagePath.wstring()));
+    ui.RunPending();
+
+    EXPECT_EQ(MacroNames(MacroList()), std::vector<std::wstring> {L"Kept"});
+    EXPECT_EQ(ReadFile(SettingsFile()), SetFile({L"Kept"}));
+    ASSERT_EQ(view.messageBoxTexts.size(), 4u);
+    EXPECT_NE(view.messageBoxTexts[0].find(L"trailing.kbset\" could not be read completely"), std::wstring::npos);
+    EXPECT_NE(view.messageBoxTexts[1].find(L"garbage.kbset\" could not be read completely"), std::wstring::npos);
+    EXPECT_EQ(view.messageBoxTexts[3], L"The Swap Macro Set command could not use the macro set file \""
+                                           + garbagePath.wstring()
+                                           + L"\": it could not be read completely. The macro set stays as it was.");
+}
+
+TEST_F(MainDialogTest, ASetFileOfACountBelowZeroAloneIsAnEmptySet)
+{
+    WriteFile(SettingsFile(), SetFile({L"Old"}));
+    const auto path = DataFolder("Sets") / "negative.kbset";
+    WriteFile(path, {0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    Start();
+    view.fileDialogAnswers.push_back(path.wstring());
+    dlg->OnBnClickedLoadSet();
+    EXPECT_TRUE(MacroList().rows.empty());
+    EXPECT_TRUE(view.messageBoxTexts.empty());
 }

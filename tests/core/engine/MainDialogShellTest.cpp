@@ -130,6 +130,25 @@ TEST_F(MainDialogTest, OptionCheckBoxesWriteTheProfileAtOnce)
     EXPECT_EQ(profile.GetProfileInt(L"Settings", L"ShowOSD", -1), 0);
 }
 
+TEST_F(MainDialogTest, AProfileWriteThatFailsSaysSo)
+{
+    Start();
+    profile.writesFail = true;
+    view.checks[IDC_START_MINIMIZED] = 1;
+    dlg->OnBnClickedStartMinimized();
+    view.checks[IDC_SHOW_MACRO_NAME] = 0;
+    dlg->OnBnClickedShowMacroName();
+    view.sysExAnswers.push_back(L"0xF0,0xF7");
+    dlg->OnBnClickedSysEx();
+
+    ASSERT_EQ(view.messageBoxTexts.size(), 3u);
+    for (const auto& text : view.messageBoxTexts)
+        EXPECT_TRUE(text.starts_with(L"The setting could not be saved in Padwright's profile")) << text;
+    // The choice holds for this run all the same.
+    EXPECT_EQ(dlg->m_bStartHidden, 1);
+    EXPECT_EQ(dlg->m_bShowOsd, 0);
+}
+
 TEST_F(MainDialogTest, MonitorButtonTogglesAndTheMonitorsOwnCloseIsFollowed)
 {
     Start();
@@ -161,13 +180,13 @@ TEST_F(MainDialogTest, EscAndEnterDoNotEndTheDialog)
 
 TEST_F(MainDialogTest, ExitEndsAtOnceWithoutQuestionOrSaving)
 {
-    WriteFile(SettingsFile(), {0, 0, 0, 0, 0, 0, 0, 0, 0xAB});
+    WriteFile(SettingsFile(), std::vector<std::uint8_t>(8, 0));
     Start();
     dlg->m_MacroSet.AddOrUpdateDevice(L"New#000000000000", L"New", 0);
     dlg->OnClose();
     EXPECT_EQ(view.endResult, IDCANCEL);
     EXPECT_TRUE(view.messageBoxTexts.empty());
-    EXPECT_EQ(ReadFile(SettingsFile()), (std::vector<std::uint8_t> {0, 0, 0, 0, 0, 0, 0, 0, 0xAB}));
+    EXPECT_EQ(ReadFile(SettingsFile()), std::vector<std::uint8_t>(8, 0));
 }
 
 TEST_F(MainDialogTest, QuitAsksAndOnYesSavesTheSetAndEnds)

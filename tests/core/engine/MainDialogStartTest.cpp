@@ -5,6 +5,8 @@
 #include "core/model/MacroSet.h"
 #include "platform/files/Archive.h"
 
+#include <algorithm>
+
 namespace {
 
 // One device with three macros (a note macro with a pad colour, a controller macro, a release
@@ -196,26 +198,63 @@ TEST_F(MainDialogTest, WithoutNotificationAreaTheSetIsStillLoaded)
     EXPECT_EQ(written.devices[1]->macros.at(0)->name, L"Sweep");
 }
 
-TEST_F(MainDialogTest, DamagedSettingsFileIsKeptAsideAndTheSetStartsEmpty)
+// The hand-written file cut inside its third macro: the first device keeps its two macros
+// read whole, the rest is lost.
+std::vector<std::uint8_t> CutSettingsFile()
 {
-    std::vector<std::uint8_t> damaged = HandWrittenSettingsFile();
-    damaged.resize(damaged.size() / 2);
+    std::vector<std::uint8_t> file = HandWrittenSettingsFile();
+    const std::vector<std::uint8_t> release = ArchiveBytes().Text(L"Release").bytes;
+    const auto at = std::search(file.begin(), file.end(), release.begin(), release.end());
+    file.erase(at + 6, file.end());
+    return file;
+}
+
+TEST_F(MainDialogTest, DamagedSettingsFileIsKeptAsideAndItsWholeMacrosAreLoaded)
+{
+    const std::vector<std::uint8_t> damaged = CutSettingsFile();
     WriteFile(SettingsFile(), damaged);
     WriteFile(DataFolder("Settings") / "settings.ini.damaged", {1, 2, 3});  // from an earlier start
 
     Start();
-    EXPECT_TRUE(dlg->m_MacroSet.devices.empty());
-    EXPECT_TRUE(MacroList().rows.empty());
+    EXPECT_EQ(Rows(MacroList()), (std::vector<Row> {{L"Copy", L"Note: 36", L"Pads", 0}, {L"Volume", L"CTRL: 7", L"Pads", 0}}));
     const auto aside = DataFolder("Settings") / "settings.ini.damaged-2";
     EXPECT_EQ(ReadFile(aside), damaged);
     EXPECT_EQ(ReadFile(DataFolder("Settings") / "settings.ini.damaged"), (std::vector<std::uint8_t> {1, 2, 3}));
     ASSERT_EQ(view.messageBoxTexts.size(), 1u);
-    EXPECT_NE(view.messageBoxTexts[0].find(aside.wstring()), std::wstring::npos) << view.messageBoxTexts[0];
+    EXPECT_EQ(view.messageBoxTexts[0], L"The macro set file \"" + SettingsFile().wstring()
+                                           + L"\" could not be read completely. It has been kept as \""
+                                           + aside.wstring() + L"\". The 2 macros read from it whole have been loaded.");
 
-    // The next change writes a new file; the damaged one stays as it was.
+    // The next change writes what came back; the damaged file stays as it was.
     ASSERT_TRUE(dlg->SaveSettingsFile());
-    EXPECT_EQ(ReadFile(SettingsFile()), std::vector<std::uint8_t>(8, 0));
+    CMacroSet written;
+    platform::Archive ar(ReadFile(SettingsFile()), "settings.ini");
+    written.Serialize(ar);
+    ASSERT_EQ(written.devices.size(), 1u);
+    EXPECT_EQ(written.devices[0]->macros.size(), 2u);
     EXPECT_EQ(ReadFile(aside), damaged);
+}
+
+TEST_F(MainDialogTest, SettingsFileWithBytesAfterItsSetIsDamaged)
+{
+    std::vector<std::uint8_t> file = HandWrittenSettingsFile();
+    file.push_back(0);
+    WriteFile(SettingsFile(), file);
+    Start();
+    EXPECT_EQ(MacroList().rows.size(), 4u);
+    EXPECT_EQ(ReadFile(DataFolder("Settings") / "settings.ini.damaged"), file);
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_TRUE(view.messageBoxTexts[0].ends_with(L"The 4 macros read from it whole have been loaded."));
+
+    // Nothing of it came back: said so, and the set starts empty.
+    dlg.reset();
+    view = FakeMainDialogView {};
+    WriteFile(SettingsFile(), {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 'x'});
+    Start();
+    EXPECT_TRUE(dlg->m_MacroSet.devices.empty());
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_TRUE(view.messageBoxTexts[0].ends_with(
+        L"No macro could be read from it whole, so Padwright starts with an empty macro set."));
 }
 
 TEST_F(MainDialogTest, DamagedSettingsFileThatCannotBeKeptAsideIsNeverWrittenOver)
@@ -229,9 +268,105 @@ TEST_F(MainDialogTest, DamagedSettingsFileThatCannotBeKeptAsideIsNeverWrittenOve
     Start();
 
     ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_NE(view.messageBoxTexts[0].find(L"will not write over it"), std::wstring::npos);
+    // Said at start: a change that cannot be saved adds nothing.
     EXPECT_FALSE(dlg->SaveSettingsFile());
+    ui.RunPending();
+    EXPECT_EQ(view.messageBoxTexts.size(), 1u);
+
+    // Quit does not end the program with the changes unsaved.
+    view.messageBoxAnswers.push_back(MessageBoxAnswer::Yes);
+    dlg->OnBnClickedQuit();
+    EXPECT_FALSE(view.endResult);
+    ASSERT_EQ(view.messageBoxTexts.size(), 3u);
+    EXPECT_TRUE(view.messageBoxTexts[2].starts_with(L"The macro set could not be saved")) << view.messageBoxTexts[2];
+    EXPECT_EQ(ReadFile(SettingsFile()), damaged);
+}
+
+TEST_F(MainDialogTest, ASaveThatFailsIsToldOncePerFailingStreakAndQuitStays)
+{
+    WriteFile(SettingsFile(), HandWrittenSettingsFile());
+    Start();
+    // A folder in the file's place: every save fails, as on a full disk.
+    std::filesystem::remove(SettingsFile());
+    std::filesystem::create_directory(SettingsFile());
+
+    for (int change = 0; change < 3; ++change)
+        EXPECT_FALSE(dlg->SaveSettingsFile());
+    EXPECT_TRUE(view.messageBoxTexts.empty());  // not while the change's handler runs
+    ui.RunPending();
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_TRUE(view.messageBoxTexts[0].starts_with(L"The macro set could not be saved to \"" + SettingsFile().wstring()
+                                                    + L"\" (Is a directory)."))
+        << view.messageBoxTexts[0];
+
+    view.messageBoxAnswers.push_back(MessageBoxAnswer::Yes);
+    dlg->OnBnClickedQuit();
+    EXPECT_FALSE(view.endResult);
+    ASSERT_EQ(view.messageBoxTexts.size(), 3u);
+    EXPECT_NE(view.messageBoxTexts[2].find(L"Padwright keeps running"), std::wstring::npos);
+
+    // A save that works ends the streak: the next failure is told again.
+    std::filesystem::remove(SettingsFile());
+    EXPECT_TRUE(dlg->SaveSettingsFile());
+    std::filesystem::remove(SettingsFile());
+    std::filesystem::create_directory(SettingsFile());
+    EXPECT_FALSE(dlg->SaveSettingsFile());
+    ui.RunPending();
+    EXPECT_EQ(view.messageBoxTexts.size(), 4u);
+
+    std::filesystem::remove(SettingsFile());
     view.messageBoxAnswers.push_back(MessageBoxAnswer::Yes);
     dlg->OnBnClickedQuit();
     EXPECT_EQ(view.endResult, IDOK);
-    EXPECT_EQ(ReadFile(SettingsFile()), damaged);
+    CMacroSet written;
+    platform::Archive ar(ReadFile(SettingsFile()), "settings.ini");
+    written.Serialize(ar);
+    ASSERT_EQ(written.devices.size(), 2u);
+    EXPECT_EQ(written.devices[0]->macros.size(), 3u);
+}
+
+TEST_F(MainDialogTest, StartRemovesTheLeftoversOfInterruptedSavesOnly)
+{
+    const std::vector<std::string> leftovers = {"Settings/.padwright-a1B2c3", "Sets/.padwright-ZZZZZZ",
+                                                "Files/.padwright-000000", "Match/.padwright-x9x9x9"};
+    const std::vector<std::string> kept = {"Settings/.padwright-a1B2c",   "Settings/.padwright-a1B2c3d",
+                                           "Settings/padwright-a1B2c3",   "Settings/.padwright-a1.2c3",
+                                           "Settings/notes.txt",          "Other/.padwright-a1B2c3"};
+    const auto padwright = home.Path() / "Documents" / "Padwright";
+    for (const auto& name : leftovers)
+        WriteFile(padwright / name, {1});
+    for (const auto& name : kept)
+        WriteFile(padwright / name, {1});
+    WriteFile(home.Path() / "Documents" / ".padwright-a1B2c3", {1});
+    std::filesystem::create_directories(padwright / "Scripts" / ".padwright-folder");
+
+    Start();
+    for (const auto& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(padwright / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(padwright / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(home.Path() / "Documents" / ".padwright-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::is_directory(padwright / "Scripts" / ".padwright-folder"));
+}
+
+TEST_F(MainDialogTest, DamagedFunctionLibraryIsReportedAtStartAndKeptAside)
+{
+    const auto library = DataFolder("Scripts") / "internal.func";
+    const std::vector<std::uint8_t> damaged = {5, 'x', ' ', '=', ' ', '1', 1, 0, 0};
+    WriteFile(library, damaged);
+    Start();
+    EXPECT_EQ(dlg->m_Basic.GetLibrarySource(), "");
+    EXPECT_EQ(ReadFile(DataFolder("Scripts") / "internal.func.damaged"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(library));
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_TRUE(view.messageBoxTexts[0].starts_with(L"The user function library \"" + library.wstring()
+                                                    + L"\" could not be read"))
+        << view.messageBoxTexts[0];
+
+    // The next start has no library and says nothing.
+    dlg.reset();
+    view = FakeMainDialogView {};
+    Start();
+    EXPECT_TRUE(view.messageBoxTexts.empty());
 }

@@ -279,7 +279,7 @@ TEST(MacroArchive, ACompiledScriptSurvivesAWriteAndARead)
     EXPECT_EQ(Store(loaded), first);
 }
 
-TEST(MacroArchive, ASetCutShortKeepsItsCompleteDevices)
+TEST(MacroArchive, ASetCutShortKeepsItsCompleteDevicesAndEveryMacroReadWhole)
 {
     std::vector<std::size_t> deviceEnds;
     const Bytes golden = TwoDeviceSet(&deviceEnds);
@@ -291,7 +291,14 @@ TEST(MacroArchive, ASetCutShortKeepsItsCompleteDevices)
         std::size_t complete = 0;
         while (complete < deviceEnds.size() && deviceEnds[complete] <= cut)
             ++complete;
-        EXPECT_EQ(set.devices.size(), complete) << cut;
+        // Each device holds one macro, whose record ends just before the device's end value:
+        // a device cut there stays with it.
+        const bool cutAfterItsMacro = complete < deviceEnds.size() && deviceEnds[complete] - 4 <= cut;
+        ASSERT_EQ(set.devices.size(), complete + (cutAfterItsMacro ? 1 : 0)) << cut;
+        for (const auto& device : set.devices) {
+            ASSERT_EQ(device->macros.size(), 1u) << cut;
+            EXPECT_EQ(device->macros[0]->ready, 1) << cut;
+        }
     }
 }
 

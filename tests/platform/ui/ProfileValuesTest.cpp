@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +76,76 @@ TEST(ProfileValues, AValueThatIsNoNumberGivesTheDefault)
     std::filesystem::create_directories(home.Path() / ".config");
     std::ofstream(home.Path() / ".config/PadwrightDeck.conf") << "[Settings]\nShowOSD=yes please\n";
     EXPECT_EQ(profile.GetProfileInt(L"Settings", L"ShowOSD", 1), 1);
+}
+
+TEST(ProfileValues, AKillDuringAWriteLeavesTheOldOrTheNewFileAndTheNextStartClearsUp)
+{
+    testsupport::TempHome home;
+    platform::ProfileValues profile;
+    // A large value makes each write long enough for kills to land inside it.
+    const std::wstring padding(200'000, L'p');
+    ASSERT_TRUE(profile.WriteProfileString(L"Settings", L"Padding", padding));
+    ASSERT_TRUE(profile.WriteProfileInt(L"Settings", L"Counter", 0));
+
+    std::mt19937 random(19);
+    int lastCounter = 0;
+    for (int round = 0; round < 60; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (int n = lastCounter + 1;; ++n)
+                profile.WriteProfileInt(L"Settings", L"Counter", n);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30'000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        SCOPED_TRACE(round);
+        ASSERT_EQ(profile.GetProfileString(L"Settings", L"Padding", L""), padding);
+        const int counter = profile.GetProfileInt(L"Settings", L"Counter", -1);
+        ASSERT_GE(counter, lastCounter);
+        lastCounter = counter;
+    }
+
+    const auto folder = home.Path() / ".config";
+    std::ofstream(folder / ".padwright-a1B2c3") << "left by a kill";
+    std::ofstream(folder / "PadwrightDeck.confZ9y8X7") << "left by an older save";
+    const std::string others[] = {".padwright-a1B2c", "PadwrightDeck.conf.bak", "other.conf", "PadwrightDeck.conf"};
+    for (const auto& name : others) {
+        if (!std::filesystem::exists(folder / name))
+            std::ofstream(folder / name) << "kept";
+    }
+    platform::ProfileValues::RemoveLeftoverTemporaryFiles();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> {".padwright-a1B2c", "PadwrightDeck.conf", "PadwrightDeck.conf.bak",
+                                               "other.conf"}));
+    EXPECT_EQ(profile.GetProfileString(L"Settings", L"Padding", L""), padding);
+}
+
+TEST(ProfileValues, AWriteThatFailsSaysSoAndAnUnreadableFileIsNotWrittenOver)
+{
+    testsupport::TempHome home;
+    platform::ProfileValues profile;
+    ASSERT_TRUE(profile.WriteProfileInt(L"Settings", L"ShowOSD", 0));
+    const auto folder = home.Path() / ".config";
+
+    // A folder that refuses new files: the temporary file cannot be made.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool enforced = ::access(folder.c_str(), W_OK) != 0;  // root writes anyway
+    if (enforced) {
+        EXPECT_FALSE(profile.WriteProfileInt(L"Settings", L"StartHidden", 1));
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+
+    // A file in place of the profile that cannot be read as a file.
+    std::filesystem::remove(folder / "PadwrightDeck.conf");
+    std::filesystem::create_directory(folder / "PadwrightDeck.conf");
+    EXPECT_FALSE(profile.WriteProfileInt(L"Settings", L"StartHidden", 1));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "PadwrightDeck.conf"));
 }
 
 }  // namespace
