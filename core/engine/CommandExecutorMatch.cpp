@@ -6,6 +6,8 @@
 #include "core/model/MacroCommand.h"
 #include "core/imaging/MatchTemplate.h"
 #include "platform/x11/ScreenGrab.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/PngCodec.h"
 #include "platform/files/TextEncoding.h"
 #include "platform/files/UserDiffData.h"
 
@@ -28,11 +30,19 @@ void ExecuteMatchAndClick(MacroRunContext& context, const CMacroCommand& command
     const std::wstring path = CUserDiffData(L"Padwright", L"Match").GetDataPath(command.text);
     if (!FileExists(path))
         return;
-    CISImageEx anchor;
-    if (anchor.ReadFromFile(platform::WideToNarrow(path)) != CISImageEx::kResultOk || !anchor.HasPixels())
+    const auto file = platform::ReadWholeFile(platform::WideToNarrow(path));
+    const auto size = file ? platform::ReadPngSize(*file) : std::nullopt;
+    if (!size)
         return;
     CISImageEx screen;
     if (!GrabScreen(context, screen))
+        return;
+    // An anchor larger than the screen can never be found. Its pixels are not even decoded: a
+    // small file may claim a huge size, and decoding it would cost gigabytes on every run.
+    if (size->width > screen.m_nWidth || size->height > screen.m_nHeight)
+        return;
+    CISImageEx anchor;
+    if (anchor.ReadFromSource(*file) != CISImageEx::kResultOk || !anchor.HasPixels())
         return;
     const MatchRect found = MatchTemplate(screen.Pixels(), screen.m_nWidth, screen.m_nHeight, anchor.Pixels(),
                                           anchor.m_nWidth, anchor.m_nHeight, false);

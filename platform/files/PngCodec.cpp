@@ -4,8 +4,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace platform {
@@ -147,6 +149,24 @@ bool WriteAll(png_structp png, png_infop info, const std::uint8_t* rgb, png_uint
 }
 
 }  // namespace
+
+std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> file)
+{
+    // Signature (8 bytes), then the IHDR chunk: length 13, type, width and height big-endian.
+    constexpr std::uint8_t kHeaderStart[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (file.size() < 24 || png_sig_cmp(file.data(), 0, 8) != 0
+        || !std::equal(std::begin(kHeaderStart), std::end(kHeaderStart), file.begin() + 8))
+        return std::nullopt;
+    const auto bigEndian = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(file[at]) << 24 | static_cast<std::uint32_t>(file[at + 1]) << 16
+               | static_cast<std::uint32_t>(file[at + 2]) << 8 | file[at + 3];
+    };
+    const std::uint32_t width = bigEndian(16);
+    const std::uint32_t height = bigEndian(20);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return std::nullopt;
+    return PngSize{static_cast<int>(width), static_cast<int>(height)};
+}
 
 int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution)
 {

@@ -6,6 +6,7 @@
 #include "platform/files/RgbPicture.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct PngResolution {
 };
 
 inline constexpr int kPngUnitMetre = 1;
+
+// The size a PNG file declares in its header (the IHDR chunk that must come first), read
+// without decoding anything; nothing when the bytes do not begin a PNG or the size is not one
+// a PNG may have (0, or above 2^31 - 1).
+struct PngSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> file);
 
 // Decodes a whole PNG file. On failure the picture is left empty.
 int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution);

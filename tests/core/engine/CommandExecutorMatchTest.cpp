@@ -8,6 +8,7 @@
 #include "tests/support/TestFolders.h"
 
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -86,6 +87,54 @@ TEST_F(CommandExecutorMatch, DoesNothingWithoutAUsableAnchorOrMatch)
     Run();
     EXPECT_EQ(Input(), "");
     EXPECT_EQ(desktop.screen.grabs, 1) << "only the readable anchor needed the screen";
+}
+
+// CRC-32 of PNG chunks (the zlib polynomial), for patched fixtures.
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t count)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+}
+
+long PeakMemoryKilobytes()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(CommandExecutorMatch, AnAnchorLargerThanTheScreenIsRefusedWithoutDecodingIt)
+{
+    // Found on the screen, but one pixel too wide or too high to fit on it whole.
+    WriteAnchor(MatchFolder() / "wide.png", Cut(screen, 0, 0, 321, 10));
+    WriteAnchor(MatchFolder() / "high.png", Cut(screen, 0, 0, 10, 241));
+
+    // A small, well-formed file whose header claims 20000 x 20000 pixels (1.2 GB decoded).
+    std::vector<std::uint8_t> png;
+    const platform::RgbPicture part = Cut(screen, 100, 200, 24, 16);
+    ASSERT_EQ(platform::EncodePng(part.pixels.data(), part.width, part.height, {}, png), platform::kPngOk);
+    for (const int at : {16, 20}) {
+        const std::uint8_t size[] = {0x00, 0x00, 0x4E, 0x20};
+        std::copy(std::begin(size), std::end(size), png.begin() + at);
+    }
+    const std::uint32_t crc = Crc32(png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    ASSERT_EQ(platform::ReadPngSize(png)->width, 20000);
+    ASSERT_TRUE(platform::WriteFileAtomically(MatchFolder() / "huge.png", png));
+
+    AddMatch(L"wide.png", 0, 0);
+    AddMatch(L"high.png", 0, 0);
+    AddMatch(L"huge.png", 0, 0);
+    const long before = PeakMemoryKilobytes();
+    Run();
+    EXPECT_EQ(Input(), "");
+    EXPECT_LT(PeakMemoryKilobytes() - before, 200'000) << "the huge anchor's pixels were decoded";
 }
 
 TEST_F(CommandExecutorMatch, AScreenThatCannotBeReadClicksNothing)
