@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -34,6 +35,25 @@ bool IsPrivateFolderOfOurs(const std::filesystem::path& folder)
     if (::lstat(folder.c_str(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// Ours, a real folder, and nobody else may add, remove or rename what is in it.
+bool IsFolderOnlyWeMayChange(const std::filesystem::path& folder)
+{
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 022) == 0;
+}
+
+// $HOME, else the home folder of the user's account; empty when neither is an absolute path.
+std::filesystem::path HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return home;
+    if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_dir && *account->pw_dir == '/')
+        return account->pw_dir;
+    return {};
 }
 
 std::optional<sockaddr_un> SocketAddress(const std::filesystem::path& path)
@@ -93,13 +113,22 @@ void SendWakeup(const std::filesystem::path& socketPath)
 std::filesystem::path SingleInstance::PrivateFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::filesystem::path folder;
-    if (runtime && *runtime && std::filesystem::path(runtime).is_absolute())
-        folder = std::filesystem::path(runtime) / "padwright";
-    else
-        folder = "/tmp/padwright-" + std::to_string(::geteuid());
+    if (runtime && *runtime && std::filesystem::path(runtime).is_absolute()) {
+        const std::filesystem::path folder = std::filesystem::path(runtime) / "padwright";
+        ::mkdir(folder.c_str(), 0700);
+        return IsPrivateFolderOfOurs(folder) ? folder : std::filesystem::path();
+    }
+
+    // Not a name in the shared /tmp, which another user could make first: a folder in the
+    // user's own home, in a parent only the user may change.
+    const std::filesystem::path home = HomeFolder();
+    if (home.empty())
+        return {};
+    const std::filesystem::path cache = home / ".cache";
+    const std::filesystem::path folder = cache / "padwright";
+    ::mkdir(cache.c_str(), 0700);
     ::mkdir(folder.c_str(), 0700);
-    return IsPrivateFolderOfOurs(folder) ? folder : std::filesystem::path();
+    return IsFolderOnlyWeMayChange(cache) && IsPrivateFolderOfOurs(folder) ? folder : std::filesystem::path();
 }
 
 SingleInstance::SingleInstance(std::function<void()> onWakeup)

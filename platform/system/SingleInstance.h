@@ -33,8 +33,9 @@ public:
     bool IsListening() const { return m_listenFd >= 0; }
 
     // The private folder that holds the lock file and the socket: "padwright" in
-    // $XDG_RUNTIME_DIR, else "/tmp/padwright-<uid>"; made with mode 0700 and accepted only when it
-    // is a real folder of ours that nobody else may enter. Empty when that fails.
+    // $XDG_RUNTIME_DIR, else "~/.cache/padwright" (in a ~/.cache that only the user may change);
+    // made with mode 0700 and accepted only when it is a real folder of ours that nobody else
+    // may enter. Empty when that fails.
     static std::filesystem::path PrivateFolder();
 
 private:

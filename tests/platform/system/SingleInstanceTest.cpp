@@ -134,15 +134,62 @@ TEST(SingleInstance, FolderOthersCouldReachIsRefusedAndTheProgramStillStarts)
     }
 }
 
-TEST(SingleInstance, FallsBackToAPrivateFolderInTmp)
+TEST(SingleInstance, WithoutRuntimeFolderUsesAPrivateFolderInTheHome)
 {
     testsupport::TempHome home;
     ::unsetenv("XDG_RUNTIME_DIR");
     const std::filesystem::path folder = SingleInstance::PrivateFolder();
-    EXPECT_EQ(folder, "/tmp/padwright-" + std::to_string(::geteuid()));
+    EXPECT_EQ(folder, home.Path() / ".cache" / "padwright");
     struct stat info {};
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    WakeupCounter counter;
+    SingleInstance running(counter.Callback());
+    EXPECT_TRUE(running.IsListening());
+    SingleInstance later(counter.Callback());
+    EXPECT_EQ(later.GetStart(), SingleInstance::Start::Second);
+    EXPECT_TRUE(counter.WaitFor(1));
+}
+
+TEST(SingleInstance, AFallbackFolderSomeoneElseTookIsNotUsed)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::filesystem::path& home)> prepare;  // false: cannot be set up here
+    };
+    const Case cases[] = {
+        {"folder of another user", [](const auto& home) {
+             std::filesystem::create_directories(home / ".cache" / "padwright");
+             ::chmod((home / ".cache" / "padwright").c_str(), 0700);
+             // Only root can give a folder away.
+             return ::chown((home / ".cache" / "padwright").c_str(), 65534, 65534) == 0;
+         }},
+        {"cache folder others may change", [](const auto& home) {
+             std::filesystem::create_directories(home / ".cache");
+             ::chmod((home / ".cache").c_str(), 0777);
+             return true;
+         }},
+        {"symbolic link", [](const auto& home) {
+             std::filesystem::create_directories(home / ".cache");
+             std::filesystem::create_directory(home / "elsewhere");
+             ::chmod((home / "elsewhere").c_str(), 0700);
+             std::filesystem::create_directory_symlink(home / "elsewhere", home / ".cache" / "padwright");
+             return true;
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        testsupport::TempHome home;
+        ::unsetenv("XDG_RUNTIME_DIR");
+        if (!test.prepare(home.Path()))
+            continue;
+        EXPECT_TRUE(SingleInstance::PrivateFolder().empty());
+        WakeupCounter counter;
+        SingleInstance guard(counter.Callback());
+        EXPECT_EQ(guard.GetStart(), SingleInstance::Start::First);
+        EXPECT_FALSE(guard.IsListening());
+    }
 }
 
 }  // namespace
