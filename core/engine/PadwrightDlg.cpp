@@ -3,6 +3,7 @@
 #include "core/midi/MidiInDevice.h"
 #include "core/engine/StartupShortcut.h"
 #include "core/engine/WindowMessages.h"
+#include "platform/midi/MidiService.h"
 #include "platform/system/Profile.h"
 #include "res/MainDialogIds.h"
 
@@ -115,6 +116,9 @@ bool CPadwrightDlg::OnInitDialog()
         EnumerateMidiDevices(0);
         FillDeviceLists();
         FillMacroList();
+    } else if (!m_services.midi.UnavailableReason().empty()) {
+        // The device list tells at once why no device will ever show in it.
+        FillDeviceLists();
     }
 
     CheckFunctionLibrary();

@@ -183,6 +183,10 @@ void CPadwrightDlg::FillDeviceLists()
         m_ConnectedDeviceList->AddRow(-1, 0, port->displayName, std::to_wstring(port->deviceIndex), L"", L"",
                                       port->deviceId, 0);
     }
+    // Without a MIDI system the list says why it is empty. The row names no device, so selecting
+    // it selects none.
+    if (const std::string reason = m_services.midi.UnavailableReason(); !reason.empty())
+        m_ConnectedDeviceList->AddRow(-1, kDisabledDeviceColour, platform::NarrowToWide(reason), L"", L"", L"", L"", 0);
 }
 
 // ---- Device actions -------------------------------------------------------------------------
@@ -191,6 +195,8 @@ void CPadwrightDlg::OnBnClickedRescan()
 {
     EnumerateMidiDevices(0);
     FillDeviceLists();
+    if (const std::string reason = m_services.midi.UnavailableReason(); !reason.empty())
+        View().MessageBox(platform::NarrowToWide(reason), MessageBoxButtons::Ok);
 }
 
 void CPadwrightDlg::RefreshAfterDeviceEdit()

@@ -161,6 +161,25 @@ AlsaMidiService::~AlsaMidiService()
         snd_seq_close(m_seq);
 }
 
+std::string AlsaMidiService::SequencerOpenFailureText(int error)
+{
+    const std::string restart = " Then start Padwright again.";
+    switch (-error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return "No MIDI: there is no ALSA sequencer device (/dev/snd/seq). Load the kernel's sequencer module "
+               "(\"sudo modprobe snd-seq\"), or install the sound drivers of this machine." + restart;
+    case EACCES:
+    case EPERM:
+        return "No MIDI: you may not use the ALSA sequencer device (/dev/snd/seq). Add yourself to the group that "
+               "owns it (usually \"audio\": \"sudo usermod -aG audio $USER\"), then log out and in again." + restart;
+    default:
+        return "No MIDI: the ALSA sequencer cannot be opened (" + AlsaErrorText(error)
+               + "). Check that \"aconnect -l\" lists your MIDI devices." + restart;
+    }
+}
+
 void AlsaMidiService::Open()
 {
     snd_lib_error_set_handler(QuietAlsaError);
@@ -168,7 +187,7 @@ void AlsaMidiService::Open()
     snd_lib_error_set_handler(nullptr);
     if (error < 0) {
         m_seq = nullptr;
-        m_unavailableReason = "The ALSA sequencer cannot be opened: " + AlsaErrorText(error);
+        m_unavailableReason = SequencerOpenFailureText(error);
         return;
     }
 

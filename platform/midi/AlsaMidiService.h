@@ -30,8 +30,11 @@ public:
     MidiResult OpenOutput(int index, std::unique_ptr<MidiOutput>& opened) override;
     void SetDeviceChangeCallback(MidiDeviceChangeCallback callback) override;
 
-    // Why there is no sequencer; empty when there is one.
-    const std::string& UnavailableReason() const { return m_unavailableReason; }
+    std::string UnavailableReason() const override { return m_unavailableReason; }
+
+    // What the user is told when the sequencer cannot be opened, for the error snd_seq_open
+    // gave: the likely cause first, then what to do.
+    static std::string SequencerOpenFailureText(int error);
 
 private:
     class Input;

@@ -92,6 +92,10 @@ public:
     // Replaces the callback; an empty one stops the reports. Once this returned, the old
     // callback is neither running nor called again.
     virtual void SetDeviceChangeCallback(MidiDeviceChangeCallback callback) = 0;
+
+    // Why the machine's MIDI system cannot be used, and what the user can do about it; empty
+    // when it can. A service that cannot be used lists no ports.
+    virtual std::string UnavailableReason() const = 0;
 };
 
 // The backend named by PADWRIGHT_MIDI_BACKEND ("virtual"), else ALSA.

@@ -67,10 +67,24 @@ std::vector<MidiPortInfo> VirtualMidiService::ListPorts(MidiDirection direction)
 {
     std::lock_guard lock(m_lock);
     std::vector<MidiPortInfo> ports;
+    if (!m_unavailableReason.empty())
+        return ports;
     for (const auto& [id, port] : m_ports)
         if (port.plugged && port.direction == direction)
             ports.push_back(port.info);
     return ports;
+}
+
+std::string VirtualMidiService::UnavailableReason() const
+{
+    std::lock_guard lock(m_lock);
+    return m_unavailableReason;
+}
+
+void VirtualMidiService::MakeUnavailable(std::string reason)
+{
+    std::lock_guard lock(m_lock);
+    m_unavailableReason = std::move(reason);
 }
 
 VirtualMidiService::Port* VirtualMidiService::FindPlugged(MidiDirection direction, int index, PortId* id)

@@ -31,6 +31,7 @@ public:
     MidiResult OpenInput(int index, MidiShortMessageCallback callback, std::unique_ptr<MidiInput>& opened) override;
     MidiResult OpenOutput(int index, std::unique_ptr<MidiOutput>& opened) override;
     void SetDeviceChangeCallback(MidiDeviceChangeCallback callback) override;
+    std::string UnavailableReason() const override;
 
     // Test control. A plugged port is listed after the ports plugged before it and reported
     // as arrived; an unplugged one is no longer listed, gets no messages and is reported as left.
@@ -42,6 +43,9 @@ public:
     std::vector<SentMidiMessage> Sent(PortId port) const;
     // The next call of that kind fails with the text and changes nothing.
     void FailNext(VirtualMidiCall call, std::string text);
+    // From now on the service is a machine's MIDI system that cannot be used, for that reason:
+    // it lists no ports.
+    void MakeUnavailable(std::string reason);
 
 private:
     class Input;
@@ -63,6 +67,7 @@ private:
     std::map<PortId, Port> m_ports;  // in plug order
     PortId m_nextPort = 1;
     std::map<VirtualMidiCall, std::string> m_failures;
+    std::string m_unavailableReason;
     MidiInputRouter m_router;
 };
 

@@ -71,6 +71,31 @@ TEST_F(MidiDeviceTest, RescanListsInputPortsOnceForEachIdentifier)
     EXPECT_TRUE(ActiveList().rows.empty());
 }
 
+TEST_F(MidiDeviceTest, WithoutAMidiSystemTheListAndRescanSayWhyAndWhatToDo)
+{
+    const std::string reason = "No MIDI: there is no ALSA sequencer device (/dev/snd/seq). Load the kernel's module.";
+    midi.MakeUnavailable(reason);
+    StartWatched();
+    const std::wstring text(reason.begin(), reason.end());
+    ASSERT_EQ(ConnectedList().rows.size(), 1u);
+    EXPECT_EQ(ConnectedList().rows[0].text[0], text);
+    EXPECT_EQ(ConnectedList().rows[0].text[4], L"");  // no device: selecting it selects none
+    EXPECT_TRUE(view.messageBoxTexts.empty());        // the start asks nothing of the user
+
+    dlg->OnBnClickedRescan();
+    EXPECT_EQ(view.messageBoxTexts, std::vector<std::wstring> {text});
+    EXPECT_EQ(ConnectedList().rows.size(), 1u);
+
+    // With a working MIDI system Rescan says nothing.
+    dlg.reset();
+    view = FakeMainDialogView {};
+    midi.MakeUnavailable("");
+    StartWatched();
+    EXPECT_TRUE(ConnectedList().rows.empty());
+    dlg->OnBnClickedRescan();
+    EXPECT_TRUE(view.messageBoxTexts.empty());
+}
+
 TEST_F(MidiDeviceTest, ActiveRowsShowThePortOrWhyThereIsNone)
 {
     midi.Plug(MidiDirection::Input, {"Keys", 0, 0, 0});

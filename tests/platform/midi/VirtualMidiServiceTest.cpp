@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 using namespace platform;
@@ -159,12 +161,48 @@ TEST(MidiService, BackendComesFromTheEnvironment)
     unsetenv("PADWRIGHT_MIDI_BACKEND");
 }
 
+TEST(AlsaMidiService, ASequencerThatCannotBeOpenedIsExplainedWithWhatToDo)
+{
+    struct Case {
+        int error;
+        const char* start;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {-ENOENT, "No MIDI: there is no ALSA sequencer device (/dev/snd/seq).", "sudo modprobe snd-seq"},
+        {-ENODEV, "No MIDI: there is no ALSA sequencer device (/dev/snd/seq).", "sudo modprobe snd-seq"},
+        {-EACCES, "No MIDI: you may not use the ALSA sequencer device (/dev/snd/seq).", "sudo usermod -aG audio $USER"},
+        {-EPERM, "No MIDI: you may not use the ALSA sequencer device (/dev/snd/seq).", "sudo usermod -aG audio $USER"},
+        {-EIO, "No MIDI: the ALSA sequencer cannot be opened (Input/output error).", "aconnect -l"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = AlsaMidiService::SequencerOpenFailureText(c.error);
+        EXPECT_TRUE(text.starts_with(c.start)) << text;
+        EXPECT_NE(text.find(c.advice), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(" Then start Padwright again.")) << text;
+    }
+}
+
+TEST(VirtualMidiService, AnUnavailableServiceListsNothingAndSaysWhy)
+{
+    VirtualMidiService service;
+    service.Plug(MidiDirection::Input, {"Keys", 0, 0, 0});
+    EXPECT_EQ(service.UnavailableReason(), "");
+    service.MakeUnavailable("No MIDI: test");
+    EXPECT_EQ(service.UnavailableReason(), "No MIDI: test");
+    EXPECT_TRUE(service.ListPorts(MidiDirection::Input).empty());
+}
+
 // Machines without sound devices have no sequencer: the service must then simply have no ports.
 TEST(AlsaMidiService, WithoutASequencerListsNothingAndOpeningSaysWhy)
 {
     AlsaMidiService service;
     if (service.UnavailableReason().empty())
         GTEST_SKIP() << "this machine has an ALSA sequencer";
+    if (!std::filesystem::exists("/dev/snd/seq")) {
+        EXPECT_TRUE(service.UnavailableReason().starts_with("No MIDI: there is no ALSA sequencer device"))
+            << service.UnavailableReason();
+    }
     EXPECT_TRUE(service.ListPorts(MidiDirection::Input).empty());
     EXPECT_TRUE(service.ListPorts(MidiDirection::Output).empty());
     std::unique_ptr<MidiInput> input;
