@@ -80,3 +80,24 @@ TEST_F(DeviceListTest, AControllerIsListedAddedPlayedAndUnplugged)
     EXPECT_EQ(List(IDC_CONNECTED_DEVICE_LIST).GetCount(), 0);
     SaveScreenshot("device-list-unplugged.png");
 }
+
+TEST_F(DeviceListTest, WithoutAMidiSystemTheListSaysWhyAndRescanSaysWhatToDo)
+{
+    const std::string reason = "No MIDI: there is no ALSA sequencer device (/dev/snd/seq). Load the kernel's sequencer "
+                               "module (\"sudo modprobe snd-seq\"), or install the sound drivers of this machine. "
+                               "Then start Padwright again.";
+    midi.MakeUnavailable(reason);
+    Start<DispatchRecordingDlg>();
+    ASSERT_TRUE(WaitUntilShown());
+    ASSERT_EQ(List(IDC_CONNECTED_DEVICE_LIST).GetCount(), 1);
+    EXPECT_EQ(List(IDC_CONNECTED_DEVICE_LIST).GetRowText1(0), wxString(reason));
+    SaveScreenshot("device-list-no-midi.png");
+
+    wxTEST_DIALOG(
+        {
+            Click(IDC_RESCAN);
+            testsupport::PumpFor(500);
+        },
+        ExpectMessage(reason, wxID_OK));
+    EXPECT_EQ(List(IDC_CONNECTED_DEVICE_LIST).GetCount(), 1);
+}

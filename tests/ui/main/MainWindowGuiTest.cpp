@@ -181,6 +181,53 @@ TEST_F(MainWindowTest, QuitAsksThenSavesAndEnds)
     EndWindow();
 }
 
+TEST_F(MainWindowTest, ASaveThatFailsIsToldAndQuitStays)
+{
+    WriteFile(SettingsFile(), SettingsFileBytes());
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+    // A folder in the file's place: every save fails, as on a full disk.
+    std::filesystem::remove(SettingsFile());
+    std::filesystem::create_directory(SettingsFile());
+    const wxString cause = "The macro set could not be saved to \"" + SettingsFile().string() + "\" (Is a directory)";
+
+    // A change saved in the background: told once the change is done, once for two changes.
+    wxTEST_DIALOG(
+        {
+            wxTheApp->CallAfter([&] {
+                dlg->SaveSettingsFile();
+                dlg->SaveSettingsFile();
+            });
+            testsupport::PumpFor(500);
+        },
+        ExpectMessage(cause + ". Your changes are kept while Padwright runs, but they are not in the file. Padwright "
+                              "tries again at every change, and tells you again only after a save has worked.",
+                      wxID_OK));
+
+    wxTEST_DIALOG(
+        {
+            Click(IDC_QUIT);
+            testsupport::PumpFor(500);
+        },
+        ExpectMessage("Completely quit the application?", wxID_YES),
+        ExpectMessage(cause + ", so Padwright keeps running to keep your changes. Make room or put the file right "
+                              "and choose Quit Application again, or keep the set in a file of its own with Save. "
+                              "Exit in the notification area's menu ends Padwright without saving.",
+                      wxID_OK));
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(window->IsShown());
+
+    std::filesystem::remove(SettingsFile());
+    wxTEST_DIALOG(
+        {
+            Click(IDC_QUIT);
+            testsupport::PumpUntil([&] { return Ended(); });
+        },
+        ExpectMessage("Completely quit the application?", wxID_YES));
+    EXPECT_EQ(ReadFile(SettingsFile()), SettingsFileBytes());
+    EndWindow();
+}
+
 TEST_F(MainWindowTest, SaveAndLoadGoThroughTheFileDialogs)
 {
     WriteFile(SettingsFile(), SettingsFileBytes());
