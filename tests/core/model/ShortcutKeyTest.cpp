@@ -20,6 +20,9 @@ struct ShortcutCase {
     int ctrl, alt, shift, win;
 };
 
+// The case's name stands for it in test names and failure lines.
+void PrintTo(const ShortcutCase& c, std::ostream* os) { *os << c.name; }
+
 class ShortcutKey : public testing::TestWithParam<ShortcutCase> {};
 
 TEST_P(ShortcutKey, FillsTheCommandAndTheText)
@@ -65,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       0},
         ShortcutCase {"ApplicationKey", 93, {}, L"", 0, 0, 0, 0, 0},
         // A controller taken as the key keeps its whole code; the name is the low byte's.
-        ShortcutCase {"ControllerCode", 1007, {}, L"0x00EF", 1007, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ShortcutCase {"ControllerCode", 1007, {}, L"0x00EF", 1007, 0, 0, 0, 0}));
 
 TEST(HeldModifierKeys, AltGrIsTheRightAltAndSidesAreToldApart)
 {
