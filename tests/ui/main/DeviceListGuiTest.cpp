@@ -93,11 +93,12 @@ TEST_F(DeviceListTest, WithoutAMidiSystemTheListSaysWhyAndRescanSaysWhatToDo)
     EXPECT_EQ(List(IDC_CONNECTED_DEVICE_LIST).GetRowText1(0), wxString(reason));
     SaveScreenshot("device-list-no-midi.png");
 
+    bool told = false;
     wxTEST_DIALOG(
         {
             Click(IDC_RESCAN);
-            testsupport::PumpFor(500);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return told; }));
         },
-        ExpectMessage(reason, wxID_OK));
+        ExpectMessage(reason, wxID_OK, &told));
     EXPECT_EQ(List(IDC_CONNECTED_DEVICE_LIST).GetCount(), 1);
 }

@@ -61,6 +61,7 @@ std::vector<std::wstring> MacroNames(const MainDialogWindow& window)
     return names;
 }
 
+
 }  // namespace
 
 TEST_F(MainWindowTest, ShowsTemplate102WithItsOwnerDrawnControls)
@@ -192,28 +193,31 @@ TEST_F(MainWindowTest, ASaveThatFailsIsToldAndQuitStays)
     const wxString cause = "The macro set could not be saved to \"" + SettingsFile().string() + "\" (Is a directory)";
 
     // A change saved in the background: told once the change is done, once for two changes.
+    bool told = false;
     wxTEST_DIALOG(
         {
             wxTheApp->CallAfter([&] {
                 dlg->SaveSettingsFile();
                 dlg->SaveSettingsFile();
             });
-            testsupport::PumpFor(500);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return told; }));
+            testsupport::PumpFor(200);  // a second box would come now
         },
         ExpectMessage(cause + ". Your changes are kept while Padwright runs, but they are not in the file. Padwright "
                               "tries again at every change, and tells you again only after a save has worked.",
-                      wxID_OK));
+                      wxID_OK, &told));
 
+    bool stays = false;
     wxTEST_DIALOG(
         {
             Click(IDC_QUIT);
-            testsupport::PumpFor(500);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return stays; }));
         },
         ExpectMessage("Completely quit the application?", wxID_YES),
         ExpectMessage(cause + ", so Padwright keeps running to keep your changes. Make room or put the file right "
                               "and choose Quit Application again, or keep the set in a file of its own with Save. "
                               "Exit in the notification area's menu ends Padwright without saving.",
-                      wxID_OK));
+                      wxID_OK, &stays));
     EXPECT_FALSE(Ended());
     EXPECT_TRUE(window->IsShown());
 
