@@ -139,11 +139,12 @@ void CPadwrightDlg::OnBnClickedQuit()
         return;
     // The program ends only with the set in the file: the changes would be lost otherwise.
     if (const std::wstring failure = WriteSettingsFile(); !failure.empty()) {
-        View().MessageBox(L"The macro set could not be saved to \"" + SettingsFilePath() + L"\" (" + failure
-                              + L"), so Padwright keeps running to keep your changes. Make room or put the file "
-                                L"right and choose Quit Application again, or keep the set in a file of its own "
-                                L"with Save. Exit in the notification area's menu ends Padwright without saving.",
-                          MessageBoxButtons::Ok);
+        std::wstring text = L"The macro set could not be saved to \"" + SettingsFilePath() + L"\" (" + failure
+                            + L"), so Padwright keeps running to keep your changes. Make room or put the file right "
+                              L"and choose Quit Application again, or keep the set in a file of its own with Save.";
+        if (m_bTrayIconCreated)
+            text += L" Exit in the notification area's menu ends Padwright without saving.";
+        View().MessageBox(text, MessageBoxButtons::Ok);
         return;
     }
     m_bSaveFailureTold = false;

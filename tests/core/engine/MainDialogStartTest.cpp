@@ -305,6 +305,7 @@ TEST_F(MainDialogTest, ASaveThatFailsIsToldOncePerFailingStreakAndQuitStays)
     EXPECT_FALSE(view.endResult);
     ASSERT_EQ(view.messageBoxTexts.size(), 3u);
     EXPECT_NE(view.messageBoxTexts[2].find(L"Padwright keeps running"), std::wstring::npos);
+    EXPECT_TRUE(view.messageBoxTexts[2].ends_with(L"Exit in the notification area's menu ends Padwright without saving."));
 
     // A save that works ends the streak: the next failure is told again.
     std::filesystem::remove(SettingsFile());

@@ -214,9 +214,9 @@ TEST_F(MainWindowTest, ASaveThatFailsIsToldAndQuitStays)
             ASSERT_TRUE(testsupport::PumpUntil([&] { return stays; }));
         },
         ExpectMessage("Completely quit the application?", wxID_YES),
+        // Without a notification area (none runs here) there is no Exit to point to.
         ExpectMessage(cause + ", so Padwright keeps running to keep your changes. Make room or put the file right "
-                              "and choose Quit Application again, or keep the set in a file of its own with Save. "
-                              "Exit in the notification area's menu ends Padwright without saving.",
+                              "and choose Quit Application again, or keep the set in a file of its own with Save.",
                       wxID_OK, &stays));
     EXPECT_FALSE(Ended());
     EXPECT_TRUE(window->IsShown());
