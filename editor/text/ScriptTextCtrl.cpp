@@ -1,0 +1,566 @@
+#include "editor/text/ScriptTextCtrl.h"
+
+#include "ui/controls/DcDrawing.h"
+
+#include <wx/utils.h>
+
+#include <algorithm>
+
+wxBEGIN_EVENT_TABLE(CScriptTextCtrl, wxStyledTextCtrl)
+    EVT_PAINT(CScriptTextCtrl::OnPaint)
+    EVT_LEFT_DOWN(CScriptTextCtrl::OnLeftDown)
+    EVT_LEFT_UP(CScriptTextCtrl::OnLeftUp)
+    EVT_LEFT_DCLICK(CScriptTextCtrl::OnLeftDoubleClick)
+    EVT_STC_STYLENEEDED(wxID_ANY, CScriptTextCtrl::OnStyleNeeded)
+    EVT_STC_MODIFIED(wxID_ANY, CScriptTextCtrl::OnModified)
+    EVT_STC_MARGINCLICK(wxID_ANY, CScriptTextCtrl::OnMarginClick)
+    EVT_STC_DWELLSTART(wxID_ANY, CScriptTextCtrl::OnDwellStart)
+    EVT_STC_DWELLEND(wxID_ANY, CScriptTextCtrl::OnDwellEnd)
+    EVT_STC_ROMODIFYATTEMPT(wxID_ANY, CScriptTextCtrl::OnReadOnlyModifyAttempt)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// Margins from the left: break points and the stop line, line numbers, folding.
+enum Margin { MarkerMargin = 0, NumberMargin = 1, FoldMargin = 2 };
+constexpr int MinNumberMarginWidth = 30;
+constexpr int FoldMarginWidth = 20;
+
+// The control's marker numbers. Line colours take numbers by priority: of two background
+// markers on a line the control shows the higher-numbered one.
+constexpr int BreakpointMarker = 1;
+constexpr int StopLineMarker = 2;
+constexpr int FirstLineColorMarker = 3;
+constexpr int LineColorMarkersPerPriority = 7;
+constexpr int LineColorPriorities = 3;
+
+constexpr uint32_t BreakpointColour = 0x0000FF;
+constexpr uint32_t StopLineColour = 0x0000BE;
+constexpr uint32_t DefaultMarginColour = 0xE6E6E6;
+constexpr int DwellMilliseconds = 500;
+// How much of a collapsed block its tool tip shows.
+constexpr int MaxTipLines = 20;
+
+// The line state packs what the next line needs: the colour block it runs on in, the outline
+// block it runs on in, and the outline depth.
+int PackState(int colourState, int outlineState, int depth)
+{
+    return (colourState & 0xFF) | ((outlineState & 0xFF) << 8) | (std::min(depth, 0x7FFF) << 16);
+}
+int ColourState(int packed) { return packed & 0xFF; }
+int OutlineState(int packed) { return (packed >> 8) & 0xFF; }
+int Depth(int packed) { return packed >> 16; }
+
+// A filled square centred in the marker margin's cell, as an RGBA image of the cell's size:
+// the cell shrunk by the inset on every side, then made as wide as it is high.
+std::vector<unsigned char> SquareImage(int width, int height, int inset, uint32_t colour)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4, 0);
+    const int innerWidth = width - 2 * inset;
+    const int side = height - 2 * inset;
+    const int left = inset + innerWidth / 2 - side / 2;
+    for (int y = inset; y < inset + side; ++y) {
+        for (int x = std::max(left, 0); x < std::min(left + side, width); ++x) {
+            unsigned char* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            pixel[0] = colour & 0xFF;
+            pixel[1] = (colour >> 8) & 0xFF;
+            pixel[2] = (colour >> 16) & 0xFF;
+            pixel[3] = 0xFF;
+        }
+    }
+    return pixels;
+}
+
+wxString WithLineFeeds(const wxString& text)
+{
+    wxString normal = text;
+    normal.Replace("\r\n", "\n");
+    normal.Replace("\r", "\n");
+    return normal;
+}
+
+}  // namespace
+
+CScriptTextCtrl::CScriptTextCtrl(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
+    : wxStyledTextCtrl(parent, id, position, size, wxBORDER_SUNKEN)
+    , m_Outline(std::in_place, m_Settings.m_Outline)
+    , m_pLauncher(platform::CreateLauncher())
+{
+    SetEOLMode(wxSTC_EOL_LF);
+    SetPasteConvertEndings(true);
+    SetLexer(wxSTC_LEX_CONTAINER);
+    SetIdleStyling(wxSTC_IDLESTYLING_NONE);
+
+    SetMarginType(MarkerMargin, wxSTC_MARGIN_COLOUR);
+    SetMarginWidth(MarkerMargin, MARKER_MARGIN_WIDTH);
+    SetMarginMask(MarkerMargin, (1 << BreakpointMarker) | (1 << StopLineMarker));
+    SetMarginBackground(MarkerMargin, ColourOf(DefaultMarginColour));
+    SetMarginType(NumberMargin, wxSTC_MARGIN_NUMBER);
+    SetMarginMask(NumberMargin, 0);
+    SetMarginType(FoldMargin, wxSTC_MARGIN_SYMBOL);
+    SetMarginMask(FoldMargin, wxSTC_MASK_FOLDERS);
+    SetMarginWidth(FoldMargin, FoldMarginWidth);
+    SetMarginSensitive(FoldMargin, true);
+    SetFoldFlags(wxSTC_FOLDFLAG_LINEAFTER_CONTRACTED);
+    FoldDisplayTextSetStyle(wxSTC_FOLDDISPLAYTEXT_BOXED);
+    const struct {
+        int number;
+        int symbol;
+    } folders[] = {
+        {wxSTC_MARKNUM_FOLDEROPEN, wxSTC_MARK_BOXMINUS},     {wxSTC_MARKNUM_FOLDER, wxSTC_MARK_BOXPLUS},
+        {wxSTC_MARKNUM_FOLDERSUB, wxSTC_MARK_VLINE},         {wxSTC_MARKNUM_FOLDERTAIL, wxSTC_MARK_LCORNER},
+        {wxSTC_MARKNUM_FOLDEREND, wxSTC_MARK_BOXPLUSCONNECTED}, {wxSTC_MARKNUM_FOLDEROPENMID, wxSTC_MARK_BOXMINUSCONNECTED},
+        {wxSTC_MARKNUM_FOLDERMIDTAIL, wxSTC_MARK_TCORNER},
+    };
+    for (const auto& folder : folders)
+        MarkerDefine(folder.number, folder.symbol, *wxWHITE, wxColour(128, 128, 128));
+
+    for (int priority = 0; priority < LineColorPriorities; ++priority) {
+        for (int slot = 0; slot < LineColorMarkersPerPriority; ++slot)
+            MarkerDefine(FirstLineColorMarker + priority * LineColorMarkersPerPriority + slot, wxSTC_MARK_BACKGROUND);
+    }
+
+    SetMouseDwellTime(DwellMilliseconds);
+    SetEditFont(GetFont());
+}
+
+// ---- Markers ----------------------------------------------------------------------------
+
+void CScriptTextCtrl::DefineMarkerImages()
+{
+    const int height = TextHeight(0);
+    RGBAImageSetWidth(MARKER_MARGIN_WIDTH);
+    RGBAImageSetHeight(height);
+    const auto stop = SquareImage(MARKER_MARGIN_WIDTH, height, 6, StopLineColour);
+    MarkerDefineRGBAImage(StopLineMarker, stop.data());
+    m_bBreakpointsShown = !m_bHideBreakpoints;
+    const auto square = SquareImage(MARKER_MARGIN_WIDTH, height, 3, BreakpointColour);
+    if (m_bBreakpointsShown)
+        MarkerDefineRGBAImage(BreakpointMarker, square.data());
+    else
+        MarkerDefine(BreakpointMarker, wxSTC_MARK_EMPTY);
+}
+
+void CScriptTextCtrl::ApplyBreakpointVisibility()
+{
+    if (m_bBreakpointsShown != !m_bHideBreakpoints)
+        DefineMarkerImages();
+}
+
+void CScriptTextCtrl::RedrawMarkerArea()
+{
+    ApplyBreakpointVisibility();
+    Refresh();
+}
+
+void CScriptTextCtrl::OnPaint(wxPaintEvent& event)
+{
+    // The editor switches the squares by writing m_bHideBreakpoints; the paint shows it.
+    ApplyBreakpointVisibility();
+    event.Skip();
+}
+
+void CScriptTextCtrl::ShowBreakpointMarkers()
+{
+    MarkerDeleteAll(BreakpointMarker);
+    const int lines = GetLineCount();
+    for (int line : m_Breakpoints) {
+        if (line < lines)
+            MarkerAdd(line, BreakpointMarker);
+    }
+}
+
+int CScriptTextCtrl::ToggleMarker(int line, unsigned type)
+{
+    if (line < 0)
+        line = GetCurrentLine();
+    if (type == MARKER_BREAKPOINT) {
+        const bool added = m_Breakpoints.insert(line).second;
+        if (!added)
+            m_Breakpoints.erase(line);
+        ShowBreakpointMarkers();
+        return added ? 1 : 0;
+    }
+    if (type == MARKER_STOP_LINE) {
+        if (MarkerGet(line) & (1 << StopLineMarker)) {
+            MarkerDelete(line, StopLineMarker);
+            return 0;
+        }
+        MarkerAdd(line, StopLineMarker);
+        return 1;
+    }
+    return 0;
+}
+
+bool CScriptTextCtrl::HasMarker(int line, unsigned type)
+{
+    if (line < 0)
+        line = GetCurrentLine();
+    if (type & MARKER_BREAKPOINT && m_Breakpoints.count(line))
+        return true;
+    const int marks = MarkerGet(line);
+    if (type & MARKER_STOP_LINE && marks & (1 << StopLineMarker))
+        return true;
+    return std::any_of(m_LineColors.begin(), m_LineColors.end(), [&](const LineColorMarker& marker) {
+        return (marker.type & type) && (marks & (1 << marker.number));
+    });
+}
+
+bool CScriptTextCtrl::DeleteMarkers(int line, unsigned mask)
+{
+    if (line < 0)
+        line = GetCurrentLine();
+    bool any = false;
+    if (mask & MARKER_BREAKPOINT && m_Breakpoints.erase(line)) {
+        ShowBreakpointMarkers();
+        any = true;
+    }
+    const int marks = MarkerGet(line);
+    if (mask & MARKER_STOP_LINE && marks & (1 << StopLineMarker)) {
+        MarkerDelete(line, StopLineMarker);
+        any = true;
+    }
+    for (const LineColorMarker& marker : m_LineColors) {
+        if ((marker.type & mask) && (marks & (1 << marker.number))) {
+            MarkerDelete(line, marker.number);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void CScriptTextCtrl::DeleteAllMarkers(unsigned mask)
+{
+    if (mask & MARKER_BREAKPOINT) {
+        m_Breakpoints.clear();
+        MarkerDeleteAll(BreakpointMarker);
+    }
+    if (mask & MARKER_STOP_LINE)
+        MarkerDeleteAll(StopLineMarker);
+    for (const LineColorMarker& marker : m_LineColors) {
+        if (marker.type & mask)
+            MarkerDeleteAll(marker.number);
+    }
+    Refresh();
+}
+
+void CScriptTextCtrl::SetLineColor(int line, uint32_t colour, unsigned type, int priority)
+{
+    if (line < 0)
+        line = GetCurrentLine();
+    priority = std::clamp(priority, 0, LineColorPriorities - 1);
+    auto marker = std::find_if(m_LineColors.begin(), m_LineColors.end(), [&](const LineColorMarker& known) {
+        return known.type == type && known.colour == colour && known.priority == priority;
+    });
+    if (marker == m_LineColors.end()) {
+        const int used = static_cast<int>(std::count_if(m_LineColors.begin(), m_LineColors.end(),
+                                                        [&](const LineColorMarker& known) { return known.priority == priority; }));
+        // More colours of one priority than marker numbers: the last number is used again.
+        const int number = FirstLineColorMarker + priority * LineColorMarkersPerPriority +
+                           std::min(used, LineColorMarkersPerPriority - 1);
+        MarkerSetBackground(number, ColourOf(colour));
+        marker = m_LineColors.insert(m_LineColors.end(), {type, colour, priority, number});
+    }
+    if (!(MarkerGet(line) & (1 << marker->number)))
+        MarkerAdd(line, marker->number);
+}
+
+void CScriptTextCtrl::SetMarkerMarginColor(uint32_t colour) { SetMarginBackground(MarkerMargin, ColourOf(colour)); }
+
+int CScriptTextCtrl::ToggleBreakpoint()
+{
+    const int line = GetCurrentLine();
+    if (ToggleMarker(line, MARKER_BREAKPOINT)) {
+        SetLineColor(line, BREAKPOINT_LINE_COLOR, MARKER_BREAKPOINT_COLOR, 1);
+        return 1;
+    }
+    DeleteMarkers(line, MARKER_BREAKPOINT_COLOR);
+    DeleteMarkers(line, MARKER_STOP_LINE_COLOR);
+    return 0;
+}
+
+bool CScriptTextCtrl::RemoveBreakpoint(int line)
+{
+    if (line < 0)
+        line = GetCurrentLine();
+    if (!m_Breakpoints.count(line))
+        return false;
+    ToggleMarker(line, MARKER_BREAKPOINT);
+    DeleteMarkers(line, MARKER_BREAKPOINT_COLOR);
+    return true;
+}
+
+void CScriptTextCtrl::GetBreakpointLines(std::vector<int>& lines) const
+{
+    lines.assign(m_Breakpoints.begin(), m_Breakpoints.end());
+}
+
+void CScriptTextCtrl::OnModified(wxStyledTextEvent& event)
+{
+    // The control moves markers with their text; break points stay on their line numbers.
+    if (event.GetLinesAdded() != 0) {
+        ShowBreakpointMarkers();
+        UpdateLineNumberWidth();
+    }
+    event.Skip();
+}
+
+// ---- Mouse ------------------------------------------------------------------------------
+
+int CScriptTextCtrl::LineAtPoint(const wxPoint& point)
+{
+    return LineFromPosition(PositionFromPoint(point));
+}
+
+void CScriptTextCtrl::MoveCaretToLineAt(const wxPoint& point)
+{
+    // A press in the marker margin puts the caret at the start of that line, without the line
+    // selection the control would make there.
+    SetFocus();
+    GotoPos(PositionFromLine(LineAtPoint(point)));
+}
+
+void CScriptTextCtrl::OnLeftDown(wxMouseEvent& event)
+{
+    if (InMarkerMargin(event.GetPosition())) {
+        MoveCaretToLineAt(event.GetPosition());
+        return;
+    }
+    if (event.ControlDown()) {
+        const int position = PositionFromPoint(event.GetPosition());
+        if (const auto link = LinkAt(position)) {
+            // An argument list to the desktop's opener, never a shell command.
+            m_pLauncher->Open(*link);
+            return;
+        }
+    }
+    event.Skip();
+}
+
+void CScriptTextCtrl::OnLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!m_bHideBreakpoints && InMarkerMargin(event.GetPosition()))
+        ToggleBreakpoint();
+}
+
+void CScriptTextCtrl::OnLeftDoubleClick(wxMouseEvent& event)
+{
+    // The two releases of a double click toggle as well: three toggles, one net change.
+    if (!InMarkerMargin(event.GetPosition())) {
+        event.Skip();
+        return;
+    }
+    if (!m_bHideBreakpoints)
+        ToggleBreakpoint();
+    MoveCaretToLineAt(event.GetPosition());
+}
+
+// ---- Colouring and folding ----------------------------------------------------------------
+
+bool CScriptTextCtrl::LoadSettingsFromText(std::string_view text)
+{
+    m_Settings.LoadSettingsFromText(text);
+    m_Outline.emplace(m_Settings.m_Outline);
+    DefineStyles(true);
+    Restyle();
+    return true;
+}
+
+void CScriptTextCtrl::SetWordColor(const std::string& word, uint32_t colour, bool caseSensitive)
+{
+    m_Settings.SetWordColor(word, colour, NO_COLOR, caseSensitive);
+    Restyle();
+}
+
+bool CScriptTextCtrl::RemoveWordColor(const std::string& word)
+{
+    const bool removed = m_Settings.RemoveWordColor(word);
+    if (removed)
+        Restyle();
+    return removed;
+}
+
+int CScriptTextCtrl::RemoveWordsOfColor(uint32_t colour)
+{
+    const int removed = m_Settings.RemoveWordsOfColor(colour);
+    if (removed)
+        Restyle();
+    return removed;
+}
+
+void CScriptTextCtrl::Restyle()
+{
+    // Everything is unstyled again; what comes into view is styled before it is painted.
+    StartStyling(0);
+    Refresh();
+}
+
+void CScriptTextCtrl::UpdateOutline()
+{
+    if (GetLineCount() > 0)
+        StyleLines(LineFromPosition(GetEndStyled()), GetLineCount() - 1);
+}
+
+void CScriptTextCtrl::DefineStyles(bool all)
+{
+    const std::vector<StyleColors>& styles = m_Styler.Styles();
+    if (all) {
+        StyleSetForeground(wxSTC_STYLE_DEFAULT, m_Settings.m_clrText == NO_COLOR ? *wxBLACK : ColourOf(m_Settings.m_clrText));
+        StyleSetBackground(wxSTC_STYLE_DEFAULT, m_Settings.m_clrBack == NO_COLOR ? *wxWHITE : ColourOf(m_Settings.m_clrBack));
+        StyleClearAll();
+        if (m_Settings.m_clrSelText != NO_COLOR)
+            SetSelForeground(true, ColourOf(m_Settings.m_clrSelText));
+        if (m_Settings.m_clrSelBack != NO_COLOR)
+            SetSelBackground(true, ColourOf(m_Settings.m_clrSelBack));
+        m_nDefinedStyles = 1;
+    }
+    for (int style = m_nDefinedStyles; style < static_cast<int>(styles.size()); ++style) {
+        const StyleColors& colors = styles[style];
+        if (colors.color != NO_COLOR)
+            StyleSetForeground(style, ColourOf(static_cast<uint32_t>(colors.color)));
+        if (colors.backColor != NO_COLOR)
+            StyleSetBackground(style, ColourOf(static_cast<uint32_t>(colors.backColor)));
+        StyleSetUnderline(style, colors.link);
+    }
+    m_nDefinedStyles = std::max(m_nDefinedStyles, static_cast<int>(styles.size()));
+}
+
+void CScriptTextCtrl::StyleLines(int firstLine, int lastLine)
+{
+    int packed = firstLine > 0 ? GetLineState(firstLine - 1) : 0;
+    int colourState = ColourState(packed);
+    int outlineState = OutlineState(packed);
+    int depth = Depth(packed);
+    const int start = PositionFromLine(firstLine);
+    const int end = GetLineEndPosition(lastLine);
+    const wxCharBuffer bytes = GetTextRangeRaw(start, end);
+    const std::string_view text(bytes.data(), end - start);
+
+    std::vector<uint8_t> styles;
+    size_t at = 0;
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const size_t feed = std::min(text.find('\n', at), text.size());
+        const std::string_view lineText = text.substr(at, feed - at);
+        colourState = m_Styler.StyleLine(lineText, colourState, styles);
+        const int lineStart = start + static_cast<int>(at);
+        StartStyling(lineStart);
+        if (!styles.empty())
+            SetStyleBytes(static_cast<int>(styles.size()), reinterpret_cast<char*>(styles.data()));
+        // The line end takes plain text.
+        const int nextLine = line + 1 < GetLineCount() ? PositionFromLine(line + 1) : GetLength();
+        if (nextLine > lineStart + static_cast<int>(styles.size()))
+            SetStyling(nextLine - lineStart - static_cast<int>(styles.size()), SyntaxStyler::DefaultStyle);
+
+        const LineOutline outline = m_Outline->ScanLine(lineText, depth, outlineState);
+        int level = wxSTC_FOLDLEVELBASE + outline.depthStart;
+        if (outline.depthEnd > outline.depthStart)
+            level |= wxSTC_FOLDLEVELHEADERFLAG;
+        if (GetFoldLevel(line) != level)
+            SetFoldLevel(line, level);
+        depth = outline.depthEnd;
+        outlineState = outline.state;
+        SetLineState(line, PackState(colourState, outlineState, depth));
+        at = feed + 1;
+    }
+    DefineStyles(false);
+}
+
+void CScriptTextCtrl::OnStyleNeeded(wxStyledTextEvent& event)
+{
+    const int firstLine = LineFromPosition(GetEndStyled());
+    const int lastLine = LineFromPosition(std::min(event.GetPosition(), GetLength()));
+    StyleLines(firstLine, lastLine);
+}
+
+void CScriptTextCtrl::OnMarginClick(wxStyledTextEvent& event)
+{
+    if (event.GetMargin() != FoldMargin)
+        return;
+    // Folding needs the levels of the lines below the view too.
+    UpdateOutline();
+    const int line = LineFromPosition(event.GetPosition());
+    if (!(GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG))
+        return;
+    const LineOutline outline = m_Outline->ScanLine(LineBytes(line), 0, 0);
+    const std::string replace = outline.openedType >= 0 ? m_Settings.m_Outline.blockTypes[outline.openedType].replace : "";
+    if (replace.empty())
+        ToggleFold(line);
+    else
+        ToggleFoldShowText(line, wxString::FromUTF8(replace));
+}
+
+// ---- Text, font, links, tips --------------------------------------------------------------
+
+void CScriptTextCtrl::SetScriptText(const wxString& text) { SetText(WithLineFeeds(text)); }
+
+void CScriptTextCtrl::SetEditFont(const wxFont& font)
+{
+    StyleSetFont(wxSTC_STYLE_DEFAULT, const_cast<wxFont&>(font));
+    DefineStyles(true);
+    StyleSetFont(wxSTC_STYLE_LINENUMBER, const_cast<wxFont&>(font));
+    DefineMarkerImages();
+    m_nLineNumberDigits = 0;
+    UpdateLineNumberWidth();
+    Restyle();
+}
+
+void CScriptTextCtrl::UpdateLineNumberWidth()
+{
+    const int digits = static_cast<int>(std::to_string(std::max(GetLineCount(), 1)).size());
+    if (digits == m_nLineNumberDigits)
+        return;
+    m_nLineNumberDigits = digits;
+    const int width = TextWidth(wxSTC_STYLE_LINENUMBER, "_" + wxString(digits, '9')) + 4;
+    SetMarginWidth(NumberMargin, std::max(MinNumberMarginWidth, width));
+}
+
+std::string CScriptTextCtrl::LineBytes(int line)
+{
+    const int start = PositionFromLine(line);
+    const int end = GetLineEndPosition(line);
+    const wxCharBuffer bytes = GetTextRangeRaw(start, end);
+    return std::string(bytes.data(), end - start);
+}
+
+std::optional<std::string> CScriptTextCtrl::LinkAt(int position)
+{
+    if (position < 0 || position >= GetLength())
+        return std::nullopt;
+    const int line = LineFromPosition(position);
+    const std::string text = LineBytes(line);
+    const auto link = m_Styler.FindLinkAt(text, position - PositionFromLine(line));
+    if (!link)
+        return std::nullopt;
+    return text.substr(link->start, link->end - link->start);
+}
+
+void CScriptTextCtrl::OnDwellStart(wxStyledTextEvent& event)
+{
+    const int position = event.GetPosition();
+    if (position < 0)
+        return;
+    if (const auto link = LinkAt(position)) {
+        CallTipShow(position, wxString::FromUTF8(*link) + "\nCTRL + click to follow link");
+        return;
+    }
+    // Over a collapsed block: the text it hides.
+    const int line = LineFromPosition(position);
+    if ((GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) && !GetFoldExpanded(line)) {
+        const int last = std::min(GetLastChild(line, -1), line + MaxTipLines);
+        wxString hidden;
+        for (int child = line + 1; child <= last; ++child)
+            hidden += GetLine(child);
+        hidden.Trim();
+        if (!hidden.empty())
+            CallTipShow(position, hidden);
+    }
+}
+
+void CScriptTextCtrl::OnDwellEnd(wxStyledTextEvent&)
+{
+    if (CallTipActive())
+        CallTipCancel();
+}
+
+void CScriptTextCtrl::OnReadOnlyModifyAttempt(wxStyledTextEvent&) { wxBell(); }

@@ -1,0 +1,197 @@
+// The script text control as the user meets it: break points toggled by clicks in the margin
+// and kept on their line numbers while typing, the colours of the shipped settings on screen,
+// and links followed with Ctrl and a click.
+#include "editor/text/ScriptTextCtrl.h"
+#include "res/TextResources.h"
+#include "tests/fakes/FakeLauncher.h"
+#include "tests/support/PointerInput.h"
+#include "tests/support/RenderedPixels.h"
+#include "tests/support/WxTestMain.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+namespace {
+
+using testsupport::InkColour;
+using testsupport::IsNear;
+using testsupport::PixelAt;
+
+constexpr const char* Script =
+    "// a comment\n"
+    "print \"some text\"\n"
+    "for i = 1 to 3\n"
+    "  print i\n"
+    "next\n"
+    "// see http://example.org/help\n";
+
+class ScriptTextCtrlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "Script", wxPoint(30, 30), wxSize(700, 400));
+        text = new CScriptTextCtrl(frame, 1);
+        text->SetEditFont(wxFont(wxFontInfo(11).Family(wxFONTFAMILY_TELETYPE)));
+        text->LoadSettingsFromText(*FindTextResource(EDITOR_XML_SETTINGS, IDR_EDITOR_XML_SETTINGS));
+        auto launcher = std::make_unique<FakeLauncher>();
+        launches = launcher.get();
+        text->SetLauncher(std::move(launcher));
+        text->SetScriptText(Script);
+        text->m_bHideBreakpoints = false;
+        frame->Show();
+        ASSERT_TRUE(testsupport::WaitUntilPlaced(text));
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        testsupport::PumpUntil([] { return wxTopLevelWindows.empty(); }, 2000);
+    }
+
+    // Client point in the middle of a line's height, at x.
+    wxPoint OnLine(int x, int line) const
+    {
+        return wxPoint(x, text->PointFromPosition(text->PositionFromLine(line)).y + text->TextHeight(line) / 2);
+    }
+    std::vector<int> Breakpoints() const
+    {
+        std::vector<int> lines{99};
+        text->GetBreakpointLines(lines);
+        return lines;
+    }
+    bool Click(int x, int line, testsupport::Clicks clicks = testsupport::Clicks::Single)
+    {
+        return testsupport::ClickAt(sim, text, OnLine(x, line), clicks);
+    }
+    wxImage Screen() const
+    {
+        text->Refresh();
+        text->Update();
+        return testsupport::GrabScreen(wxRect(text->GetScreenPosition(), text->GetClientSize()));
+    }
+
+    wxFrame* frame = nullptr;
+    CScriptTextCtrl* text = nullptr;
+    FakeLauncher* launches = nullptr;
+    wxUIActionSimulator sim;
+};
+
+TEST_F(ScriptTextCtrlTest, ClicksInTheMarginToggleBreakPoints)
+{
+    EXPECT_EQ(Breakpoints(), std::vector<int>{});
+    ASSERT_TRUE(Click(15, 2));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{2}; }));
+    EXPECT_TRUE(text->HasMarker(2, MARKER_BREAKPOINT_COLOR));
+    EXPECT_EQ(text->GetCurrentLine(), 2);
+
+    // x = 16 is the line numbers' margin; the next click shows the event has been handled.
+    ASSERT_TRUE(Click(16, 3));
+    ASSERT_TRUE(Click(0, 4));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{2, 4}; }));
+
+    // A double click toggles three times: once in all.
+    ASSERT_TRUE(Click(5, 1, testsupport::Clicks::Double));
+    ASSERT_TRUE(Click(5, 4));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{1, 2}; }));
+    EXPECT_FALSE(text->HasMarker(4, MARKER_BREAKPOINT_COLOR));
+
+    // Hidden break points stay, and clicks change nothing.
+    text->m_bHideBreakpoints = true;
+    ASSERT_TRUE(Click(5, 3));
+    ASSERT_TRUE(Click(200, 5));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetCurrentLine() == 5; }));
+    text->m_bHideBreakpoints = false;
+    ASSERT_TRUE(Click(5, 0));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{0, 1, 2}; }));
+}
+
+TEST_F(ScriptTextCtrlTest, TypingAboveABreakPointKeepsItsLineNumber)
+{
+    text->GotoLine(3);
+    ASSERT_EQ(text->ToggleBreakpoint(), 1);
+    text->SetFocus();
+    text->GotoPos(0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->HasFocus(); }));
+    sim.Text("x = 1");
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetLineCount() == 8; }));
+    EXPECT_EQ(text->GetLine(0), "x = 1\n");
+    EXPECT_EQ(Breakpoints(), std::vector<int>{3});
+    // The pale line colour moves with its text; the square stays on line 3.
+    EXPECT_TRUE(text->HasMarker(4, MARKER_BREAKPOINT_COLOR));
+    EXPECT_FALSE(text->HasMarker(3, MARKER_BREAKPOINT_COLOR));
+    const wxImage screen = Screen();
+    EXPECT_EQ(PixelAt(screen, 8, OnLine(0, 3).y), 0x0000FFu);
+    EXPECT_NE(PixelAt(screen, 8, OnLine(0, 4).y), 0x0000FFu);
+
+    // Deleting the break point's line keeps the break point.
+    text->DeleteRange(text->PositionFromLine(3), text->PositionFromLine(4) - text->PositionFromLine(3));
+    EXPECT_EQ(Breakpoints(), std::vector<int>{3});
+    EXPECT_TRUE(text->HasMarker(3, MARKER_BREAKPOINT));
+
+    // Switching one off on the stop line takes the stop colour, not the stop square.
+    text->ToggleMarker(3, MARKER_STOP_LINE);
+    text->SetLineColor(3, 0x7575FF, MARKER_STOP_LINE_COLOR, 2);
+    text->GotoLine(3);
+    EXPECT_EQ(text->ToggleBreakpoint(), 0);
+    EXPECT_FALSE(text->HasMarker(3, MARKER_STOP_LINE_COLOR));
+    EXPECT_TRUE(text->HasMarker(3, MARKER_STOP_LINE));
+    EXPECT_FALSE(text->RemoveBreakpoint(3));
+}
+
+TEST_F(ScriptTextCtrlTest, ShowsTheSettingsColoursAndTheSquares)
+{
+    text->GotoLine(2);
+    text->ToggleBreakpoint();
+    text->GotoLine(4);
+    text->ToggleMarker(4, MARKER_STOP_LINE);
+    text->m_bHideBreakpoints = true;  // the stop square shows all the same
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return PixelAt(Screen(), 8, OnLine(0, 4).y) == 0x0000BEu; }));
+    EXPECT_NE(PixelAt(Screen(), 8, OnLine(0, 2).y), 0x0000FFu);
+    text->m_bHideBreakpoints = false;
+    const wxImage screen = Screen();
+    EXPECT_EQ(PixelAt(screen, 8, OnLine(0, 2).y), 0x0000FFu);
+
+    // Ink of the text between two positions on a line.
+    auto ink = [&](int line, int from, int to) {
+        const int start = text->PositionFromLine(line);
+        const wxPoint left = text->PointFromPosition(start + from);
+        const wxPoint right = text->PointFromPosition(start + to);
+        const wxRect rect(left.x, left.y, right.x - left.x, text->TextHeight(line));
+        // The break-point line has its own background.
+        return InkColour(screen, rect, PixelAt(screen, right.x + 2, left.y + 1));
+    };
+    EXPECT_TRUE(IsNear(ink(0, 0, 12), 0x008000));   // comment: dark green
+    EXPECT_TRUE(IsNear(ink(1, 0, 5), 0xFF0000));    // print: blue
+    EXPECT_TRUE(IsNear(ink(1, 6, 17), 0x0000FF));   // the string: red
+    EXPECT_TRUE(IsNear(ink(2, 0, 3), 0xFF0000));    // for
+    EXPECT_TRUE(IsNear(ink(2, 4, 5), 0x000000));    // i: plain
+    EXPECT_EQ(PixelAt(screen, text->GetClientSize().x - 30, OnLine(0, 2).y), BREAKPOINT_LINE_COLOR);
+}
+
+TEST_F(ScriptTextCtrlTest, CtrlAndAClickFollowALink)
+{
+    const int start = text->PositionFromLine(5) + 10;
+    EXPECT_EQ(text->LinkAt(start), "http://example.org/help");
+    EXPECT_FALSE(text->LinkAt(text->PositionFromLine(5) + 2));
+    const wxPoint point = text->PointFromPosition(start);
+    ASSERT_TRUE(testsupport::PointAt(sim, text, wxPoint(point.x + 2, point.y + text->TextHeight(5) / 2)));
+    sim.KeyDown(WXK_CONTROL);
+    sim.MouseClick();
+    sim.KeyUp(WXK_CONTROL);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !launches->calls.empty(); }));
+    EXPECT_EQ(launches->calls.at(0).kind, FakeLaunchCall::Kind::Open);
+    EXPECT_EQ(launches->calls.at(0).target, "http://example.org/help");
+}
+
+TEST_F(ScriptTextCtrlTest, KeepsLineFeedsAndFoldsBlocks)
+{
+    text->SetScriptText("a\r\nb\rc\n");
+    EXPECT_EQ(text->GetText(), "a\nb\nc\n");
+    text->SetScriptText(Script);
+    text->UpdateOutline();
+    EXPECT_TRUE(text->GetFoldLevel(2) & wxSTC_FOLDLEVELHEADERFLAG);
+    EXPECT_EQ(text->GetLastChild(2, -1), 4);
+    EXPECT_FALSE(text->GetFoldLevel(1) & wxSTC_FOLDLEVELHEADERFLAG);
+}
+
+}  // namespace
