@@ -4,7 +4,8 @@
 // own X connection and sends the macro's first key with XTest. A listener on a connection of
 // its own timestamps the key's XInput2 raw press as it arrives. Each press is fed once the run
 // before it has ended. With the macro's name shown, the run first waits until the UI thread
-// has shown it. Needs an X display: bench/key-latency runs it on a private one.
+// has shown it. The floor beside them: a key sent with XTest on a connection already open, as
+// the same listener sees it. Needs an X display: bench/key-latency runs it on a private one.
 #include "bench/ToolkitBench.h"
 #include "core/engine/PadwrightDlg.h"
 #include "platform/x11/RawKeyRecorder.h"
@@ -17,6 +18,11 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+
+// After the other headers: the X headers define None and Bool as macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -67,6 +73,15 @@ private:
     std::condition_variable m_arrived;
     std::vector<Clock::time_point> m_arrivals;
 };
+
+void ReportLatencies(benchmark::State& state, std::vector<double> latencies)
+{
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["presses"] = static_cast<double>(latencies.size());
+    state.counters["median_us"] = latencies[latencies.size() / 2];
+    state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+    state.counters["max_us"] = latencies.back();
+}
 
 // Arg 0: no name on screen; 1: the name is shown first.
 void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
@@ -128,13 +143,44 @@ void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
         state.SkipWithError("a press did not reach the X server as a key event");
         return;
     }
-    std::sort(latencies.begin(), latencies.end());
-    state.counters["presses"] = static_cast<double>(latencies.size());
-    state.counters["median_us"] = latencies[latencies.size() / 2];
-    state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
-    state.counters["max_us"] = latencies.back();
+    ReportLatencies(state, std::move(latencies));
+}
+
+// What no macro can beat: the same key sent with XTest on an open connection, one at a time.
+void BM_XTestKeyFloor(benchmark::State& state)
+{
+    KeyArrivals arrivals;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display || !arrivals.Start()) {
+        state.SkipWithError("no X display with raw key events (run it through bench/key-latency)");
+        if (display)
+            XCloseDisplay(display);
+        return;
+    }
+    const unsigned keycode = XKeysymToKeycode(display, XK_a);
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        for (int press = 1; press <= kPresses; ++press) {
+            const Clock::time_point sent = Clock::now();
+            XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+            XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+            XFlush(display);
+            const std::optional<Clock::time_point> arrived = arrivals.WaitFor(static_cast<std::size_t>(press));
+            if (!arrived)
+                break;
+            latencies.push_back(Microseconds(*arrived - sent));
+        }
+    }
+    arrivals.Stop();
+    XCloseDisplay(display);
+    if (latencies.size() != static_cast<std::size_t>(kPresses)) {
+        state.SkipWithError("an XTest key did not reach the listener");
+        return;
+    }
+    ReportLatencies(state, std::move(latencies));
 }
 
 }  // namespace
 
+BENCHMARK(BM_XTestKeyFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoteOnToFirstKeyEvent)->ArgName("name_shown")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "platform/system/UiDispatcher.h"
 #include "platform/midi/VirtualMidiService.h"
 #include "platform/ui/WxUiDispatcher.h"
+#include "tests/fakes/FakeMainDialogView.h"
 #include "tests/fakes/FakeProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -75,12 +76,15 @@ void BM_NoteOnToDispatch(benchmark::State& state)
     const platform::MidiPortInfo pad {"Pad Controller", 0x0036, 0x1235, 0x0100};
     const auto input = midi.Plug(platform::MidiDirection::Input, pad);
     FakeProfile profile;
+    // The dispatch drops what arrives while the dialog has no window.
+    FakeMainDialogView view;
 
     std::vector<double> latencies;
     bool complete = false;
     bool allRight = false;
     for (auto _ : state) {
         TimedDlg dlg(MainDialogServices {profile, midi});
+        dlg.AttachView(view);
         dlg.m_MacroSet.AddOrUpdateDevice(L"Pad Controller#003612350100", L"Pad Controller", -1);
         dlg.EnumerateMidiDevices(1);
 
@@ -102,6 +106,7 @@ void BM_NoteOnToDispatch(benchmark::State& state)
         for (std::size_t event = 0; event < dlg.arrivals.size(); ++event)
             latencies.push_back(Microseconds(dlg.arrivals[event] - fed[event]));
         dlg.CloseMidiInputs();
+        dlg.DetachView();
     }
     platform::InstallUiDispatcher(nullptr);
 

@@ -64,10 +64,15 @@ const CStopEvent& CStopEvent::Never()
 
 CThread::~CThread()
 {
-    if (m_hThread.joinable()) {
-        m_StopEvent.Request();
-        m_hThread.join();
+    if (!m_hThread.joinable())
+        return;
+    m_StopEvent.Request();
+    {
+        std::lock_guard lock(m_endLock);
+        m_bQuit = true;
     }
+    m_startRequested.notify_all();
+    m_hThread.join();
 }
 
 bool CThread::Start()
@@ -79,9 +84,19 @@ bool CThread::Start()
     // Marked running before the thread exists, so that a run that ends at once can never
     // leave the mark behind.
     m_bRunning = true;
+    {
+        std::lock_guard lock(m_endLock);
+        m_bStartRequested = true;
+    }
+    if (m_hThread.joinable()) {
+        m_startRequested.notify_one();
+        return true;
+    }
     try {
         m_hThread = std::thread(&CThread::ThreadEntry, this);
     } catch (const std::system_error&) {
+        std::lock_guard lock(m_endLock);
+        m_bStartRequested = false;
         m_bRunning = false;
         return false;
     }
@@ -106,16 +121,23 @@ bool CThread::WaitWhileRunning(int milliseconds)
 
 void CThread::ThreadEntry()
 {
-    Run();
-    {
-        std::lock_guard lock(m_endLock);
+    std::unique_lock lock(m_endLock);
+    for (;;) {
+        m_startRequested.wait(lock, [this] { return m_bStartRequested || m_bQuit; });
+        // A start not yet taken when the object goes is not run: the derived part is gone.
+        if (m_bQuit)
+            return;
+        m_bStartRequested = false;
+        lock.unlock();
+        Run();
+        lock.lock();
         m_bRunning = false;
+        m_ended.notify_all();
     }
-    m_ended.notify_all();
 }
 
 void CThread::Join()
 {
-    if (m_hThread.joinable())
-        m_hThread.join();
+    std::unique_lock lock(m_endLock);
+    m_ended.wait(lock, [this] { return !m_bRunning.load(); });
 }

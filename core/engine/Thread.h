@@ -51,26 +51,29 @@ private:
     std::shared_ptr<Waker::State> m_state;
 };
 
+// Runs Run on a thread of its own, one run at a time. The thread is made at the first start and
+// then waits for the next one: a start costs a wake-up instead of a new thread, which is what a
+// pad press waits for before its first key.
 class CThread {
 public:
     // How long Stop waits for the run body to return.
     static constexpr int kStopWaitMs = 3000;
 
     CThread() = default;
-    // A derived class stops its thread in its own destructor, before its members go; this
-    // one only joins a thread that is still there.
+    // A derived class stops its run in its own destructor, before its members go; this one
+    // ends the waiting thread.
     virtual ~CThread();
     CThread(const CThread&) = delete;
     CThread& operator=(const CThread&) = delete;
 
-    // Starts Run on a new thread, stopping a previous one first; false when no thread could
-    // be made. The thread counts as running from before it starts until Run has returned.
+    // Starts Run on the thread, stopping a previous run first; false when no thread could be
+    // made. The thread counts as running from before the run starts until Run has returned.
     virtual bool Start();
     // Requests the stop, wakes every wait of the run and waits up to kStopWaitMs for Run to
     // return; true when it has. A run that takes longer is left to finish on its own (its
-    // waits end at once now) and is joined by Join, the next Start or the destructor.
+    // waits end at once now) and is waited for by Join, the next Start or the destructor.
     virtual bool Stop();
-    // Waits until the thread has ended (at once when there is none).
+    // Waits until the run has ended (at once when none runs).
     void Join();
 
     // The running test of the dispatch: a plain read, any thread.
@@ -92,5 +95,8 @@ private:
     CStopEvent m_StopEvent;
     std::mutex m_endLock;
     std::condition_variable m_ended;
+    std::condition_variable m_startRequested;
+    bool m_bStartRequested = false;  // under m_endLock
+    bool m_bQuit = false;            // under m_endLock: the thread ends
     std::thread m_hThread;  // last: it goes first
 };

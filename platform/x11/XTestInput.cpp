@@ -67,7 +67,20 @@ XTestInput::XTestInput(std::unique_ptr<X11Connection> connection)
     : m_connection(std::move(connection)), m_keymap(m_connection->GetDisplay()), m_lender(m_connection->GetDisplay())
 {
     // Our input must get through even while another client holds the server.
-    XTestGrabControl(m_connection->GetDisplay(), True);
+    Display* display = m_connection->GetDisplay();
+    XTestGrabControl(display, True);
+    // A keyboard-extension server tells of a new layout by its own events only, and only to a
+    // client that asked for them.
+    int opcode = 0;
+    int errorBase = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    int eventBase = 0;
+    constexpr unsigned kChanges = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    if (XkbQueryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor) &&
+        XkbSelectEvents(display, XkbUseCoreKbd, kChanges, kChanges))
+        m_nKeyboardEventBase = eventBase;
+    FindShiftKeycode();
 }
 
 XTestInput::~XTestInput()
@@ -84,12 +97,24 @@ XTestInput::~XTestInput()
 
 void XTestInput::RefreshKeymap()
 {
+    // Reading the map is a round trip to the server, paid before the first key of every batch
+    // when done each time: it is read again only when the server said that it changed (or
+    // each time when it cannot say).
     Display* display = m_connection->GetDisplay();
+    bool changed = m_nKeyboardEventBase < 0;
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        changed = changed || event.type == MappingNotify || event.type == m_nKeyboardEventBase;
     }
+    if (!changed)
+        return;
     m_keymap.Reload();
+    FindShiftKeycode();
+}
+
+void XTestInput::FindShiftKeycode()
+{
     m_shiftKeycode = m_keymap.FindKeycode(XK_Shift_L, 0);
     if (m_shiftKeycode == 0)
         m_shiftKeycode = m_keymap.FindKeycode(XK_Shift_R, 0);

@@ -38,9 +38,10 @@ private:
 
     explicit XTestInput(std::unique_ptr<X11Connection> connection);
 
-    // Drops the events the server sends every client (keyboard map changes) and reads the
-    // map again, so that a layout switched meanwhile is seen.
+    // Drops the events the server sends every client and reads the map again when one of them
+    // told of a change, so that a layout switched meanwhile is seen.
     void RefreshKeymap();
+    void FindShiftKeycode();
     std::vector<Stroke> PlanStrokes(std::wstring_view text) const;
     std::vector<int> SpareKeycodes() const;
     // Lends the key codes to the symbols (symbol -> key code), waits until the server has them.
@@ -56,6 +57,7 @@ private:
     X11Keymap m_keymap;
     X11KeyLender m_lender;
     int m_shiftKeycode = 0;
+    int m_nKeyboardEventBase = -1;  // the keyboard extension's event code; -1 without it
     std::set<int> m_keysDown;  // pressed by SendKeys and not released yet
 };
 

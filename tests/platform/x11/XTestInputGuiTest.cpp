@@ -219,6 +219,19 @@ TEST_F(XTestInputTest, FollowsTheKeyboardLayout)
     ASSERT_EQ(std::system("setxkbmap us"), 0);
 }
 
+// The player keeps its input from run to run: a layout switched between two presses is seen.
+TEST_F(XTestInputTest, FollowsALayoutSwitchedWhileTheInputLasts)
+{
+    RunInputThread([&](platform::KeyboardInput& input) {
+        input.SendKeys(std::vector<KeyRecord>{Down(0x59), Up(0x59)});
+        ASSERT_EQ(std::system("setxkbmap de"), 0);
+        input.SendKeys(std::vector<KeyRecord>{Down(0x59), Up(0x59)});
+        ASSERT_EQ(std::system("setxkbmap us"), 0);
+        input.SendKeys(std::vector<KeyRecord>{Down(0x59), Up(0x59)});
+    });
+    EXPECT_TRUE(TextBecomes(L"yyy")) << m_text->GetValue().utf8_str();
+}
+
 TEST_F(XTestInputTest, TypesLettersAsTheyAreWithCapsLockOn)
 {
     SendBatches({{Down(0x14), Up(0x14)}});
