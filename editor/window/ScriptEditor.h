@@ -1,0 +1,161 @@
+// The script editor and debugger: the window in which the user writes one Vexlo Script, runs it
+// in test mode, debugs it with break points, single steps and the variables view, and accepts
+// it into a Script command. The caller builds it, fills the public fields and runs DoModal; on
+// OK it reads m_strScript and copies the interpreter's last compile into the command.
+//
+// Runs happen on the user-interface thread inside RunScript: the interpreter calls back between
+// statements, and the editor then lets the toolkit dispatch what is waiting, so Terminate, the
+// menu and the window stay alive during a run. A window with a real menu bar, run modally: the
+// caller's windows are disabled and a nested event loop runs until OK or Cancel.
+//
+// The class is split by responsibility: ScriptEditor.cpp (window, modal loop, OK, Cancel,
+// close, idle timer), ScriptEditorRun.cpp (runs, debug mode, break points, build commands),
+// ScriptEditorVariables.cpp (the variables view), ScriptEditorCatalogue.cpp (the catalogue).
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBasic;
+class CGridListBox;
+class CLock;
+class ScriptTextStandIn;
+class OutputStandIn;
+class wxButton;
+class wxGUIEventLoop;
+class wxPanel;
+class wxTextCtrl;
+
+namespace platform {
+class MidiService;
+}
+
+class CScriptEditor : public wxFrame {
+public:
+    explicit CScriptEditor(wxWindow* parent);
+    ~CScriptEditor() override;
+
+    // Shows the editor and returns wxID_OK or wxID_CANCEL once it ends. The fields below must
+    // be set first.
+    int DoModal();
+
+    // ---- Set by the caller -------------------------------------------------------------------
+    CBasic* m_pBasic = nullptr;       // the main dialog's interpreter: required, not owned
+    std::wstring m_strScript;         // in: the text to show (empty: the start text); out on OK
+    wxWindow* m_pMainWnd = nullptr;   // the main window, for the slider helper
+    int m_nTriggerCode = 0;           // of the macro being edited: presets MIDInote
+    std::wstring m_strDeviceId;       // of the macro's device; kept
+    int m_nMidiOutDevice = -1;        // output port of SendMIDI test sends; -1 none
+    // Held while the editor is open, so that no macro run uses the interpreter meanwhile; null
+    // where no macro runs (tests).
+    CLock* m_pBasicLock = nullptr;
+    platform::MidiService* m_pMidiService = nullptr;  // of the output port; null: nothing is sent
+
+    // ---- State -------------------------------------------------------------------------------
+    bool IsRunInProgress() const { return m_bInRun; }
+    bool IsPaused() const { return m_bPaused; }
+    // True once the editor holds the interpreter; until then nothing runs.
+    bool HoldsInterpreter() const { return m_bHoldsInterpreter; }
+    // OK accepts the text only when it is the text of the last run without error.
+    bool IsOkEnabled() const { return m_bOkEnabled; }
+
+    // ---- Runs and debugging (ScriptEditorRun.cpp) ----------------------------------------------
+    void RunScript(bool bResume, bool bStep);
+    void SetDebugMode(bool bOn);
+    void OnRunScript();
+    void OnDebugMode();
+    void OnContinue();
+    void OnStep();
+    void OnToggleBreakpoint();
+    void OnClearBreakpoints();
+    void OnBuildTerminate();
+    // Asks the run in progress to stop after its current statement.
+    void TerminateRequest();
+
+    // ---- The variables view (ScriptEditorVariables.cpp) ------------------------------------
+    void FillVariableList(const std::wstring& arrayName);
+    void AssignVariableFromEdit();
+
+    // ---- The catalogue (ScriptEditorCatalogue.cpp) -------------------------------------------
+    void FillLanguageCatalogue();
+    void InsertCatalogueEntry(int row);
+
+    // ---- Text ----------------------------------------------------------------------------------
+    std::wstring GetScriptText() const;
+    // Puts a whole new text in (New, Open, an example): OK goes off until it has run cleanly,
+    // and a paused run is dropped.
+    void ReplaceScriptText(const std::wstring& text);
+    void PrintBanner();
+
+    // Controls, made in Create; they belong to the window.
+    ScriptTextStandIn* m_pEditCtrl = nullptr;
+    OutputStandIn* m_pOutputWnd = nullptr;
+    CGridListBox* m_VariableList = nullptr;
+    CGridListBox* m_CatalogueList = nullptr;
+    wxTextCtrl* m_AssignEdit = nullptr;
+    wxButton* m_btnRun = nullptr;
+    wxButton* m_btnTerminate = nullptr;
+    wxButton* m_btnOpenSaveFolder = nullptr;
+    wxButton* m_btnOk = nullptr;
+    wxButton* m_btnCancel = nullptr;
+
+protected:
+    template <void (CScriptEditor::*Handler)()>
+    void OnButton(wxCommandEvent&)
+    {
+        (this->*Handler)();
+    }
+
+    bool Create();
+    void DoDataExchange();
+    // "empty.script" from the per-user or the program's Scripts folder, else "//My Script".
+    static std::wstring StartText();
+    void ReleaseInterpreter();
+    void OnHoldTimer(wxTimerEvent& event);
+    void OnSaveAndExit();
+    bool IsTextOfLastCleanRun() const;
+    void OnInitDialog();
+    void EndModal(int result);
+
+    void OnBnClickedOk();
+    void OnBnClickedCancel();
+    void OnClose(wxCloseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnVariableSelChange(wxCommandEvent& event);
+    void OnVariableDblClk(wxCommandEvent& event);
+    void OnCatalogueDblClk(wxCommandEvent& event);
+    // Tries to take the interpreter; true once it is held.
+    bool TryHoldInterpreter();
+    void EnableOk(bool enable);
+    // Between two statements of a run: lets the toolkit dispatch what is waiting, at most every
+    // few milliseconds so that it costs the run little.
+    void PumpDuringRun();
+    // After a run that failed or paused: the stop line marked, the caret on it.
+    void MarkStopLine();
+    void UpdateRunControls(wxUpdateUIEvent& event);
+
+    wxWindow* m_pParent = nullptr;
+    wxPanel* m_pPanel = nullptr;
+    bool m_bDebugMode = false;
+    bool m_bPaused = false;
+    bool m_bInRun = false;
+    bool m_bBlinkCursor = true;
+    bool m_bHoldsInterpreter = false;
+    bool m_bOkEnabled = false;
+    // The text of the last run that ended without error: what OK accepts.
+    std::string m_strCleanText;
+    wxTimer m_IdleTimer;
+    wxTimer m_HoldTimer;  // retries taking the interpreter while a macro run holds it
+    std::unique_ptr<wxGUIEventLoop> m_pModalLoop;
+    int m_nModalResult = 0;
+    int m_nPumpCountdown = 0;
+    std::chrono::steady_clock::time_point m_NextPump;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,221 @@
+// Runs and debugging: the run driver with its pause and error marking, debug mode, break
+// points, Step, Continue and Terminate.
+#include "editor/window/ScriptEditor.h"
+
+#include "editor/host/ScriptEditorHost.h"
+#include "editor/window/OutputStandIn.h"
+#include "editor/window/ScriptTextStandIn.h"
+#include "platform/files/NumberText.h"
+#include "platform/files/TextEncoding.h"
+#include "res/ScriptEditorTemplate.h"
+#include "script/interpreter/Basic.h"
+
+#include <wx/evtloop.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+
+namespace {
+
+// The run calls back after every statement; the clock is read only every so many statements,
+// and the toolkit is let in at most this often: often enough to feel immediate, rarely enough
+// to cost a fast loop little.
+constexpr int kStatementsPerClockRead = 64;
+constexpr auto kPumpInterval = std::chrono::milliseconds(20);
+
+}  // namespace
+
+void CScriptEditor::PumpDuringRun()
+{
+    if (--m_nPumpCountdown > 0)
+        return;
+    m_nPumpCountdown = kStatementsPerClockRead;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_NextPump)
+        return;
+    m_NextPump = now + kPumpInterval;
+    // YieldFor, not Yield: the run may itself have started inside a yield (a click handled
+    // while something else was waiting), and the window must stay alive all the same.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_ALL);
+}
+
+void CScriptEditor::RunScript(bool bResume, bool bStep)
+{
+    // One run at a time: a second one (a key or menu reaching here during a run) is refused,
+    // and nothing runs before the editor holds the interpreter.
+    if (m_bInRun || !m_bHoldsInterpreter)
+        return;
+    m_IdleTimer.Stop();
+    bResume = bResume && m_bPaused;
+    bStep = bStep && m_bDebugMode;
+    if (m_bDebugMode) {
+        if (bResume)
+            m_pOutputWnd->SetStatusText(L" ");
+        else
+            m_pOutputWnd->ClearStatusText();
+    }
+
+    m_btnTerminate->Show();
+    m_btnRun->Hide();
+    EnableOk(false);
+    m_btnCancel->Disable();
+    m_pEditCtrl->SetSavePoint();
+    const std::vector<int> breakLines = m_bDebugMode ? m_pEditCtrl->GetBreakpointLines() : std::vector<int>();
+    m_bPaused = false;
+    m_bBlinkCursor = true;
+    m_pOutputWnd->m_bCursorOn = false;
+    if (!bResume)
+        m_pOutputWnd->Clear();
+    m_pEditCtrl->RemoveStopMarkers();
+    if (!bResume) {
+        m_pBasic->Reset();
+        // A macro run in between would have left its own host functions.
+        RegisterScriptEditorHostFunctions(*m_pBasic);
+    }
+
+    const std::string runText = platform::WideToNarrow(GetScriptText());
+    std::string text = runText;
+    g_bDisplayTextUsed = 0;
+    m_pBasic->m_pOutputWnd = m_pOutputWnd;
+    // The text the run compiles is the text on screen: nobody may change it until the run ends.
+    m_bInRun = true;
+    m_pEditCtrl->SetReadOnly(true);
+    m_nPumpCountdown = kStatementsPerClockRead;
+    m_NextPump = std::chrono::steady_clock::now() + kPumpInterval;
+    m_pBasic->Run(text, [this] { PumpDuringRun(); }, &breakLines, bResume, bStep);
+    m_pEditCtrl->SetReadOnly(false);
+    m_bInRun = false;
+
+    const int kind = m_pBasic->m_LastError.kind;
+    if (kind != BASIC_ERR_NONE && m_pBasic->m_nErrorLine >= 1) {
+        MarkStopLine();
+        if (kind == BASIC_BREAK_POINT || kind == BASIC_STEP_POINT) {
+            // Inside a called function the break point would stop every later call as well.
+            if (m_pBasic->m_pChild)
+                m_pEditCtrl->RemoveBreakpoint(m_pEditCtrl->GetStopLine());
+            m_bPaused = true;
+        } else {
+            m_pBasic->OutputText(">\a12,01Script terminated due to Error", true, true);
+        }
+    }
+    FillVariableList(L"");
+    if (kind == BASIC_ERR_NONE) {
+        EnableOk(true);
+        m_strCleanText = runText;
+        m_pEditCtrl->SetSavePoint();
+        if (m_pBasic->m_nWarnings > 0)
+            m_pBasic->OutputText(platform::CFormat(">\a07,01%d Warning(s)", m_pBasic->m_nWarnings), true, true);
+    }
+    m_btnOpenSaveFolder->Show(m_pBasic->m_bFileWritten);
+    m_btnTerminate->Hide();
+    m_btnRun->Show();
+    m_btnCancel->Enable();
+    m_IdleTimer.Start();
+}
+
+void CScriptEditor::MarkStopLine()
+{
+    int line = m_pBasic->m_nErrorLine - 1;
+    if (line >= m_pEditCtrl->GetLineCount())
+        line = line - 1;
+    line = std::max(line, 0);
+    m_pEditCtrl->RemoveStopMarkers();
+    m_pEditCtrl->EnsureVisible(line);
+    m_pEditCtrl->GotoLine(line);
+    m_pEditCtrl->MarkStopLine(line);
+    if (m_pBasic->m_nErrorValue >= 2)
+        m_pEditCtrl->ColourSecondLine(m_pBasic->m_nErrorValue - 1);
+}
+
+void CScriptEditor::SetDebugMode(bool bOn)
+{
+    if (bOn) {
+        m_bDebugMode = true;
+        m_pEditCtrl->SetMarginColour(0xDEDEF7);
+        m_pEditCtrl->HideBreakpoints(false);
+        m_bPaused = false;
+        m_btnRun->SetLabel(L"Start Debugging");
+        return;
+    }
+    m_bDebugMode = false;
+    m_pOutputWnd->ClearStatusText();
+    // A paused run goes on to its end, without stopping, and the console keeps its text.
+    if (m_bPaused)
+        RunScript(true, false);
+    m_pEditCtrl->SetMarginColour(0xE6E6E6);
+    m_pEditCtrl->HideBreakpoints(true);
+    m_btnRun->SetLabel(L"Compile && Run");
+}
+
+void CScriptEditor::OnRunScript() { RunScript(false, false); }
+
+void CScriptEditor::OnDebugMode() { SetDebugMode(!m_bDebugMode); }
+
+void CScriptEditor::OnContinue()
+{
+    if (m_bPaused)
+        RunScript(true, false);
+}
+
+void CScriptEditor::OnStep()
+{
+    if (m_bPaused)
+        RunScript(true, true);
+}
+
+void CScriptEditor::OnToggleBreakpoint()
+{
+    if (m_bDebugMode)
+        m_pEditCtrl->ToggleBreakpoint();
+}
+
+void CScriptEditor::OnClearBreakpoints()
+{
+    m_pEditCtrl->RemoveAllBreakpoints();
+    if (m_bPaused) {
+        m_pOutputWnd->ClearStatusText();
+        RunScript(true, false);
+    }
+}
+
+void CScriptEditor::OnBuildTerminate()
+{
+    TerminateRequest();
+    if (!m_bPaused)
+        return;
+    // The paused run is dropped; the next fresh run starts over.
+    m_bPaused = false;
+    SetDebugMode(false);
+    m_pBasic->OutputText(">\a12,01Script Terminated", true, true);
+}
+
+void CScriptEditor::TerminateRequest()
+{
+    // The request is shared with every function call of the run.
+    if (m_bHoldsInterpreter)
+        m_pBasic->Terminate();
+}
+
+void CScriptEditor::UpdateRunControls(wxUpdateUIEvent& event)
+{
+    switch (event.GetId()) {
+    case CommandWindowId(ID_BUILD_RUN_SCRIPT):
+        event.Enable(m_btnRun->IsShown() && m_bHoldsInterpreter);
+        break;
+    case CommandWindowId(ID_BUILD_TERMINATE):
+        event.Enable(m_btnTerminate->IsShown() || m_bPaused);
+        break;
+    case CommandWindowId(ID_BUILD_DEBUG_MODE):
+        event.Check(m_bDebugMode);
+        break;
+    case CommandWindowId(ID_BUILD_CONTINUE):
+    case CommandWindowId(ID_BUILD_STEP):
+        event.Enable(m_bPaused);
+        break;
+    case CommandWindowId(ID_BUILD_TOGGLE_BREAKPOINT):
+        event.Enable(m_bDebugMode);
+        break;
+    default:
+        break;
+    }
+}

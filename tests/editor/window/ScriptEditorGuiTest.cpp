@@ -1,0 +1,398 @@
+// The script editor as a person uses it: typed text, clicks on its buttons, margin and lists,
+// menu keys, the window manager's close, while scripts run, pause, fail and end.
+#include "editor/window/ScriptEditor.h"
+
+#include "core/engine/Lock.h"
+#include "editor/host/ScriptEditorHost.h"
+#include "editor/window/OutputStandIn.h"
+#include "editor/window/ScriptTextStandIn.h"
+#include "platform/files/TextEncoding.h"
+#include "res/ScriptEditorTemplate.h"
+#include "script/interpreter/Basic.h"
+#include "tests/fakes/RecordingConsole.h"
+#include "tests/fakes/UserFiles.h"
+#include "tests/support/RenderedPixels.h"
+#include "tests/support/WxTestMain.h"
+#include "ui/controls/GridListBox.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The editor with what a test needs to see of it.
+class TestableEditor : public CScriptEditor {
+public:
+    using CScriptEditor::CScriptEditor;
+    using CScriptEditor::EndModal;
+    bool Ended() const { return m_nModalResult != 0; }
+};
+
+std::wstring Plain(const std::wstring& line)
+{
+    return platform::NarrowToWide(RecordingConsole::StripColours(platform::WideToNarrow(line)));
+}
+
+class ScriptEditorTest : public testing::Test, protected UserFiles {
+protected:
+    // Opens the editor on the text and runs the body inside its modal loop, as soon as the
+    // window is up and has the focus; returns what the editor ended with. A body that leaves
+    // the editor open has it cancelled; a test that hangs is ended by a guard and fails.
+    int Open(const std::wstring& text, const std::function<void()>& body, CLock* basicLock = nullptr)
+    {
+        TestableEditor window(nullptr);
+        window.m_pBasic = &basic;
+        window.m_pBasicLock = basicLock;
+        window.m_strScript = text;
+        window.m_nTriggerCode = 2060;
+        editor = &window;
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ADD_FAILURE() << "the test did not end the editor in time";
+            basic.Terminate();
+            window.EndModal(wxID_CANCEL);
+        });
+        guard.StartOnce(90000);
+        wxTheApp->CallAfter([&] {
+            if (!testsupport::PumpUntil([&] { return window.IsShownOnScreen() && window.IsActive(); }, 20000))
+                ADD_FAILURE() << "the editor did not come up";
+            testsupport::PumpFor(200);
+            body();
+            if (!window.Ended())
+                window.EndModal(wxID_CANCEL);
+        });
+        const int result = window.DoModal();
+        editor = nullptr;
+        return result;
+    }
+
+    std::vector<std::wstring> ConsoleLines() const
+    {
+        std::vector<std::wstring> lines;
+        for (const std::wstring& line : editor->m_pOutputWnd->GetLines())
+            lines.push_back(Plain(line));
+        return lines;
+    }
+    bool ConsoleHas(const std::wstring& text) const
+    {
+        const auto lines = ConsoleLines();
+        return std::ranges::any_of(lines, [&](const std::wstring& line) { return line.find(text) != std::wstring::npos; });
+    }
+
+    // A click through the X server. No toolkit call, so timers may use it while a run pumps.
+    static void ClickAt(const wxPoint& point, int clicks = 1)
+    {
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime);
+        for (int i = 0; i < clicks; ++i) {
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        }
+        XFlush(display);
+    }
+    static wxPoint CentreOf(const wxWindow* window)
+    {
+        const wxRect rect = window->GetScreenRect();
+        return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+    }
+    void Click(const wxWindow* window) { ClickAt(CentreOf(window)); }
+    // The close box: the window manager is asked to close the window and sends its request.
+    static void CloseFromTheWindowManager(wxWindow* window)
+    {
+        GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+        Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = GDK_WINDOW_XID(gdkWindow);
+        event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(display);
+    }
+    // The screen point in the middle of a text line, at x pixels from the control's left.
+    wxPoint TextLinePoint(int line, int x) const
+    {
+        ScriptTextStandIn* text = editor->m_pEditCtrl;
+        const wxPoint client = text->PointFromPosition(text->PositionFromLine(line));
+        return text->ClientToScreen(wxPoint(x, client.y + text->TextHeight(line) / 2));
+    }
+    // The screen point of a grid list row, in the given column's cell.
+    static wxPoint RowPoint(CGridListBox* list, int row, int column)
+    {
+        list->ScrollToRow(row);
+        testsupport::PumpFor(50);
+        int x = 0;
+        for (int c = 0; c < column; ++c)
+            x += list->columnWidth[c];
+        const int top = (row - static_cast<int>(list->GetVisibleRowsBegin())) * list->rowHeight;
+        return list->ClientToScreen(wxPoint(x + 10, top + list->rowHeight / 2));
+    }
+    static int FindRow(CGridListBox* list, const std::wstring& name, std::wstring (CGridListBox::*text)(int) const)
+    {
+        for (int row = 0; row < list->GetCount(); ++row) {
+            if ((list->*text)(row) == name)
+                return row;
+        }
+        return -1;
+    }
+    // Clicks Run and waits until that run has ended or paused.
+    void RunAndWait()
+    {
+        constexpr int kNoRunYet = 12345;  // every run start replaces the last error record
+        basic.m_LastError.kind = kNoRunYet;
+        Click(editor->m_btnRun);
+        ASSERT_TRUE(testsupport::PumpUntil(
+            [&] { return basic.m_LastError.kind != kNoRunYet && !editor->IsRunInProgress() && editor->m_btnRun->IsShown(); },
+            30000));
+    }
+
+    CBasic basic;
+    TestableEditor* editor = nullptr;
+    wxUIActionSimulator sim;
+};
+
+TEST_F(ScriptEditorTest, ACleanRunEnablesOkAndAnyEditTakesItAway)
+{
+    const int result = Open(L"x = 6 * 7\nprintln \"x is \", x\n", [&] {
+        EXPECT_FALSE(editor->IsOkEnabled());
+        EXPECT_FALSE(editor->m_btnOk->IsEnabled());
+        RunAndWait();
+        EXPECT_TRUE(ConsoleHas(L">Script Started"));
+        EXPECT_TRUE(ConsoleHas(L"x is 42"));
+        EXPECT_TRUE(ConsoleHas(L">Script Ended OK"));
+        EXPECT_TRUE(editor->m_btnOk->IsEnabled());
+        EXPECT_EQ(basic.m_nMIDINote, 60) << "a release macro's note";
+        EXPECT_EQ(basic.m_nMIDIValue, 100);
+
+        // One typed character: OK goes off at the next tick of the editor's timer.
+        ClickAt(TextLinePoint(1, 200));
+        testsupport::PumpFor(100);
+        sim.Char('z');
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !editor->m_btnOk->IsEnabled(); }, 5000));
+        {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            wxTEST_DIALOG(editor->ProcessWindowEvent(ok), wxExpectModal<wxMessageDialog>(wxID_OK));
+        }
+        EXPECT_FALSE(editor->Ended()) << "a changed text is not accepted";
+
+        // A whole new text (New, Open, an example) has not run.
+        RunAndWait();
+        ASSERT_TRUE(editor->m_btnOk->IsEnabled());
+        editor->ReplaceScriptText(L"x = 1\n");
+        EXPECT_FALSE(editor->m_btnOk->IsEnabled());
+
+        RunAndWait();
+        ASSERT_TRUE(editor->m_btnOk->IsEnabled());
+        Click(editor->m_btnOk);
+        testsupport::PumpUntil([&] { return editor->Ended(); }, 5000);
+    });
+    ASSERT_EQ(result, wxID_OK);
+    EXPECT_EQ(editor, nullptr);
+    CBasicTokenizer tokens;
+    basic.CopyCompiledTokens(&tokens);
+    EXPECT_TRUE(tokens.IsListInUse()) << "the macro gets the compile of the accepted text";
+}
+
+TEST_F(ScriptEditorTest, WaitsForAMacroRunThatHoldsTheInterpreter)
+{
+    CLock basicLock;
+    basicLock.lock();  // a macro run under way when the editor opens
+    basic.m_Variables["fromMacro"] = _Variable{};
+    Open(L"x = 1\n", [&] {
+        EXPECT_FALSE(editor->HoldsInterpreter());
+        EXPECT_TRUE(ConsoleHas(L"Waiting for the running macro to end"));
+        Click(editor->m_btnRun);
+        testsupport::PumpFor(300);
+        EXPECT_FALSE(ConsoleHas(L"Script Started")) << "nothing runs on an interpreter a macro uses";
+        EXPECT_EQ(basic.m_Variables.count("fromMacro"), 1u);
+
+        basicLock.unlock();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->HoldsInterpreter(); }));
+        EXPECT_FALSE(basicLock.try_lock()) << "held for as long as the editor is open";
+        RunAndWait();
+        EXPECT_TRUE(editor->m_btnOk->IsEnabled());
+    }, &basicLock);
+    EXPECT_TRUE(basicLock.try_lock()) << "given back when the editor ends";
+    basicLock.unlock();
+}
+
+TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
+{
+    Open(L"a = 1\nb = Twice(a)\nc = 3\nend\nfunction Twice(n)\n  return n * 2\n", [&] {
+        EXPECT_EQ(editor->m_btnRun->GetLabelText(), "Compile & Run");
+        ClickAt(TextLinePoint(1, 8));
+        testsupport::PumpFor(200);
+        EXPECT_TRUE(editor->m_pEditCtrl->GetBreakpointLines().empty()) << "break points need debug mode";
+
+        wxCommandEvent debugMode(wxEVT_MENU, CommandWindowId(ID_BUILD_DEBUG_MODE));
+        editor->ProcessWindowEvent(debugMode);
+        EXPECT_EQ(editor->m_btnRun->GetLabelText(), "Start Debugging");
+        ClickAt(TextLinePoint(1, 8));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->GetBreakpointLines() == std::vector<int>{1}; }));
+
+        RunAndWait();
+        ASSERT_TRUE(editor->IsPaused());
+        EXPECT_EQ(Plain(editor->m_pOutputWnd->GetStatusText()), L" Break Point on line: 2 ");
+        EXPECT_EQ(editor->m_pEditCtrl->GetStopLine(), 1);
+        EXPECT_FALSE(editor->m_btnOk->IsEnabled());
+        // The stop line in its colour on the screen; the picture is kept for a look.
+        testsupport::PumpFor(300);
+        const wxRect text = editor->m_pEditCtrl->GetScreenRect();
+        const wxImage shot = testsupport::GrabScreen(editor->GetScreenRect());
+        EXPECT_GT(testsupport::CountPixels(testsupport::GrabScreen(text), wxRect(0, 0, text.width, text.height), 0x7575FF),
+                  100);
+        wxImage::AddHandler(new wxPNGHandler);
+        EXPECT_TRUE(shot.SaveFile("script-editor-paused.png", wxBITMAP_TYPE_PNG));
+
+        // A break point in the function, F8 goes on to it: the view shows the call's variables,
+        // and the break point goes (it would stop every later call too).
+        ClickAt(TextLinePoint(5, 8));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->GetBreakpointLines().size() == 2; }));
+        sim.Char(WXK_F8);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->IsPaused() && editor->m_pEditCtrl->GetStopLine() == 5; }));
+        EXPECT_EQ(Plain(editor->m_pOutputWnd->GetStatusText()).rfind(L" Break Point on line: 6 ", 0), 0u);
+        EXPECT_EQ(editor->m_pEditCtrl->GetBreakpointLines(), std::vector<int>{1});
+        const int n = FindRow(editor->m_VariableList, L"n", &CGridListBox::GetRowText2);
+        ASSERT_GE(n, 0) << "the view shows the function's variables";
+        EXPECT_EQ(editor->m_VariableList->GetRowText3(n), L"1");
+
+        // F11: a single step, out of the function and over its calling line.
+        sim.Char(WXK_F11);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->IsPaused() && editor->m_pEditCtrl->GetStopLine() == 2; }))
+            << editor->IsPaused() << " " << editor->m_pEditCtrl->GetStopLine();
+        EXPECT_EQ(Plain(editor->m_pOutputWnd->GetStatusText()), L" Step Debug paused on line: 3 ");
+
+        sim.Char(WXK_F8);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_btnOk->IsEnabled(); }));
+        EXPECT_FALSE(editor->IsPaused());
+        EXPECT_TRUE(ConsoleHas(L">Script Ended OK"));
+        EXPECT_EQ(basic.m_Variables.at("b").iValue, 2);
+        EXPECT_EQ(basic.m_Variables.at("c").iValue, 3);
+    });
+}
+
+TEST_F(ScriptEditorTest, TerminateEndsAnEndlessLoopAndTheWindowStays)
+{
+    Open(L"SETTIMEOUT_MS = -1\nagain:\ngoto again\n", [&] {
+        // Pressed while the loop runs: a timer, since the test itself waits below the run.
+        wxTimer press;
+        press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (editor->IsRunInProgress() && editor->m_btnTerminate->IsShown())
+                Click(editor->m_btnTerminate);
+            else
+                press.StartOnce(100);
+        });
+        press.StartOnce(300);
+        RunAndWait();
+        EXPECT_TRUE(ConsoleHas(L"Script has been terminated"));
+        EXPECT_TRUE(ConsoleHas(L">Script terminated due to Error"));
+        EXPECT_FALSE(editor->Ended());
+        EXPECT_TRUE(editor->IsShown());
+        EXPECT_TRUE(editor->m_btnCancel->IsEnabled());
+    });
+}
+
+TEST_F(ScriptEditorTest, ClosingDuringARunOnlyStopsItTheNextCloseEndsTheEditor)
+{
+    const int result = Open(L"SETTIMEOUT_MS = -1\nagain:\ngoto again\n", [&] {
+        wxTimer close;
+        close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (editor->IsRunInProgress())
+                CloseFromTheWindowManager(editor);
+            else
+                close.StartOnce(100);
+        });
+        close.StartOnce(300);
+        RunAndWait();
+        EXPECT_TRUE(ConsoleHas(L"Script has been terminated"));
+        EXPECT_FALSE(editor->Ended());
+        CloseFromTheWindowManager(editor);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return editor->Ended(); }));
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+}
+
+TEST_F(ScriptEditorTest, ARuntimeErrorMarksItsLine)
+{
+    Open(L"x = 1\ny = 2\nthrow \"bad\"\nz = 3\n", [&] {
+        RunAndWait();
+        EXPECT_EQ(editor->m_pEditCtrl->GetStopLine(), 2);
+        EXPECT_EQ(editor->m_pEditCtrl->GetCurrentLine(), 2);
+        EXPECT_TRUE(ConsoleHas(L">Error on line: 3"));
+        EXPECT_TRUE(ConsoleHas(L">Script terminated due to Error"));
+        EXPECT_FALSE(editor->m_btnOk->IsEnabled());
+    });
+}
+
+TEST_F(ScriptEditorTest, VariablesViewShowsGlobalsAndLocalsAndTakesTypedAssignments)
+{
+    Open(L"GLB_runs = GLB_runs + 1\na = 1\nlong = \"" + std::wstring(80, L'q') + L"\"\n", [&] {
+        RunAndWait();
+        CGridListBox* list = editor->m_VariableList;
+        const int globals = FindRow(list, L"GLobal Variables", &CGridListBox::GetRowText2);
+        const int locals = FindRow(list, L"Local Variables", &CGridListBox::GetRowText2);
+        const int runs = FindRow(list, L"GLB_runs", &CGridListBox::GetRowText2);
+        const int a = FindRow(list, L"a", &CGridListBox::GetRowText2);
+        ASSERT_TRUE(globals == 0 && runs > globals && locals > runs && a > locals) << globals << runs << locals << a;
+        EXPECT_EQ(list->GetRowText3(runs), L"1");
+
+        // A row's text is only a display: Enter on it untouched changes nothing.
+        const int longRow = FindRow(list, L"long", &CGridListBox::GetRowText2);
+        ClickAt(RowPoint(list, longRow, 3));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->GetValue().StartsWith("long = \"qqq"); }));
+        Click(editor->m_AssignEdit);
+        testsupport::PumpFor(100);
+        sim.Char(WXK_RETURN);
+        testsupport::PumpFor(200);
+        EXPECT_EQ(basic.m_Variables.at("long").text, std::string(80, 'q'));
+
+        // Typed: a = 7 and Enter.
+        ClickAt(RowPoint(list, a, 3));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->GetValue() == "a = 1"; }));
+        Click(editor->m_AssignEdit);
+        testsupport::PumpFor(100);
+        sim.Char(WXK_END);
+        sim.Char(WXK_BACK);
+        sim.Char('7');
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return basic.m_Variables.at("a").iValue == 7; }));
+        EXPECT_EQ(editor->m_VariableList->GetRowText3(FindRow(editor->m_VariableList, L"a", &CGridListBox::GetRowText2)),
+                  L"7");
+        EXPECT_FALSE(editor->Ended()) << "Enter in the box does not end the editor";
+    });
+}
+
+TEST_F(ScriptEditorTest, ACatalogueDoubleClickInsertsTheExample)
+{
+    Open(L"", [&] {
+        EXPECT_EQ(editor->m_pEditCtrl->GetText(), "//My Script\n");
+        CGridListBox* list = editor->m_CatalogueList;
+        EXPECT_EQ(list->GetCount(), 86);
+        editor->m_pEditCtrl->DocumentEnd();
+        const int throwRow = FindRow(list, L"throw", &CGridListBox::GetRowText1);
+        ClickAt(RowPoint(list, throwRow, 1), 2);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->GetText().Contains("throw"); }));
+        EXPECT_EQ(editor->m_pEditCtrl->GetText(), "//My Script\nthrow \"I had enough\"");
+
+        ClickAt(RowPoint(list, 0, 1), 2);
+        testsupport::PumpFor(300);
+        EXPECT_EQ(editor->m_pEditCtrl->GetText(), "//My Script\nthrow \"I had enough\"") << "a header inserts nothing";
+    });
+}
+
+}  // namespace
