@@ -12,6 +12,7 @@
 #include "tests/fakes/RecordingConsole.h"
 #include "tests/fakes/UserFiles.h"
 #include "tests/support/RenderedPixels.h"
+#include "tests/support/WindowManagerClose.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/controls/GridListBox.h"
 
@@ -19,7 +20,6 @@
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/msgdlg.h>
@@ -109,21 +109,6 @@ protected:
         return {rect.x + rect.width / 2, rect.y + rect.height / 2};
     }
     void Click(const wxWindow* window) { ClickAt(CentreOf(window)); }
-    // The close box: the window manager is asked to close the window and sends its request.
-    static void CloseFromTheWindowManager(wxWindow* window)
-    {
-        GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
-        Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = GDK_WINDOW_XID(gdkWindow);
-        event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = CurrentTime;
-        event.xclient.data.l[1] = 2;
-        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        XFlush(display);
-    }
     // The screen point in the middle of a text line, at x pixels from the control's left.
     wxPoint TextLinePoint(int line, int x) const
     {
@@ -313,7 +298,7 @@ TEST_F(ScriptEditorTest, ClosingDuringARunOnlyStopsItTheNextCloseEndsTheEditor)
         wxTimer close;
         close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (editor->IsRunInProgress())
-                CloseFromTheWindowManager(editor);
+                testsupport::CloseFromTheWindowManager(editor);
             else
                 close.StartOnce(100);
         });
@@ -321,7 +306,7 @@ TEST_F(ScriptEditorTest, ClosingDuringARunOnlyStopsItTheNextCloseEndsTheEditor)
         RunAndWait();
         EXPECT_TRUE(ConsoleHas(L"Script has been terminated"));
         EXPECT_FALSE(editor->Ended());
-        CloseFromTheWindowManager(editor);
+        testsupport::CloseFromTheWindowManager(editor);
         EXPECT_TRUE(testsupport::PumpUntil([&] { return editor->Ended(); }));
     });
     EXPECT_EQ(result, wxID_CANCEL);

@@ -8,6 +8,7 @@
 #include "platform/ui/ProfileValues.h"
 #include "res/MainDialogTemplate.h"
 #include "tests/fakes/UserFiles.h"
+#include "tests/support/WindowManagerClose.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/main/MainDialogWindow.h"
 
@@ -103,25 +104,7 @@ protected:
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return picked; }));
     }
-    // Alt+F4 asks the window manager to close the window, as the close box does.
-    // What the close box does: the window manager is asked to close the window (as pagers and
-    // task bars ask it), and it sends the window its delete request. No key or pointer is
-    // involved, so the window manager's key grabs cannot race the test.
-    void CloseFromTheWindowManager()
-    {
-        GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
-        Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = GDK_WINDOW_XID(gdkWindow);
-        event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = CurrentTime;
-        event.xclient.data.l[1] = 2;  // the request comes from a pager, not the program
-        XSendEvent(display, DefaultRootWindow(display), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        XFlush(display);
-    }
+    void CloseFromTheWindowManager() { testsupport::CloseFromTheWindowManager(window); }
     bool Ended() const { return window->GetEndResult().has_value(); }
     // Once the dialog ended, the window goes as the program's loop would make it go.
     void EndWindow()
