@@ -2,9 +2,9 @@
 
 #include "core/engine/Lock.h"
 #include "editor/host/ScriptEditorHost.h"
-#include "editor/window/OutputStandIn.h"
+#include "editor/model/ScriptFile.h"
+#include "editor/console/OutputWnd.h"
 #include "editor/window/ScriptTextStandIn.h"
-#include "platform/files/FileIo.h"
 #include "platform/files/NumberText.h"
 #include "platform/files/TextEncoding.h"
 #include "platform/files/UserDiffData.h"
@@ -171,7 +171,7 @@ void CScriptEditor::OnInitDialog()
     m_CatalogueList->rowNumbers = 0;
     m_CatalogueList->selectionFrame = 0;
 
-    m_pOutputWnd = new OutputStandIn;
+    m_pOutputWnd = new COutputWnd;
     m_pOutputWnd->CreateInPlace(platform::FindTemplateControl(*m_pPanel, IDC_OUTPUT_PLACEHOLDER), m_pPanel);
     platform::FindTemplateControl(*m_pPanel, IDC_TAB_STRIP_PLACEHOLDER)->Hide();
 
@@ -204,10 +204,8 @@ void CScriptEditor::OnInitDialog()
 std::wstring CScriptEditor::StartText()
 {
     const std::wstring path = CUserDiffData(L"Padwright", L"Scripts").FindFile(L"empty.script");
-    if (const auto bytes = path.empty() ? std::nullopt : platform::ReadWholeFile(path)) {
-        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        return platform::IsValidUtf8(text) ? platform::NarrowToWide(text) : platform::Cp1252ToWide(text);
-    }
+    if (const auto file = path.empty() ? std::nullopt : ReadScriptFile(path))
+        return file->text;
     return kStartText;
 }
 

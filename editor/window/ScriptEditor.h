@@ -25,7 +25,7 @@ class CBasic;
 class CGridListBox;
 class CLock;
 class ScriptTextStandIn;
-class OutputStandIn;
+class COutputWnd;
 class wxButton;
 class wxGUIEventLoop;
 class wxPanel;
@@ -94,7 +94,7 @@ public:
 
     // Controls, made in Create; they belong to the window.
     ScriptTextStandIn* m_pEditCtrl = nullptr;
-    OutputStandIn* m_pOutputWnd = nullptr;
+    COutputWnd* m_pOutputWnd = nullptr;
     CGridListBox* m_VariableList = nullptr;
     CGridListBox* m_CatalogueList = nullptr;
     wxTextCtrl* m_AssignEdit = nullptr;

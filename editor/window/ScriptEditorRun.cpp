@@ -3,7 +3,7 @@
 #include "editor/window/ScriptEditor.h"
 
 #include "editor/host/ScriptEditorHost.h"
-#include "editor/window/OutputStandIn.h"
+#include "editor/console/OutputWnd.h"
 #include "editor/window/ScriptTextStandIn.h"
 #include "platform/files/NumberText.h"
 #include "platform/files/TextEncoding.h"

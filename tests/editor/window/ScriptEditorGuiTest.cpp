@@ -4,7 +4,7 @@
 
 #include "core/engine/Lock.h"
 #include "editor/host/ScriptEditorHost.h"
-#include "editor/window/OutputStandIn.h"
+#include "editor/console/OutputWnd.h"
 #include "editor/window/ScriptTextStandIn.h"
 #include "platform/files/TextEncoding.h"
 #include "res/ScriptEditorTemplate.h"
