@@ -47,6 +47,15 @@ void CQuickBitmap::Create(int width, int height)
     m_nBitsPerPixel = 32;
 }
 
+void CQuickBitmap::Free()
+{
+    m_pHeader.reset();
+    m_pPixels.reset();
+    m_pShadow.reset();
+    m_nWidth = 0;
+    m_nHeight = 0;
+}
+
 void CQuickBitmap::CopyFrom(const CQuickBitmap& source)
 {
     if (source.IsEmpty() || &source == this)

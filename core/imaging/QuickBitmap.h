@@ -49,6 +49,9 @@ public:
     // becomes black with alpha 0. Nothing happens when the bitmap is empty or the rectangle is.
     void Crop(int left, int top, int right, int bottom);
 
+    // Frees the picture; the bitmap is empty again.
+    void Free();
+
     bool IsEmpty() const { return !m_pPixels || m_nWidth < 1 || m_nHeight < 1; }
 
     std::unique_ptr<BitmapInfoHeader> m_pHeader;

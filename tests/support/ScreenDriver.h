@@ -1,0 +1,158 @@
+// Helpers for tests that drive a window which holds a modal loop or the keyboard and pointer
+// grab: they work on X connections of their own, so a driver thread can use them while the
+// test's thread runs the window. Pictures shown by XBackdrop are painted by the X server itself
+// and are not windows of the program, so the program never hides them.
+#pragma once
+
+// GoogleTest first: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "core/imaging/ISImageEx.h"
+#include "platform/files/RgbPicture.h"
+#include "platform/x11/ScreenGrab.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+// Checks the condition every 20 ms until it holds or the time is up; returns the condition.
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Runs xdotool with the arguments (a person's moves, clicks and keys, through XTest) and says
+// whether it succeeded.
+inline bool Xdotool(const std::string& arguments)
+{
+    return std::system(("xdotool " + arguments).c_str()) == 0;
+}
+
+// Whether some client holds the pointer grab now.
+inline bool PointerIsGrabbed()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const int status = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
+                                    GrabModeAsync, None, None, CurrentTime);
+    if (status == GrabSuccess)
+        XUngrabPointer(display, CurrentTime);
+    XCloseDisplay(display);
+    return status == AlreadyGrabbed;
+}
+
+inline platform::RgbPicture Noise(int width, int height, unsigned seed)
+{
+    std::mt19937 random(seed);
+    platform::RgbPicture picture {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+    for (std::uint8_t& byte : picture.pixels)
+        byte = static_cast<std::uint8_t>(random());
+    return picture;
+}
+
+inline platform::RgbPicture Solid(int width, int height, std::uint32_t rgb)
+{
+    platform::RgbPicture picture {width, height, {}};
+    for (int pixel = 0; pixel < width * height; ++pixel) {
+        picture.pixels.push_back((rgb >> 16) & 0xFF);
+        picture.pixels.push_back((rgb >> 8) & 0xFF);
+        picture.pixels.push_back(rgb & 0xFF);
+    }
+    return picture;
+}
+
+// The screen's pixel as 0xRRGGBB; nothing when it cannot be read.
+inline std::optional<std::uint32_t> ScreenPixel(platform::ScreenGrab& grab, int x, int y)
+{
+    const std::optional<platform::RgbPicture> picture = grab.GrabArea({x, y, 1, 1});
+    if (!picture)
+        return std::nullopt;
+    return (picture->pixels[0] << 16) | (picture->pixels[1] << 8) | picture->pixels[2];
+}
+
+// Saves what the screen shows in the rectangle as a PNG file in the working folder and, when
+// PADWRIGHT_WRITE_FIXTURES=1, over the copy kept with the sources in tests/fixtures.
+inline void SaveScreenshot(const std::string& name, const platform::ScreenRect& rect)
+{
+    const std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+    std::optional<platform::RgbPicture> picture = grab ? grab->GrabArea(rect) : std::nullopt;
+    ASSERT_TRUE(picture);
+    CISImageEx image;
+    ASSERT_EQ(image.SetFromPicture(std::move(*picture)), 0);
+    ASSERT_EQ(image.SaveToFile(name), 0);
+    const char* write = std::getenv("PADWRIGHT_WRITE_FIXTURES");
+    const char* source = std::getenv("PADWRIGHT_SOURCE_DIR");
+    if (write && *write == '1' && source) {
+        ASSERT_EQ(image.SaveToFile(std::filesystem::path(source) / "tests/fixtures" / name), 0);
+    }
+}
+
+// A picture on the screen at a fixed place, above the managed windows, on a connection of its
+// own. The server paints it from a pixmap, so it needs no event loop.
+class XBackdrop {
+public:
+    XBackdrop(const platform::RgbPicture& picture, int x, int y) : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        const int screen = DefaultScreen(m_display);
+        const Window root = RootWindow(m_display, screen);
+        Visual* visual = DefaultVisual(m_display, screen);
+        const int depth = DefaultDepth(m_display, screen);
+        const Pixmap pixmap = XCreatePixmap(m_display, root, picture.width, picture.height, depth);
+        XImage* image = XCreateImage(m_display, visual, depth, ZPixmap, 0, nullptr, picture.width, picture.height, 32, 0);
+        image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * picture.height));
+        for (int row = 0; row < picture.height; ++row) {
+            for (int column = 0; column < picture.width; ++column) {
+                const std::uint8_t* rgb = picture.pixels.data() + (static_cast<std::size_t>(row) * picture.width + column) * 3;
+                XPutPixel(image, column, row, (static_cast<unsigned long>(rgb[0]) << 16) | (rgb[1] << 8) | rgb[2]);
+            }
+        }
+        GC gc = XCreateGC(m_display, pixmap, 0, nullptr);
+        XPutImage(m_display, pixmap, gc, image, 0, 0, 0, 0, picture.width, picture.height);
+        XFreeGC(m_display, gc);
+        XDestroyImage(image);
+
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixmap = pixmap;
+        m_window = XCreateWindow(m_display, root, x, y, picture.width, picture.height, 0, depth, InputOutput, visual,
+                                 CWOverrideRedirect | CWBackPixmap, &attributes);
+        XFreePixmap(m_display, pixmap);
+        XMapRaised(m_display, m_window);
+        XSync(m_display, False);
+    }
+    ~XBackdrop()
+    {
+        if (!m_display)
+            return;
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    XBackdrop(const XBackdrop&) = delete;
+    XBackdrop& operator=(const XBackdrop&) = delete;
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,282 @@
+// The capture window on a real X server with a window manager, driven as a person drives it:
+// xdotool moves, clicks and presses keys from a thread of the test while the window runs its
+// modal loop with the keyboard and pointer grabbed. Pictures to pick from are painted by the
+// X server (XBackdrop), so they stay on the screen while the program's own windows are hidden.
+#include "core/engine/PadwrightDlg.h"
+#include "core/imaging/ISImageEx.h"
+#include "tests/support/ScreenDriver.h"
+#include "tests/support/WxTestMain.h"
+#include "ui/capture/CaptureWindow.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using testsupport::Xdotool;
+using testsupport::WaitFor;
+
+// Runs the window's modal loop while the driver acts from a thread of its own. A window the
+// driver failed to end is ended here, and the test fails; it never hangs.
+int RunCapture(CCaptureWindow& capture, const std::function<void()>& driver)
+{
+    std::atomic<bool> ended {false};
+    std::thread thread([&] {
+        driver();
+        if (!WaitFor([&] { return ended.load(); }, 20000)) {
+            ADD_FAILURE() << "the capture window did not end";
+            wxTheApp->CallAfter([&capture] {
+                if (capture.IsModal())
+                    capture.EndModal(wxID_CANCEL);
+            });
+        }
+    });
+    const int result = capture.DoModal();
+    ended = true;
+    thread.join();
+    // A guard's call still queued runs while the window is there.
+    wxTheApp->ProcessPendingEvents();
+    return result;
+}
+
+// The picture inside the rectangle as RGB rows top-down, from a bitmap of the whole screen.
+std::vector<std::uint8_t> Cut(const platform::RgbPicture& picture, const wxRect& rect)
+{
+    std::vector<std::uint8_t> cut;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const auto row = picture.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * picture.width + rect.x) * 3;
+        cut.insert(cut.end(), row, row + rect.width * 3);
+    }
+    return cut;
+}
+
+std::vector<std::uint8_t> Rgb(const CQuickBitmap& bitmap)
+{
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(bitmap.m_nWidth) * bitmap.m_nHeight * 3);
+    bitmap.ToRGB24(rgb.data(), bitmap.m_nWidth, bitmap.m_nHeight);
+    return rgb;
+}
+
+class CaptureWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_grab = platform::CreateScreenGrab();
+        ASSERT_TRUE(m_grab);
+    }
+
+    std::uint32_t Pixel(int x, int y) { return testsupport::ScreenPixel(*m_grab, x, y).value_or(0xFFFFFFFF); }
+
+    // Waits until the window holds the input and shows its picture (the pixel reads `shows`).
+    static void WaitUntilPicking(const std::function<bool()>& shows)
+    {
+        ASSERT_TRUE(WaitFor(testsupport::PointerIsGrabbed)) << "the capture window never took the pointer";
+        ASSERT_TRUE(WaitFor(shows)) << "the capture window's picture never showed";
+    }
+
+    std::unique_ptr<platform::ScreenGrab> m_grab;  // the test thread's
+};
+
+TEST_F(CaptureWindowTest, PointModeHidesOwnWindowsDimsTheScreenAndPicksTheClickedPixel)
+{
+    testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 200, 100);
+    const platform::RgbPicture noisePicture = testsupport::Noise(80, 60, 7);
+    testsupport::XBackdrop noise(noisePicture, 480, 300);
+    auto* own = new wxFrame(nullptr, wxID_ANY, "Own Window", wxPoint(250, 150), wxSize(120, 80));
+    own->SetBackgroundColour(*wxGREEN);
+    own->Show();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return own->IsShownOnScreen(); }));
+    testsupport::PumpFor(300);
+
+    CCaptureWindow capture;
+    const int result = RunCapture(capture, [&] {
+        std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+        auto pixel = [&](int x, int y) { return testsupport::ScreenPixel(*grab, x, y).value_or(0); };
+        ASSERT_TRUE(Xdotool("mousemove 520 330"));
+        // Dimmed to half away from the pointer; the program's own window is not in the picture.
+        WaitUntilPicking([&] { return pixel(210, 110) == 0x604020; });
+        EXPECT_EQ(pixel(300, 190), 0x604020u);
+        // Full brightness at the pointer, in the spotlight.
+        const std::uint8_t* bright = noisePicture.pixels.data() + (30 * 80 + 40) * 3;
+        EXPECT_TRUE(WaitFor([&] { return pixel(520, 330) == static_cast<std::uint32_t>((bright[0] << 16) | (bright[1] << 8) | bright[2]); }));
+        testsupport::SaveScreenshot("capture-point.png", {180, 80, 440, 340});
+        ASSERT_TRUE(Xdotool("mousemove 300 200 click 1"));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(capture.m_ptCursor, wxPoint(300, 200));
+    // The window is back where it was.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return own->IsShownOnScreen(); }));
+    own->Destroy();
+}
+TEST_F(CaptureWindowTest, PointModeEnterBeforeAnyMoveTakesWhereThePointerIs)
+{
+    ASSERT_TRUE(Xdotool("mousemove 640 360"));
+    CCaptureWindow capture;
+    const int result = RunCapture(capture, [&] {
+        ASSERT_TRUE(WaitFor(testsupport::PointerIsGrabbed));
+        ASSERT_TRUE(Xdotool("key Return"));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(capture.m_ptCursor, wxPoint(640, 360));
+}
+
+TEST_F(CaptureWindowTest, AreaModeGivesOneRectangleAndItsPixelsForEveryCornerOrder)
+{
+    const platform::RgbPicture picture = testsupport::Noise(200, 120, 3);
+    testsupport::XBackdrop backdrop(picture, 300, 200);
+    const wxRect expected(340, 230, 90, 60);
+    struct Corners {
+        wxPoint first;
+        wxPoint second;
+    };
+    const Corners orders[] = {
+        {{340, 230}, {430, 290}},
+        {{430, 290}, {340, 230}},
+        {{430, 230}, {340, 290}},
+        {{340, 290}, {430, 230}},
+    };
+    for (const Corners& corners : orders) {
+        SCOPED_TRACE(testing::Message() << "from " << corners.first.x << "," << corners.first.y);
+        CCaptureWindow capture;
+        capture.m_bAreaMode = true;
+        const bool screenshot = &corners == &orders[0];
+        const int result = RunCapture(capture, [&] {
+            ASSERT_TRUE(WaitFor(testsupport::PointerIsGrabbed));
+            ASSERT_TRUE(Xdotool("mousemove " + std::to_string(corners.first.x) + " " + std::to_string(corners.first.y)
+                                + " mousedown 1 mouseup 1 mousemove " + std::to_string(corners.second.x) + " "
+                                + std::to_string(corners.second.y)));
+            if (screenshot) {
+                // The rubber band and its lines across the screen, in red.
+                std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+                EXPECT_TRUE(WaitFor([&] { return testsupport::ScreenPixel(*grab, 250, 290) == 0xFF0000u; }));
+                testsupport::SaveScreenshot("capture-area.png", {240, 170, 320, 180});
+            }
+            ASSERT_TRUE(Xdotool("mousedown 1 mouseup 1"));
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(capture.m_rcArea, expected);
+        ASSERT_EQ(capture.m_Screen.m_nWidth, expected.width);
+        ASSERT_EQ(capture.m_Screen.m_nHeight, expected.height);
+        EXPECT_EQ(Rgb(capture.m_Screen), Cut(picture, wxRect(expected.GetTopLeft() - wxPoint(300, 200), expected.GetSize())));
+    }
+}
+
+class MatchModeTest : public CaptureWindowTest {
+protected:
+    // Draws the rectangle (press and release at each corner), then, unless told otherwise,
+    // clicks the click point.
+    static void CutAnchor(const wxRect& rect)
+    {
+        ASSERT_TRUE(Xdotool("mousemove " + std::to_string(rect.x) + " " + std::to_string(rect.y) + " mousedown 1 mouseup 1"
+                            + " mousemove " + std::to_string(rect.GetRight() + 1) + " " + std::to_string(rect.GetBottom() + 1)
+                            + " mousedown 1 mouseup 1"));
+    }
+
+    const platform::RgbPicture m_picture = testsupport::Noise(160, 100, 5);
+};
+
+TEST_F(MatchModeTest, ACheckedAnchorAndItsClickOffsetAreKeptAndWriteA24BitPng)
+{
+    testsupport::XBackdrop backdrop(m_picture, 400, 300);
+    const wxRect anchor(420, 320, 100, 60);
+    CCaptureWindow capture;
+    capture.m_bMatchMode = true;
+    const int result = RunCapture(capture, [&] {
+        ASSERT_TRUE(WaitFor(testsupport::PointerIsGrabbed));
+        CutAnchor(anchor);
+        ASSERT_TRUE(Xdotool("mousemove 600 420"));
+        // The blue frame where the cut was found, and "Matched OK" under it.
+        std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+        EXPECT_TRUE(WaitFor([&] { return testsupport::ScreenPixel(*grab, 470, 320) == 0x0000FFu; }));
+        testsupport::SaveScreenshot("capture-match.png", {360, 250, 560, 220});
+        ASSERT_TRUE(Xdotool("click 1"));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(capture.m_rcVerify, anchor);
+    EXPECT_EQ(capture.m_ptClickOffset, wxPoint(180, 100));
+    ASSERT_EQ(capture.m_NewAnchor.m_nWidth, anchor.width);
+    ASSERT_EQ(capture.m_NewAnchor.m_nHeight, anchor.height);
+    EXPECT_EQ(Rgb(capture.m_NewAnchor), Cut(m_picture, wxRect(20, 20, 100, 60)));
+
+    // Written as the Match and Click editor writes it: a 24-bit PNG of the rectangle's size.
+    CISImageEx image;
+    ASSERT_EQ(image.Create(anchor.width, anchor.height, 24), 0);
+    capture.m_NewAnchor.ToRGB24(image.Pixels(), anchor.width, anchor.height);
+    ASSERT_EQ(image.SaveToFile("anchor.png"), 0);
+    std::ifstream file("anchor.png", std::ios::binary);
+    std::vector<unsigned char> header(26);
+    file.read(reinterpret_cast<char*>(header.data()), 26);
+    EXPECT_EQ((std::vector<unsigned char>(header.begin() + 16, header.end())),
+              (std::vector<unsigned char> {0, 0, 0, 100, 0, 0, 0, 60, 8, 2}));  // width, height, 8 bits, RGB
+}
+
+TEST_F(MatchModeTest, TheStoredAnchorIsShownWhereItIsFoundAndEscKeepsTheCommand)
+{
+    testsupport::XBackdrop backdrop(m_picture, 400, 300);
+    CCaptureWindow capture;
+    capture.m_bMatchMode = true;
+    const platform::RgbPicture stored {60, 40, Cut(m_picture, wxRect(50, 30, 60, 40))};
+    capture.m_StoredAnchor.FromRGB24(stored.pixels.data(), stored.width, stored.height);
+    capture.m_ptOldOffset = wxPoint(80, 20);
+    const int result = RunCapture(capture, [&] {
+        ASSERT_TRUE(WaitFor(testsupport::PointerIsGrabbed));
+        ASSERT_TRUE(Xdotool("mousemove 1100 800"));
+        // The green frame around the found anchor, and the cross-hair moved away from it.
+        std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+        EXPECT_TRUE(WaitFor([&] {
+            return testsupport::ScreenPixel(*grab, 470, 330) == 0x00B400u
+                   && testsupport::ScreenPixel(*grab, 1100, 100) == 0x00FFFFu;
+        }));
+        testsupport::SaveScreenshot("capture-match-found.png", {360, 250, 560, 200});
+        ASSERT_TRUE(Xdotool("key Escape"));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(capture.m_rcFound, wxRect(450, 330, 60, 40));
+    EXPECT_TRUE(capture.m_NewAnchor.IsEmpty());
+}
+
+TEST_F(MatchModeTest, AnAnchorCutFromOneOfTwoEqualPatchesIsRejectedAndNothingIsStored)
+{
+    testsupport::XBackdrop first(m_picture, 300, 300);
+    testsupport::XBackdrop second(m_picture, 700, 300);
+    CCaptureWindow capture;
+    capture.m_bMatchMode = true;
+    const int result = RunCapture(capture, [&] {
+        ASSERT_TRUE(WaitFor(testsupport::PointerIsGrabbed));
+        CutAnchor(wxRect(720, 320, 100, 60));
+        ASSERT_TRUE(Xdotool("mousemove 900 600"));
+        // The error over the place the cut was found, the first patch.
+        std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+        EXPECT_TRUE(WaitFor([&] { return testsupport::ScreenPixel(*grab, 330, 320) == 0x0000FFu; }));
+        testsupport::SaveScreenshot("capture-match-error.png", {280, 260, 560, 160});
+        // Enter after a rejected cut stores nothing.
+        ASSERT_TRUE(Xdotool("key Return"));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(capture.m_bMatchFailed);
+    EXPECT_EQ(capture.m_nClicks, 0);
+    EXPECT_TRUE(capture.m_rcArea.IsEmpty());
+    EXPECT_EQ(capture.m_rcVerify, wxRect(320, 320, 100, 60));
+    EXPECT_TRUE(capture.m_NewAnchor.IsEmpty());
+}
+
+TEST_F(MatchModeTest, AClickAfterARectangleTooSmallForAnAnchorStoresNothing)
+{
+    testsupport::XBackdrop backdrop(m_picture, 400, 300);
+    CCaptureWindow capture;
+    capture.m_bMatchMode = true;
+    const int result = RunCapture(capture, [&] {
+        ASSERT_TRUE(WaitFor(testsupport::PointerIsGrabbed));
+        CutAnchor(wxRect(420, 320, 5, 40));
+        ASSERT_TRUE(Xdotool("mousemove 600 420 click 1"));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(capture.m_NewAnchor.IsEmpty());
+}
+}  // namespace

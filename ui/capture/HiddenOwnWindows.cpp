@@ -1,0 +1,122 @@
+#include "ui/capture/HiddenOwnWindows.h"
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/evtloop.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Long enough for a window manager on a loaded machine to take its frames down.
+constexpr int kUnmapWaitMs = 2000;
+
+// The window the screen shows for the top-level window: the window manager's frame around it,
+// or the window itself where nothing frames it. 0 when it has no X window.
+Window ScreenWindowOf(Display* display, wxTopLevelWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* gdkWindow = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow))
+        return 0;
+    Window current = GDK_WINDOW_XID(gdkWindow);
+    const Window screenRoot = DefaultRootWindow(display);
+    GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, current, &root, &parent, &children, &count)) {
+            current = 0;
+            break;
+        }
+        if (children)
+            XFree(children);
+        if (parent == screenRoot || parent == 0)
+            break;
+        current = parent;
+    }
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return current;
+}
+
+// The frame goes away once the window manager has let go of its window: a window that no longer
+// exists is not on the screen either. The toolkit's connection ends the program on an error it
+// did not expect, so the error is trapped.
+bool IsMappedOnScreen(Display* display, Window window)
+{
+    if (window == 0)
+        return false;
+    GdkDisplay* gdkDisplay = gdk_x11_lookup_xdisplay(display);
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    XWindowAttributes attributes;
+    const bool mapped = XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+    return gdk_x11_display_error_trap_pop(gdkDisplay) == 0 && mapped;
+}
+
+// Lets timers and repaints of the program run while it waits; input cannot reach hidden windows.
+void DispatchPending()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && !loop->IsYielding())
+        loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
+}
+
+}  // namespace
+
+HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep)
+{
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    Display* display = gdkDisplay && GDK_IS_X11_DISPLAY(gdkDisplay) ? GDK_DISPLAY_XDISPLAY(gdkDisplay) : nullptr;
+    const auto started = std::chrono::steady_clock::now();
+
+    std::vector<Window> frames;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* topLevel = dynamic_cast<wxTopLevelWindow*>(window);
+        if (!topLevel || topLevel == keep || !topLevel->IsShown() || topLevel->IsIconized() || topLevel->IsBeingDeleted())
+            continue;
+        if (display)
+            frames.push_back(ScreenWindowOf(display, *topLevel));
+        // The toplevel's own Show, not the dialog's: hiding a modal dialog through wxDialog::Show
+        // would end its modal loop, and the dialog that asked for the grab is usually one.
+        topLevel->wxTopLevelWindow::Show(false);
+        if (topLevel->GetName() != kTransientWindowName)
+            m_hidden.emplace_back(topLevel);
+    }
+    if (!display)
+        return;
+
+    // The window manager takes a frame down only after it heard that its window went.
+    XSync(display, False);
+    const auto unmapDeadline = started + std::chrono::milliseconds(kUnmapWaitMs);
+    for (Window frame : frames) {
+        while (IsMappedOnScreen(display, frame) && std::chrono::steady_clock::now() < unmapDeadline) {
+            DispatchPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    if (frames.empty())
+        return;
+    const auto repainted = started + std::chrono::milliseconds(kRepaintWaitMs);
+    while (std::chrono::steady_clock::now() < repainted) {
+        DispatchPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+HiddenOwnWindows::~HiddenOwnWindows()
+{
+    wxTopLevelWindow* last = nullptr;
+    for (wxWeakRef<wxTopLevelWindow>& window : m_hidden) {
+        if (!window || window->IsBeingDeleted())
+            continue;
+        window->wxTopLevelWindow::Show(true);
+        last = window.get();
+    }
+    if (last)
+        last->Raise();
+}

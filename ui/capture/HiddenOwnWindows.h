@@ -1,0 +1,30 @@
+// Takes the program's own windows off the screen for as long as the object lives, so that a
+// picture of the screen shows what lies beneath them, and puts them back afterwards. The
+// capture window uses it around its grab; other pickers that read the screen may too.
+#pragma once
+
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+#include <vector>
+
+class HiddenOwnWindows {
+public:
+    // A window with this name is hidden like the others but not shown again: it shows only for
+    // a moment and hides itself by its own timer (the on-screen display).
+    static constexpr const char* kTransientWindowName = "padwright-transient";
+    // How long the other programs get to repaint what the hidden windows covered.
+    static constexpr int kRepaintWaitMs = 400;
+
+    // Hides every shown top-level window of the program but `keep`, waits until the X server has
+    // unmapped them, and then lets the windows beneath repaint while events are dispatched.
+    explicit HiddenOwnWindows(const wxWindow* keep = nullptr);
+    // Shows the hidden windows again, in the order they were made, so that the newest (the
+    // dialog that asked) ends up in front.
+    ~HiddenOwnWindows();
+    HiddenOwnWindows(const HiddenOwnWindows&) = delete;
+    HiddenOwnWindows& operator=(const HiddenOwnWindows&) = delete;
+
+private:
+    std::vector<wxWeakRef<wxTopLevelWindow>> m_hidden;
+};
