@@ -39,6 +39,7 @@ int COutputWnd::CreateInPlace(wxWindow* placeholder, wxWindow* parent)
         return -1;
     InitFont();
     SetCursor(wxCursor(wxCURSOR_ARROW));
+    SetScrollbar(wxHORIZONTAL, 0, 0, 0);
     UpdateScrollRange();
     Show();
     placeholder->Hide();
@@ -130,15 +131,21 @@ void COutputWnd::CopyToClipboard(const std::wstring& text)
 
 void COutputWnd::UpdateScrollRange()
 {
-    // One scroll position per line: the position is the bottom line.
-    SetScrollbar(wxVERTICAL, std::max(m_nBottomLine, 0), 1, m_Lines.Count());
-    SetScrollbar(wxHORIZONTAL, 0, 0, 0);
+    // One scroll position per line: the position is the bottom line. Once the console is full
+    // neither changes while a script prints, and the toolkit is not asked again.
+    const int position = std::max(m_nBottomLine, 0);
+    if (position == m_nScrollPosition && m_Lines.Count() == m_nScrollRange)
+        return;
+    m_nScrollPosition = position;
+    m_nScrollRange = m_Lines.Count();
+    SetScrollbar(wxVERTICAL, position, 1, m_nScrollRange);
 }
 
 void COutputWnd::SetBottomLine(int line)
 {
     m_nBottomLine = std::clamp(line, -1, m_Lines.Count() - 1);
-    SetScrollPos(wxVERTICAL, std::max(m_nBottomLine, 0));
+    m_nScrollPosition = std::max(m_nBottomLine, 0);
+    SetScrollPos(wxVERTICAL, m_nScrollPosition);
     Refresh();
 }
 
@@ -163,6 +170,7 @@ void COutputWnd::OnScroll(wxScrollWinEvent& event)
 
 void COutputWnd::OnSize(wxSizeEvent& event)
 {
+    m_nScrollRange = -1;
     UpdateScrollRange();
     Refresh();
     event.Skip();

@@ -70,6 +70,8 @@ private:
     uint32_t m_crBackground = 0x202020;
     OutputLineList m_Lines;
     int m_nBottomLine = -1;
+    int m_nScrollPosition = -1;  // what the scroll bar was last given
+    int m_nScrollRange = -1;
     int m_nDefaultColor = 0;
     int m_nLineHeight = 16;
     int m_nHitTestY = 0;

@@ -1,0 +1,61 @@
+// How long the script text control takes to open a 10,000-line script with its colouring and
+// folding done for the whole text (the control itself only styles what comes into view). It
+// needs an X display for the toolkit: run it through tests/run-gui where there is none:
+// tests/run-gui build/bench/bench_ScriptTextBench.
+#include "bench/ToolkitBench.h"
+#include "editor/text/ScriptTextCtrl.h"
+#include "res/TextResources.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kBlocks = 1000;  // of 10 lines each
+
+std::string LargeScript()
+{
+    std::string script;
+    for (int block = 0; block < kBlocks; ++block) {
+        script += "// block " + std::to_string(block) + " http://example.org/" + std::to_string(block) + "\n";
+        script += "for i = 1 to 10\n";
+        script += "  if i == 5 then\n";
+        script += "    print \"half way: \" + STR(i) ' and a note\n";
+        script += "  endif\n";
+        script += "  GLBtotal_ = GLBtotal_ + MAX(i, 3)\n";
+        script += "next\n";
+        script += "/* a block\n";
+        script += "   comment */ x = Left(\"text\", 2)\n";
+        script += "SendText(x)\n";
+    }
+    return script;
+}
+
+void BM_OpenLargeScript(benchmark::State& state)
+{
+    if (!benchsupport::StartToolkit("bench_ScriptTextBench")) {
+        state.SkipWithError("no X display: run it through tests/run-gui");
+        return;
+    }
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Script", wxDefaultPosition, wxSize(900, 700));
+    auto* text = new CScriptTextCtrl(frame, 1);
+    text->LoadSettingsFromText(*FindTextResource(EDITOR_XML_SETTINGS, IDR_EDITOR_XML_SETTINGS));
+    frame->Show();
+    const wxString script = wxString::FromUTF8(LargeScript());
+    for (auto _ : state) {
+        text->SetScriptText(script);
+        text->UpdateOutline();
+    }
+    // The result: every block folds, the comment block runs on, the last line is styled.
+    const int lines = text->GetLineCount();
+    const bool folded = (text->GetFoldLevel(lines - 10) & wxSTC_FOLDLEVELHEADERFLAG) && text->GetLastChild(lines - 10, -1) == lines - 5;
+    if (lines != kBlocks * 10 + 1 || !folded || text->GetEndStyled() != text->GetLength())
+        state.SkipWithError("the script was not coloured and folded whole");
+    state.counters["lines"] = lines;
+    frame->Destroy();
+}
+BENCHMARK(BM_OpenLargeScript)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
