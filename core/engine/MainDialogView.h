@@ -179,8 +179,9 @@ public:
 
     // Runs the "Key Input" dialog modally with the instruction and the second line. While it is
     // open, the dialog is the learn target: learnDialog holds it, so that the MIDI dispatch's
-    // WM_LEARNED_TRIGGER ends it; learnDialog is null again when this returns.
-    virtual void RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
+    // WM_LEARNED_TRIGGER ends it; learnDialog is null again when this returns. IDOK when a
+    // trigger ended it, IDCANCEL for Cancel and the close box.
+    virtual int RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
                                 platform::MessageWindow*& learnDialog) = 0;
     // Runs the "Define Shortcut" dialog; nothing when it was cancelled.
     virtual std::optional<DefinedShortcut> DefineShortcut(const ShortcutRequest& request) = 0;

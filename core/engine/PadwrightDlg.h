@@ -11,7 +11,9 @@
 // (MIDI ports and device management), PadwrightDlgLeds.cpp (pad lights and System Exclusive),
 // PadwrightDlgDispatch.cpp (MIDI events), PadwrightDlgPlayer.cpp (the player thread),
 // PadwrightDlgRecorder.cpp (the quick-macro recorder), PadwrightDlgOsd.cpp (the on-screen
-// display's messages) and PadwrightDlgHooks.cpp (the parts of the engine that are still to come).
+// display's messages), PadwrightDlgLearn.cpp (learning a trigger, the frame of the creating
+// flows), PadwrightDlgFlows.cpp (the creating flows of the macro list), PadwrightDlgMacroEdits.cpp
+// (remap, locate, edit, delete) and PadwrightDlgHooks.cpp (the parts still to come).
 #pragma once
 
 #include "core/engine/Lock.h"
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,7 +160,21 @@ public:
     // Ends the recording and hands it to the target; nothing when not recording.
     void StopRecorder();
 
-    // ---- Macro list flows (PadwrightDlgHooks.cpp) ----------------------------------------------
+    // ---- Learning a trigger (PadwrightDlgLearn.cpp) ------------------------------------------
+    struct LearnedTrigger {
+        std::wstring deviceId;
+        int trigger = 0;
+        int value = 0;
+    };
+    // Sets the learn flags and runs the "Key Input" dialog as the learn target; the trigger it
+    // learned, or nothing (cancelled, or an event of no active device). The flags stay set:
+    // the flow clears them with ClearLearnMode on every path.
+    std::optional<LearnedTrigger> RunLearnDialog(const std::wstring& prompt, const std::wstring& hint);
+    void ClearLearnMode();
+    // Opens the macro editor on the macro, which it changes in place.
+    void EditMacro(CMacro* macro, bool scriptMode);
+
+    // ---- Macro list flows (PadwrightDlgFlows.cpp, PadwrightDlgMacroEdits.cpp) -----------------
     void OnBnClickedAddShortcut();
     void OnBnClickedAddMacro();
     void OnBnClickedAddRecording();
@@ -263,6 +280,34 @@ private:
 
     // The recorder (PadwrightDlgRecorder.cpp): makes the object that reads keys while recording.
     void RegisterRawKeyboardInput();
+
+    // The creating flows (PadwrightDlgLearn.cpp): what a flow does when the learned trigger
+    // has a macro already on its device.
+    enum class AssignedTrigger {
+        OpenExisting,       // says so, then opens that macro in the editor
+        AskToOpenExisting,  // asks whether to open it
+        Refill,             // says so; the list is refilled and the set saved
+        Refuse,             // says so, nothing more
+    };
+    enum class LearnOutcome {
+        Nothing,   // nothing learned, or a device that is not active: the closing step follows
+        Assigned,  // the trigger was taken and the flow's branch for it has run: the flow ends
+        Free,      // a free trigger of an active device: the flow goes on
+    };
+    struct LearnResult {
+        LearnOutcome outcome = LearnOutcome::Nothing;
+        LearnedTrigger learned;
+        CMacroDevice* device = nullptr;
+    };
+    LearnResult LearnFreeTrigger(const std::wstring& prompt, const std::wstring& hint, AssignedTrigger whenAssigned);
+    // A new macro on the learned device with the defaults of a learned trigger.
+    CMacro* CreateLearnedMacro(const LearnResult& result, const std::wstring& name);
+    // The closing step of every learn flow: focus to the active devices, the flags cleared,
+    // the list refilled and the set saved.
+    void FinishLearnFlow();
+    void AssignInternalFunction(int kind, const std::wstring& what, const std::wstring& name);
+    // The macro of the list's selected row, or null.
+    CMacro* GetSelectedMacro() const;
 
     // The on-screen display, made on first use (PadwrightDlgOsd.cpp).
     OsdView& Osd();

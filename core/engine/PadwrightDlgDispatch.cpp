@@ -67,9 +67,14 @@ void CPadwrightDlg::ShowMonitorLine(const std::wstring& deviceId, int value, con
 
 void CPadwrightDlg::LearnTrigger(const std::wstring& deviceId, int trigger, int value)
 {
-    m_nLearnedTrigger = trigger;
-    m_nLearnedValue = value;
-    m_strLearnedDeviceId = deviceId;
+    // The first event of a wait wins: a knob sends many, and those queued behind the first
+    // reach the dispatch before the learning dialog has closed. They must not change the
+    // trigger or the value its default threshold comes from.
+    if (m_strLearnedDeviceId.empty()) {
+        m_nLearnedTrigger = trigger;
+        m_nLearnedValue = value;
+        m_strLearnedDeviceId = deviceId;
+    }
     platform::SendWindowMessage(m_pLearnDialog, {WM_LEARNED_TRIGGER, trigger, 0, {}, {}});
 }
 

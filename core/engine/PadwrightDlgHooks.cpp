@@ -7,18 +7,6 @@
 
 // ---- The main window's macro list flows -------------------------------------------------------
 
-void CPadwrightDlg::OnBnClickedAddShortcut() {}
-void CPadwrightDlg::OnBnClickedAddMacro() {}
-void CPadwrightDlg::OnBnClickedAddRecording() {}
-void CPadwrightDlg::OnBnClickedAddScript() {}
-void CPadwrightDlg::OnBnClickedEdit() {}
-void CPadwrightDlg::OnLbnDblclkMacroList() {}
-void CPadwrightDlg::OnBnClickedDelete() {}
-void CPadwrightDlg::OnBnClickedRemapMacro() {}
-void CPadwrightDlg::OnBnClickedLocate() {}
-void CPadwrightDlg::OnBnClickedSaveQuickMacroToKey() {}
-void CPadwrightDlg::OnBnClickedSetRecordKey() {}
-void CPadwrightDlg::OnBnClickedSetPlayKey() {}
 void CPadwrightDlg::OnBnClickedSetInterfaceKey() {}
 
 // ---- StartupShortcut.cpp: the run-at-start entry ------------------------------------------------

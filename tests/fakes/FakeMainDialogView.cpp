@@ -188,7 +188,7 @@ private:
 
 }  // namespace
 
-void FakeMainDialogView::RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
+int FakeMainDialogView::RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
                                         platform::MessageWindow*& learnDialog)
 {
     keyInputTexts.push_back(prompt + L"|" + hint);
@@ -201,6 +201,7 @@ void FakeMainDialogView::RunKeyInputDlg(const std::wstring& prompt, const std::w
     }
     learnDialog = nullptr;
     keyInputResults.push_back(dialog.result);
+    return dialog.result;
 }
 
 std::optional<DefinedShortcut> FakeMainDialogView::DefineShortcut(const ShortcutRequest& request)

@@ -410,15 +410,16 @@ bool MainDialogWindow::IsControlKeyDown() const
     return wxGetKeyState(WXK_CONTROL);
 }
 
-void MainDialogWindow::RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
+int MainDialogWindow::RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
                                       platform::MessageWindow*& learnDialog)
 {
     CKeyInputDlg dialog;
     dialog.m_strPrompt = prompt;
     dialog.m_strHint = hint;
     learnDialog = &dialog;
-    dialog.DoModal();
+    const int result = dialog.DoModal();
     learnDialog = nullptr;
+    return result;
 }
 
 std::optional<DefinedShortcut> MainDialogWindow::DefineShortcut(const ShortcutRequest& request)

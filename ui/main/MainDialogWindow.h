@@ -62,7 +62,7 @@ public:
     std::unique_ptr<RecordingView> CreateRecordingDlg() override;
     std::unique_ptr<OsdView> CreateOsd() override;
     bool IsControlKeyDown() const override;
-    void RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
+    int RunKeyInputDlg(const std::wstring& prompt, const std::wstring& hint,
                         platform::MessageWindow*& learnDialog) override;
     std::optional<DefinedShortcut> DefineShortcut(const ShortcutRequest& request) override;
     void EditMacro(const MacroEditRequest& request) override;
