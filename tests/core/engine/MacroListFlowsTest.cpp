@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultThresholds,
                                          ThresholdCase {"KnobFull", {kControlChange, 7, 127}, false, 1007, L"CTRL: 7", 30},
                                          ThresholdCase {"KnobWithControl", {kControlChange, 7, 127}, true, 1007, L"CTRL: 7", 30},
                                          ThresholdCase {"Note", {kNoteOn, 36, 100}, false, 36, L"Note: 36", 30},
-                                         ThresholdCase {"Release", {kNoteOn, 36, 127}, true, 2036, L"OFF: 36", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         ThresholdCase {"Release", {kNoteOn, 36, 127}, true, 2036, L"OFF: 36", 0}));
 
 TEST_F(MacroListFlows, TheFirstEventOfAWaitWins)
 {
