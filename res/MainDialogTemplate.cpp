@@ -30,7 +30,7 @@ constexpr ControlTemplate MainDialogControls[] = {
     {IDC_LOAD_SET, ControlKind::PushButton, L"Load", 52, 201, 42, 14},
     {IDC_SETTINGS_CAPTION, ControlKind::Static, L"Settings", 104, 188, 171, 8},
     {IDC_START_MINIMIZED, ControlKind::CheckBox, L"Start Minimized", 107, 203, 64, 10},
-    {IDC_RUN_AT_START, ControlKind::CheckBox, L"Run on Windows Start", 184, 203, 87, 10},
+    {IDC_RUN_AT_START, ControlKind::CheckBox, L"Run at Login", 184, 203, 87, 10},
     {IDC_QUIT, ControlKind::PushButton, L"Quit Application", 7, 230, 76, 14},
     {IDC_MACROS_CAPTION, ControlKind::Static, L"Macros", 284, 7, 282, 8},
     {IDC_MACRO_LIST_HEADER, ControlKind::ListBox, L"", 283, 20, 200, 12, GridList},

@@ -3,14 +3,6 @@
 // is written in the file named above it.
 #include "core/engine/PadwrightDlg.h"
 
-#include "core/engine/StartupShortcut.h"
-
 // ---- The main window's macro list flows -------------------------------------------------------
 
 void CPadwrightDlg::OnBnClickedSetInterfaceKey() {}
-
-// ---- StartupShortcut.cpp: the run-at-start entry ------------------------------------------------
-
-bool IsStartupShortcutPresent(const std::wstring&) { return false; }
-bool CreateStartupShortcut(const std::wstring&) { return false; }
-bool RemoveStartupShortcut(const std::wstring&) { return false; }

@@ -11,6 +11,10 @@
 namespace {
 
 constexpr int kBalloonSeconds = 10;
+constexpr wchar_t kMinimizedBalloon[] = L"Minimized to the notification area";
+constexpr wchar_t kStartedHiddenBalloon[] = L"Started in the notification area";
+constexpr wchar_t kRunAtLoginFailed[] =
+    L"Padwright could not be set to run at login: its autostart entry could not be written.";
 
 }  // namespace
 
@@ -33,14 +37,14 @@ void CPadwrightDlg::HideToTray(const std::wstring& balloonText)
 void CPadwrightDlg::OnSysCommand(int command)
 {
     if (command == SC_CLOSE)
-        HideToTray(L"Minimized to Windows Tray");
+        HideToTray(kMinimizedBalloon);
     else if ((command & 0xFFF0) == IDM_ABOUTBOX)
         View().ShowAboutBox();
 }
 
 void CPadwrightDlg::OnBnClickedMinimizeToTray()
 {
-    HideToTray(L"Minimized to Windows Tray");
+    HideToTray(kMinimizedBalloon);
 }
 
 void CPadwrightDlg::OnTrayShow()
@@ -68,7 +72,7 @@ void CPadwrightDlg::OnTimer(int id)
         if (!m_bHideAtStart)
             return;
         m_bHideAtStart = 0;
-        HideToTray(L"Started in Windows Tray");
+        HideToTray(kStartedHiddenBalloon);
         return;
     case TIMER_BRING_TO_FRONT:
         // Minimising and restoring brings a window to the front where activating it alone
@@ -107,10 +111,13 @@ void CPadwrightDlg::OnBnClickedStartMinimized()
 void CPadwrightDlg::OnBnClickedRunAtStart()
 {
     UpdateData(true);
-    if (m_bRunAtStart)
-        CreateStartupShortcut(L"Padwright");
-    else
+    if (!m_bRunAtStart)
         RemoveStartupShortcut(L"Padwright");
+    else if (!CreateStartupShortcut(L"Padwright"))
+        View().MessageBox(kRunAtLoginFailed, MessageBoxButtons::Ok);
+    // The box says whether the entry is there now, whatever the click asked for.
+    m_bRunAtStart = IsStartupShortcutPresent(L"Padwright") ? 1 : 0;
+    UpdateData(false);
 }
 
 void CPadwrightDlg::OnBnClickedShowMacroName()

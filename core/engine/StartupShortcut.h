@@ -1,5 +1,5 @@
 // The run-at-start entry of the program: whether it exists, and making and removing it. The
-// main dialog passes the name "Padwright" and ignores the results.
+// main dialog passes the name "Padwright"; a failed creation is told to the user.
 #pragma once
 
 #include <string>

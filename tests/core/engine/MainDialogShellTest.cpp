@@ -8,8 +8,8 @@
 
 namespace {
 
-const std::wstring kMinimizedBalloon = L"Balloon:Padwright:Minimized to Windows Tray:10";
-const std::wstring kStartedBalloon = L"Balloon:Padwright:Started in Windows Tray:10";
+const std::wstring kMinimizedBalloon = L"Balloon:Padwright:Minimized to the notification area:10";
+const std::wstring kStartedBalloon = L"Balloon:Padwright:Started in the notification area:10";
 
 }  // namespace
 

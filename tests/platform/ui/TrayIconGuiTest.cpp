@@ -48,7 +48,7 @@ TEST_F(TrayIconTest, WithoutANotificationAreaTheProgramRunsOn)
     EXPECT_FALSE(CreateIcon());
     EXPECT_FALSE(tray.IsShown());
     // A balloon with no notification service neither blocks nor opens an error window.
-    tray.ShowBalloon(L"Padwright", L"Minimized to Windows Tray", 10);
+    tray.ShowBalloon(L"Padwright", L"Minimized to the notification area", 10);
     testsupport::PumpFor(100);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
 }

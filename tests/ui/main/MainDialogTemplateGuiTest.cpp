@@ -75,7 +75,7 @@ TEST_F(MainDialogTemplateTest, ControlsHaveTheirKindsTextsAndStates)
     for (const int id : {IDC_CONNECTED_LIST_HEADER, IDC_CONNECTED_DEVICE_LIST, IDC_ACTIVE_LIST_HEADER,
                          IDC_ACTIVE_DEVICE_LIST, IDC_MACRO_LIST_HEADER, IDC_MACRO_LIST})
         EXPECT_NE(Find<CGridListBox>(id), nullptr) << id;
-    EXPECT_EQ(Find<wxCheckBox>(IDC_RUN_AT_START)->GetLabel(), "Run on Windows Start");
+    EXPECT_EQ(Find<wxCheckBox>(IDC_RUN_AT_START)->GetLabel(), "Run at Login");
     EXPECT_EQ(Find<wxButton>(IDC_SAVE_QUICK_MACRO_TO_KEY)->GetLabel(), "Save QM to Key");
     EXPECT_FALSE(Find<wxButton>(IDC_SET_INTERFACE_KEY)->IsShown());
     EXPECT_TRUE(Find<wxButton>(IDC_QUIT)->IsShown());
