@@ -86,8 +86,9 @@ size_t SyntaxStyler::FindBlockEnd(std::string_view line, size_t from, const Colo
 
 void SyntaxStyler::ReadDelimiters()
 {
-    if (m_strDelimiters == m_Settings.m_strWordDelimeters)
+    if (m_bDelimitersRead && m_strDelimiters == m_Settings.m_strWordDelimeters)
         return;
+    m_bDelimitersRead = true;
     m_strDelimiters = m_Settings.m_strWordDelimeters;
     std::fill(std::begin(m_Delimiter), std::end(m_Delimiter), false);
     for (char c : m_strDelimiters + "\r\n")

@@ -55,6 +55,7 @@ private:
 
     const SyntaxSettings& m_Settings;
     bool m_Delimiter[256] = {};
-    std::string m_strDelimiters;
+    std::string m_strDelimiters;  // the word delimiters m_Delimiter was made from
+    bool m_bDelimitersRead = false;
     std::vector<StyleColors> m_Styles;
 };

@@ -93,7 +93,7 @@ void CMicroTab::AddTab(const wxString& label, wxWindow* window)
 
 void CMicroTab::EnableTab(int index, bool bEnable)
 {
-    if (index < GetTabCount()) {
+    if (index >= 0 && index < GetTabCount()) {
         if (m_Enabled[index] == bEnable)
             return;
         m_Enabled[index] = bEnable;
@@ -105,7 +105,7 @@ void CMicroTab::EnableTab(int index, bool bEnable)
 
 void CMicroTab::SetTabColor(int index, uint32_t colour)
 {
-    if (index < GetTabCount()) {
+    if (index >= 0 && index < GetTabCount()) {
         if (m_TabColours[index] == colour)
             return;
         m_TabColours[index] = colour;

@@ -23,7 +23,7 @@ public:
     int CreateInPlace(wxWindow* placeholder, wxWindow* parent, wxWindow* alignTo = nullptr);
 
     void AddTab(const wxString& label, wxWindow* window = nullptr);
-    // Disabling the selected tab leaves no tab selected. An index past the end only repaints.
+    // Disabling the selected tab leaves no tab selected. An index outside the tabs only repaints.
     void EnableTab(int index, bool bEnable);
     // 0x00BBGGRR; 0 is no colour of its own.
     void SetTabColor(int index, uint32_t colour);

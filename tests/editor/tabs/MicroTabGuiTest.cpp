@@ -183,9 +183,13 @@ TEST_F(MicroTabTest, OwnColoursSelectedAndUnderTheMouse)
     ASSERT_TRUE(testsupport::PointAt(sim, &strip, wxPoint(stepX, y)));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return PixelAt(Render(), stepX, y) == 0x5454FF; }));
 
-    // Disabling the selected tab leaves none selected; selecting it again does not repaint.
+    // Disabling the selected tab leaves none selected; indexes outside the tabs change nothing.
     strip.EnableTab(0, false);
     EXPECT_EQ(strip.m_nSelected, -1);
+    strip.EnableTab(-1, false);
+    strip.SetTabColor(-1, 0x123456);
+    strip.EnableTab(6, false);
+    EXPECT_EQ(strip.HitTest(strip.GetClientSize().x / 2) >= 0, true);
 }
 
 TEST_F(MicroTabTest, OneTabOrNone)

@@ -175,6 +175,8 @@ TEST_F(ScriptTextCtrlTest, CtrlAndAClickFollowALink)
     EXPECT_FALSE(text->LinkAt(text->PositionFromLine(5) + 2));
     const wxPoint point = text->PointFromPosition(start);
     ASSERT_TRUE(testsupport::PointAt(sim, text, wxPoint(point.x + 2, point.y + text->TextHeight(5) / 2)));
+    // Resting over the link shows its tip.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return text->CallTipActive(); }));
     sim.KeyDown(WXK_CONTROL);
     sim.MouseClick();
     sim.KeyUp(WXK_CONTROL);
@@ -192,6 +194,15 @@ TEST_F(ScriptTextCtrlTest, KeepsLineFeedsAndFoldsBlocks)
     EXPECT_TRUE(text->GetFoldLevel(2) & wxSTC_FOLDLEVELHEADERFLAG);
     EXPECT_EQ(text->GetLastChild(2, -1), 4);
     EXPECT_FALSE(text->GetFoldLevel(1) & wxSTC_FOLDLEVELHEADERFLAG);
+
+    // A click in the fold margin collapses the block; another opens it again.
+    const int foldX = text->GetMarginWidth(0) + text->GetMarginWidth(1) + text->GetMarginWidth(2) / 2;
+    ASSERT_TRUE(Click(foldX, 2));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !text->GetFoldExpanded(2); }));
+    EXPECT_FALSE(text->GetLineVisible(3));
+    EXPECT_TRUE(text->GetLineVisible(5));
+    ASSERT_TRUE(Click(foldX, 2));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetFoldExpanded(2) && text->GetLineVisible(3); }));
 }
 
 }  // namespace
