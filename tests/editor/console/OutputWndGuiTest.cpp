@@ -1,7 +1,9 @@
 // The output console on screen: created in place of its placeholder, its colours, the status
 // line and the end cursor as painted, a line selected by a click, and the copy commands.
+#include "editor/console/OutputColorCode.h"
 #include "editor/console/OutputWnd.h"
 #include "platform/ui/WxClipboard.h"
+#include "script/interpreter/Basic.h"
 #include "tests/support/PointerInput.h"
 #include "tests/support/RenderedPixels.h"
 #include "tests/support/WxTestMain.h"
@@ -114,6 +116,34 @@ TEST_F(OutputWndTest, AClickSelectsALineThatCopiesAsPlainText)
     EXPECT_EQ(console->m_nSelectedLine, -1);
     console->CopySelectedLine();  // nothing selected: the clipboard keeps its text
     EXPECT_EQ(platform::WxClipboard().GetText(), "first\r\nsecond\r\nthird\r\n");
+}
+
+TEST_F(OutputWndTest, AScriptRunPrintsIntoTheConsole)
+{
+    // The interpreter writes through its console interface; this is the console on screen.
+    CBasic basic;
+    basic.m_pOutputWnd = console;
+    basic.Reset();
+    const std::string original = "println \"one\"\nprint \"two\"\nprintln \" and more\"\nx = 1\nprintln x\n";
+    const std::vector<int> breakLines{3};  // 0-based: "x = 1"
+    std::string script = original;  // the run may change its copy
+    basic.Run(script, [] { wxYield(); }, &breakLines, false, false);
+    EXPECT_EQ(basic.m_LastError.kind, BASIC_BREAK_POINT);
+    std::vector<std::wstring> plain;
+    for (const std::wstring& line : console->GetLines())
+        plain.push_back(PlainOutputLine(line));
+    EXPECT_EQ(plain, (std::vector<std::wstring>{L"Script Started", L"one", L"two and more"}));
+    EXPECT_EQ(PlainOutputLine(console->GetStatusText()), L" Break Point on line: 4 ");
+    const wxImage image = Render();
+    EXPECT_GT(testsupport::CountPixels(image, LineBand(3), 0x0000FF), 20);  // white on red
+
+    std::string rest = original;
+    basic.Run(rest, [] { wxYield(); }, &breakLines, true, false);
+    EXPECT_EQ(basic.m_LastError.kind, BASIC_ERR_NONE);
+    const auto& lines = console->GetLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(PlainOutputLine(lines[lines.size() - 2]), L"1");
+    EXPECT_EQ(PlainOutputLine(lines.back()), L"Script Ended OK");
 }
 
 TEST_F(OutputWndTest, KeepsTheNewestLineAtTheBottom)
