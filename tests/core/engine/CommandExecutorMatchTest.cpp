@@ -110,9 +110,10 @@ long PeakMemoryKilobytes()
 
 TEST_F(CommandExecutorMatch, AnAnchorLargerThanTheScreenIsRefusedWithoutDecodingIt)
 {
-    // Found on the screen, but one pixel too wide or too high to fit on it whole.
-    WriteAnchor(MatchFolder() / "wide.png", Cut(screen, 0, 0, 321, 10));
-    WriteAnchor(MatchFolder() / "high.png", Cut(screen, 0, 0, 10, 241));
+    // One pixel too wide or too high for the 320 x 240 screen.
+    std::mt19937 random(8);
+    WriteAnchor(MatchFolder() / "wide.png", Noise(321, 10, random));
+    WriteAnchor(MatchFolder() / "high.png", Noise(10, 241, random));
 
     // A small, well-formed file whose header claims 20000 x 20000 pixels (1.2 GB decoded).
     std::vector<std::uint8_t> png;
