@@ -1,0 +1,93 @@
+// The cost of keeping the script editor alive during a run: the interpreter loop benchmark's
+// loop (1,000,000 passes) run by the script editor itself, which lets the toolkit dispatch its
+// events between statements, against the same loop run bare on the same interpreter. Reports
+// ns_per_pass of both. It needs an X display: tests/run-gui build/bench/bench_ScriptEditorRunBench.
+#include "bench/ToolkitBench.h"
+#include "editor/window/ScriptEditor.h"
+#include "platform/files/TextEncoding.h"
+#include "script/interpreter/Basic.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPasses = 1000000;
+
+const char kLoop[] =
+    "x = 0\n"
+    "f = 0.0\n"
+    "SETTIMEOUT_MS = -1\n"
+    "for i = 1 to 1000000\n"
+    "  x = x + i * 2\n"
+    "  f = f + 0.5\n"
+    "  if i % 2 == 0 then\n"
+    "    a[i % 10] = x\n"
+    "  endif\n"
+    "next i\n";
+
+void Check(const CBasic& basic)
+{
+    const auto found = basic.m_Variables.find("i");
+    if (basic.m_LastError.kind != BASIC_ERR_NONE || found == basic.m_Variables.end() ||
+        found->second.iValue != kPasses + 1) {
+        std::fprintf(stderr, "the loop did not run to its end: %s\n", basic.m_LastError.message.c_str());
+        std::abort();
+    }
+}
+
+void Report(benchmark::State& state, std::chrono::nanoseconds spent)
+{
+    state.counters["ns_per_pass"] =
+        static_cast<double>(spent.count()) / (static_cast<double>(state.iterations()) * kPasses);
+}
+
+void BM_LoopBare(benchmark::State& state)
+{
+    CBasic basic;
+    std::chrono::nanoseconds spent{0};
+    for (auto _ : state) {
+        basic.Reset();
+        std::string text = kLoop;
+        const auto start = std::chrono::steady_clock::now();
+        basic.Run(text, nullptr, nullptr, false, false);
+        spent += std::chrono::steady_clock::now() - start;
+        Check(basic);
+    }
+    Report(state, spent);
+}
+
+void BM_LoopInScriptEditor(benchmark::State& state)
+{
+    if (!benchsupport::StartToolkit("bench_ScriptEditorRunBench")) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    CBasic basic;
+    CScriptEditor editor(nullptr);
+    editor.m_pBasic = &basic;
+    editor.m_strScript = L"x = 0\n";
+    std::chrono::nanoseconds spent{0};
+    // The runs happen inside the editor's own modal loop, as a user's do.
+    wxTheApp->CallAfter([&] {
+        editor.ReplaceScriptText(platform::NarrowToWide(kLoop));
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            editor.OnRunScript();
+            spent += std::chrono::steady_clock::now() - start;
+            Check(basic);
+        }
+        editor.Close(true);
+    });
+    editor.DoModal();
+    Report(state, spent);
+}
+
+BENCHMARK(BM_LoopBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopInScriptEditor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
