@@ -4,12 +4,14 @@
 #include "editor/host/ScriptEditorHost.h"
 #include "editor/model/ScriptFile.h"
 #include "editor/console/OutputWnd.h"
-#include "editor/window/ScriptTextStandIn.h"
+#include "editor/text/ScriptTextCtrl.h"
 #include "platform/files/NumberText.h"
 #include "platform/files/TextEncoding.h"
 #include "platform/files/UserDiffData.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/ProfileValues.h"
 #include "res/ScriptEditorTemplate.h"
+#include "res/TextResources.h"
 #include "script/interpreter/Basic.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/OwnerDrawnControls.h"
@@ -187,14 +189,26 @@ void CScriptEditor::OnInitDialog()
     EnableOk(false);
 
     wxWindow* placeholder = platform::FindTemplateControl(*m_pPanel, IDC_SCRIPT_TEXT_PLACEHOLDER);
-    m_pEditCtrl = new ScriptTextStandIn(m_pPanel, 1, placeholder->GetPosition(), placeholder->GetSize());
+    m_pEditCtrl = new CScriptTextCtrl(m_pPanel, 1, placeholder->GetPosition(), placeholder->GetSize());
     placeholder->Hide();
     m_pEditCtrl->MoveAfterInTabOrder(placeholder);
+    SetEditFont();
+    if (platform::ProfileValues().GetProfileInt(L"Editor", L"ViewWhiteSp", 0) != 0)
+        m_pEditCtrl->SetViewWhiteSpace(wxSTC_WS_VISIBLEALWAYS);
     m_bDebugMode = false;
-    m_pEditCtrl->SetMarginColour(0xE6E6E6);
-    m_pEditCtrl->HideBreakpoints(true);
+    ShowBreakpoints(false, 0xE6E6E6);
+    // Without its settings the text is simply not coloured.
+    if (const auto settings = FindTextResource(EDITOR_XML_SETTINGS, IDR_EDITOR_XML_SETTINGS))
+        m_pEditCtrl->LoadSettingsFromText(*settings);
+    RemoveStopMarkers();
 
-    m_pEditCtrl->SetText(m_strScript.empty() ? StartText() : m_strScript);
+    if (m_strScript.empty()) {
+        m_pEditCtrl->SetScriptText(StartText());
+    } else {
+        ColourNamesInText(m_strScript);
+        m_pEditCtrl->SetScriptText(m_strScript);
+    }
+    ColourLibraryFunctions();
     m_pEditCtrl->EmptyUndoBuffer();
     m_pEditCtrl->SetSavePoint();
     m_pEditCtrl->SetFocus();
@@ -265,11 +279,18 @@ void CScriptEditor::PrintBanner()
 
 std::wstring CScriptEditor::GetScriptText() const { return m_pEditCtrl->GetText().ToStdWstring(); }
 
+void CScriptEditor::SetEditFont()
+{
+    // A fixed-pitch face as high as the menu font (pixels at 96 dpi are three quarters of a point).
+    const double points = platform::MenuFontHeight() * 0.75 / platform::DisplayScale();
+    m_pEditCtrl->SetEditFont(wxFont(wxFontInfo(points).Family(wxFONTFAMILY_TELETYPE).FaceName("Liberation Mono")));
+}
+
 void CScriptEditor::ReplaceScriptText(const std::wstring& text)
 {
-    m_pEditCtrl->SetText(text);
-    m_pEditCtrl->RemoveStopMarkers();
-    m_pEditCtrl->RemoveAllBreakpoints();
+    m_pEditCtrl->SetScriptText(text);
+    RemoveStopMarkers();
+    RemoveAllBreakpoints();
     m_bPaused = false;
     EnableOk(false);
 }
@@ -343,7 +364,7 @@ void CScriptEditor::OnTimer(wxTimerEvent&)
     }
     if (!m_pEditCtrl->IsModified())
         return;
-    m_pEditCtrl->RemoveStopMarkers();
+    RemoveStopMarkers();
     if (m_bOkEnabled)
         EnableOk(false);
     if (m_bPaused) {

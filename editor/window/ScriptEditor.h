@@ -17,6 +17,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@
 class CBasic;
 class CGridListBox;
 class CLock;
-class ScriptTextStandIn;
+class CScriptTextCtrl;
 class COutputWnd;
 class wxButton;
 class wxGUIEventLoop;
@@ -92,8 +93,16 @@ public:
     void ReplaceScriptText(const std::wstring& text);
     void PrintBanner();
 
+    // ---- Names coloured in the text (ScriptEditorColouring.cpp) ----------------------------------
+    // The #const, #define and function names a plain scan of the text finds; returns how many
+    // function names it found.
+    int ColourNamesInText(const std::wstring& text);
+    // The names the last compile declared.
+    void ColourCompiledNames();
+    void ColourLibraryFunctions();
+
     // Controls, made in Create; they belong to the window.
-    ScriptTextStandIn* m_pEditCtrl = nullptr;
+    CScriptTextCtrl* m_pEditCtrl = nullptr;
     COutputWnd* m_pOutputWnd = nullptr;
     CGridListBox* m_VariableList = nullptr;
     CGridListBox* m_CatalogueList = nullptr;
@@ -113,6 +122,7 @@ protected:
 
     bool Create();
     void DoDataExchange();
+    void SetEditFont();
     // "empty.script" from the per-user or the program's Scripts folder, else "//My Script".
     static std::wstring StartText();
     void ReleaseInterpreter();
@@ -136,8 +146,11 @@ protected:
     // Between two statements of a run: lets the toolkit dispatch what is waiting, at most every
     // few milliseconds so that it costs the run little.
     void PumpDuringRun();
-    // After a run that failed or paused: the stop line marked, the caret on it.
-    void MarkStopLine();
+    // After a run that failed or paused: the stop line marked, the caret on it; returns it.
+    int MarkStopLine();
+    void RemoveStopMarkers();
+    void RemoveAllBreakpoints();
+    void ShowBreakpoints(bool show, std::uint32_t marginColour);
     void UpdateRunControls(wxUpdateUIEvent& event);
 
     wxWindow* m_pParent = nullptr;
@@ -148,6 +161,7 @@ protected:
     bool m_bBlinkCursor = true;
     bool m_bHoldsInterpreter = false;
     bool m_bOkEnabled = false;
+    bool m_bUserLibraryMode = false;  // the text is the User Library's source
     // The text of the last run that ended without error: what OK accepts.
     std::string m_strCleanText;
     wxTimer m_IdleTimer;

@@ -3,7 +3,7 @@
 #include "editor/window/ScriptEditor.h"
 
 #include "editor/catalogue/LanguageCatalogue.h"
-#include "editor/window/ScriptTextStandIn.h"
+#include "editor/text/ScriptTextCtrl.h"
 #include "ui/controls/GridListBox.h"
 
 void CScriptEditor::FillLanguageCatalogue()

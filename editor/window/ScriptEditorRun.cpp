@@ -4,7 +4,7 @@
 
 #include "editor/host/ScriptEditorHost.h"
 #include "editor/console/OutputWnd.h"
-#include "editor/window/ScriptTextStandIn.h"
+#include "editor/text/ScriptTextCtrl.h"
 #include "platform/files/NumberText.h"
 #include "platform/files/TextEncoding.h"
 #include "res/ScriptEditorTemplate.h"
@@ -60,13 +60,15 @@ void CScriptEditor::RunScript(bool bResume, bool bStep)
     EnableOk(false);
     m_btnCancel->Disable();
     m_pEditCtrl->SetSavePoint();
-    const std::vector<int> breakLines = m_bDebugMode ? m_pEditCtrl->GetBreakpointLines() : std::vector<int>();
+    std::vector<int> breakLines;
+    if (m_bDebugMode)
+        m_pEditCtrl->GetBreakpointLines(breakLines);
     m_bPaused = false;
     m_bBlinkCursor = true;
     m_pOutputWnd->m_bCursorOn = false;
     if (!bResume)
         m_pOutputWnd->Clear();
-    m_pEditCtrl->RemoveStopMarkers();
+    RemoveStopMarkers();
     if (!bResume) {
         m_pBasic->Reset();
         // A macro run in between would have left its own host functions.
@@ -88,11 +90,11 @@ void CScriptEditor::RunScript(bool bResume, bool bStep)
 
     const int kind = m_pBasic->m_LastError.kind;
     if (kind != BASIC_ERR_NONE && m_pBasic->m_nErrorLine >= 1) {
-        MarkStopLine();
+        const int stopLine = MarkStopLine();
         if (kind == BASIC_BREAK_POINT || kind == BASIC_STEP_POINT) {
             // Inside a called function the break point would stop every later call as well.
             if (m_pBasic->m_pChild)
-                m_pEditCtrl->RemoveBreakpoint(m_pEditCtrl->GetStopLine());
+                m_pEditCtrl->RemoveBreakpoint(stopLine);
             m_bPaused = true;
         } else {
             m_pBasic->OutputText(">\a12,01Script terminated due to Error", true, true);
@@ -106,6 +108,8 @@ void CScriptEditor::RunScript(bool bResume, bool bStep)
         if (m_pBasic->m_nWarnings > 0)
             m_pBasic->OutputText(platform::CFormat(">\a07,01%d Warning(s)", m_pBasic->m_nWarnings), true, true);
     }
+    if (!m_bPaused)
+        ColourCompiledNames();
     m_btnOpenSaveFolder->Show(m_pBasic->m_bFileWritten);
     m_btnTerminate->Hide();
     m_btnRun->Show();
@@ -113,26 +117,39 @@ void CScriptEditor::RunScript(bool bResume, bool bStep)
     m_IdleTimer.Start();
 }
 
-void CScriptEditor::MarkStopLine()
+int CScriptEditor::MarkStopLine()
 {
     int line = m_pBasic->m_nErrorLine - 1;
     if (line >= m_pEditCtrl->GetLineCount())
         line = line - 1;
     line = std::max(line, 0);
-    m_pEditCtrl->RemoveStopMarkers();
     m_pEditCtrl->EnsureVisible(line);
     m_pEditCtrl->GotoLine(line);
-    m_pEditCtrl->MarkStopLine(line);
+    RemoveStopMarkers();
+    if (m_pEditCtrl->ToggleMarker(line, MARKER_STOP_LINE))
+        m_pEditCtrl->SetLineColor(line, 0x7575FF, MARKER_STOP_LINE_COLOR, 2);
+    // The line an error refers to besides its own, such as an if without its endif.
     if (m_pBasic->m_nErrorValue >= 2)
-        m_pEditCtrl->ColourSecondLine(m_pBasic->m_nErrorValue - 1);
+        m_pEditCtrl->SetLineColor(m_pBasic->m_nErrorValue - 1, 0xD9D9FF, MARKER_STOP_LINE_COLOR, 2);
+    return line;
+}
+
+void CScriptEditor::RemoveStopMarkers() { m_pEditCtrl->DeleteAllMarkers(MARKER_STOP_LINE | MARKER_STOP_LINE_COLOR); }
+
+void CScriptEditor::RemoveAllBreakpoints() { m_pEditCtrl->DeleteAllMarkers(MARKER_BREAKPOINT | MARKER_BREAKPOINT_COLOR); }
+
+void CScriptEditor::ShowBreakpoints(bool show, std::uint32_t marginColour)
+{
+    m_pEditCtrl->SetMarkerMarginColor(marginColour);
+    m_pEditCtrl->m_bHideBreakpoints = !show;
+    m_pEditCtrl->RedrawMarkerArea();
 }
 
 void CScriptEditor::SetDebugMode(bool bOn)
 {
     if (bOn) {
         m_bDebugMode = true;
-        m_pEditCtrl->SetMarginColour(0xDEDEF7);
-        m_pEditCtrl->HideBreakpoints(false);
+        ShowBreakpoints(true, 0xDEDEF7);
         m_bPaused = false;
         m_btnRun->SetLabel(L"Start Debugging");
         return;
@@ -142,8 +159,8 @@ void CScriptEditor::SetDebugMode(bool bOn)
     // A paused run goes on to its end, without stopping, and the console keeps its text.
     if (m_bPaused)
         RunScript(true, false);
-    m_pEditCtrl->SetMarginColour(0xE6E6E6);
-    m_pEditCtrl->HideBreakpoints(true);
+    // The break points stay in the text, hidden.
+    ShowBreakpoints(false, 0xE6E6E6);
     m_btnRun->SetLabel(L"Compile && Run");
 }
 
@@ -171,7 +188,7 @@ void CScriptEditor::OnToggleBreakpoint()
 
 void CScriptEditor::OnClearBreakpoints()
 {
-    m_pEditCtrl->RemoveAllBreakpoints();
+    RemoveAllBreakpoints();
     if (m_bPaused) {
         m_pOutputWnd->ClearStatusText();
         RunScript(true, false);

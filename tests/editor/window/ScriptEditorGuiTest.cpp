@@ -5,7 +5,7 @@
 #include "core/engine/Lock.h"
 #include "editor/host/ScriptEditorHost.h"
 #include "editor/console/OutputWnd.h"
-#include "editor/window/ScriptTextStandIn.h"
+#include "editor/text/ScriptTextCtrl.h"
 #include "platform/files/TextEncoding.h"
 #include "res/ScriptEditorTemplate.h"
 #include "script/interpreter/Basic.h"
@@ -92,6 +92,21 @@ protected:
         return std::ranges::any_of(lines, [&](const std::wstring& line) { return line.find(text) != std::wstring::npos; });
     }
 
+    int StopLine() const
+    {
+        for (int line = 0; line < editor->m_pEditCtrl->GetLineCount(); ++line) {
+            if (editor->m_pEditCtrl->HasMarker(line, MARKER_STOP_LINE))
+                return line;
+        }
+        return -1;
+    }
+    std::vector<int> Breakpoints() const
+    {
+        std::vector<int> lines;
+        editor->m_pEditCtrl->GetBreakpointLines(lines);
+        return lines;
+    }
+
     // A click through the X server. No toolkit call, so timers may use it while a run pumps.
     static void ClickAt(const wxPoint& point, int clicks = 1)
     {
@@ -112,7 +127,7 @@ protected:
     // The screen point in the middle of a text line, at x pixels from the control's left.
     wxPoint TextLinePoint(int line, int x) const
     {
-        ScriptTextStandIn* text = editor->m_pEditCtrl;
+        CScriptTextCtrl* text = editor->m_pEditCtrl;
         const wxPoint client = text->PointFromPosition(text->PositionFromLine(line));
         return text->ClientToScreen(wxPoint(x, client.y + text->TextHeight(line) / 2));
     }
@@ -221,19 +236,19 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
     Open(L"a = 1\nb = Twice(a)\nc = 3\nend\nfunction Twice(n)\n  return n * 2\n", [&] {
         EXPECT_EQ(editor->m_btnRun->GetLabelText(), "Compile & Run");
         ClickAt(TextLinePoint(1, 8));
-        testsupport::PumpFor(200);
-        EXPECT_TRUE(editor->m_pEditCtrl->GetBreakpointLines().empty()) << "break points need debug mode";
+        testsupport::PumpFor(700);  // the next click on the same spot must not make a double click
+        EXPECT_TRUE(Breakpoints().empty()) << "break points need debug mode";
 
         wxCommandEvent debugMode(wxEVT_MENU, CommandWindowId(ID_BUILD_DEBUG_MODE));
         editor->ProcessWindowEvent(debugMode);
         EXPECT_EQ(editor->m_btnRun->GetLabelText(), "Start Debugging");
         ClickAt(TextLinePoint(1, 8));
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->GetBreakpointLines() == std::vector<int>{1}; }));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{1}; }));
 
         RunAndWait();
         ASSERT_TRUE(editor->IsPaused());
         EXPECT_EQ(Plain(editor->m_pOutputWnd->GetStatusText()), L" Break Point on line: 2 ");
-        EXPECT_EQ(editor->m_pEditCtrl->GetStopLine(), 1);
+        EXPECT_EQ(StopLine(), 1);
         EXPECT_FALSE(editor->m_btnOk->IsEnabled());
         // The stop line in its colour on the screen; the picture is kept for a look.
         testsupport::PumpFor(300);
@@ -247,19 +262,19 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
         // A break point in the function, F8 goes on to it: the view shows the call's variables,
         // and the break point goes (it would stop every later call too).
         ClickAt(TextLinePoint(5, 8));
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->GetBreakpointLines().size() == 2; }));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints().size() == 2; }));
         sim.Char(WXK_F8);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->IsPaused() && editor->m_pEditCtrl->GetStopLine() == 5; }));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->IsPaused() && StopLine() == 5; }));
         EXPECT_EQ(Plain(editor->m_pOutputWnd->GetStatusText()).rfind(L" Break Point on line: 6 ", 0), 0u);
-        EXPECT_EQ(editor->m_pEditCtrl->GetBreakpointLines(), std::vector<int>{1});
+        EXPECT_EQ(Breakpoints(), std::vector<int>{1});
         const int n = FindRow(editor->m_VariableList, L"n", &CGridListBox::GetRowText2);
         ASSERT_GE(n, 0) << "the view shows the function's variables";
         EXPECT_EQ(editor->m_VariableList->GetRowText3(n), L"1");
 
         // F11: a single step, out of the function and over its calling line.
         sim.Char(WXK_F11);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->IsPaused() && editor->m_pEditCtrl->GetStopLine() == 2; }))
-            << editor->IsPaused() << " " << editor->m_pEditCtrl->GetStopLine();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->IsPaused() && StopLine() == 2; }))
+            << editor->IsPaused() << " " << StopLine();
         EXPECT_EQ(Plain(editor->m_pOutputWnd->GetStatusText()), L" Step Debug paused on line: 3 ");
 
         sim.Char(WXK_F8);
@@ -268,6 +283,9 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
         EXPECT_TRUE(ConsoleHas(L">Script Ended OK"));
         EXPECT_EQ(basic.m_Variables.at("b").iValue, 2);
         EXPECT_EQ(basic.m_Variables.at("c").iValue, 3);
+        const SyntaxColor* twice = editor->m_pEditCtrl->GetSyntaxSettings().FindWordColor("Twice");
+        ASSERT_NE(twice, nullptr) << "the script's functions are coloured after a clean run";
+        EXPECT_EQ(twice->color, 0x02378Eu);
     });
 }
 
@@ -316,7 +334,7 @@ TEST_F(ScriptEditorTest, ARuntimeErrorMarksItsLine)
 {
     Open(L"x = 1\ny = 2\nthrow \"bad\"\nz = 3\n", [&] {
         RunAndWait();
-        EXPECT_EQ(editor->m_pEditCtrl->GetStopLine(), 2);
+        EXPECT_EQ(StopLine(), 2);
         EXPECT_EQ(editor->m_pEditCtrl->GetCurrentLine(), 2);
         EXPECT_TRUE(ConsoleHas(L">Error on line: 3"));
         EXPECT_TRUE(ConsoleHas(L">Script terminated due to Error"));
