@@ -20,15 +20,23 @@ namespace fs = std::filesystem;
 
 fs::path CasesFolder() { return PADWRIGHT_SCRIPT_CASES_DIR; }
 
-std::vector<std::string> CaseNames()
+// A case is a script file of the folder, named by its file name without the extension.
+struct ScriptCase {
+    std::string name;
+};
+
+// The name stands for the case in test names and failure lines.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ScriptCase> Cases()
 {
-    std::vector<std::string> names;
+    std::vector<ScriptCase> cases;
     for (const auto& entry : fs::directory_iterator(CasesFolder())) {
         if (entry.path().extension() == ".script")
-            names.push_back(entry.path().stem().string());
+            cases.push_back({entry.path().stem().string()});
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(cases.begin(), cases.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return cases;
 }
 
 struct Expectations {
@@ -63,12 +71,12 @@ Expectations ReadExpectations(const std::string& script)
     return expected;
 }
 
-class BasicScriptCase : public ::testing::TestWithParam<std::string> {};
+class BasicScriptCase : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(BasicScriptCase, DoesWhatItsCommentsExpect)
 {
-    std::ifstream file(CasesFolder() / (GetParam() + ".script"), std::ios::binary);
-    ASSERT_TRUE(file) << GetParam();
+    std::ifstream file(CasesFolder() / (GetParam().name + ".script"), std::ios::binary);
+    ASSERT_TRUE(file) << GetParam().name;
     const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const Expectations expected = ReadExpectations(script);
 
@@ -82,7 +90,6 @@ TEST_P(BasicScriptCase, DoesWhatItsCommentsExpect)
         EXPECT_EQ(run.Typed(name), typed) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BasicScriptCase, ::testing::ValuesIn(CaseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Cases, BasicScriptCase, ::testing::ValuesIn(Cases()));
 
 }  // namespace
