@@ -146,6 +146,35 @@ TEST_F(OutputWndTest, AScriptRunPrintsIntoTheConsole)
     EXPECT_EQ(PlainOutputLine(lines.back()), L"Script Ended OK");
 }
 
+TEST_F(OutputWndTest, ScrollsByOneLineAndKeepsTheStatusLineUnderTheBottomLine)
+{
+    auto scroll = [&](wxEventType type, int position = 0) {
+        wxScrollWinEvent event(type, position, wxVERTICAL);
+        console->GetEventHandler()->ProcessEvent(event);
+        return console->GetBottomLine();
+    };
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_TOP), -1);  // empty: stays -1
+    for (int i = 0; i < 40; ++i)
+        console->AddText(L"line " + std::to_wstring(i), true);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_PAGEUP), 38);  // a page is one line
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_LINEUP), 37);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_LINEDOWN), 38);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_THUMBTRACK, 10), 10);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_THUMBTRACK, 99), 39);  // clamped
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_TOP), 0);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_LINEUP), 0);
+    scroll(wxEVT_SCROLLWIN_THUMBTRACK, 20);
+
+    // Scrolled up, the status line still sits right under the bottom line, at the window's foot.
+    console->SetStatusText(L"\a00,04paused");
+    const wxImage image = Render();
+    const int foot = console->GetClientSize().y - console->GetLineHeight();
+    EXPECT_GT(testsupport::CountPixels(image, wxRect(0, foot, 200, console->GetLineHeight()), 0x0000FF), 20);
+
+    console->AddText(L"new", true);  // output always shows the newest line
+    EXPECT_EQ(console->GetBottomLine(), 40);
+}
+
 TEST_F(OutputWndTest, KeepsTheNewestLineAtTheBottom)
 {
     for (int i = 0; i < 600; ++i)
