@@ -3,6 +3,7 @@
 #include "core/engine/Lock.h"
 #include "editor/host/ScriptEditorHost.h"
 #include "editor/model/ScriptFile.h"
+#include "editor/tabs/MicroTab.h"
 #include "editor/console/OutputWnd.h"
 #include "editor/text/ScriptTextCtrl.h"
 #include "platform/files/NumberText.h"
@@ -41,6 +42,7 @@ wxBEGIN_EVENT_TABLE(CScriptEditor, wxFrame)
     EVT_BUTTON(wxID_CANCEL, CScriptEditor::OnButton<&CScriptEditor::OnBnClickedCancel>)
     EVT_BUTTON(IDC_RUN_SCRIPT, CScriptEditor::OnButton<&CScriptEditor::OnRunScript>)
     EVT_BUTTON(IDC_TERMINATE, CScriptEditor::OnButton<&CScriptEditor::TerminateRequest>)
+    EVT_BUTTON(ID_MICROTAB, CScriptEditor::OnTabClicked)
     EVT_MENU(CommandWindowId(ID_FILE_SAVE_AND_EXIT), CScriptEditor::OnButton<&CScriptEditor::OnSaveAndExit>)
     EVT_MENU(CommandWindowId(ID_BUILD_RUN_SCRIPT), CScriptEditor::OnButton<&CScriptEditor::OnRunScript>)
     EVT_MENU(CommandWindowId(ID_BUILD_DEBUG_MODE), CScriptEditor::OnButton<&CScriptEditor::OnDebugMode>)
@@ -175,7 +177,7 @@ void CScriptEditor::OnInitDialog()
 
     m_pOutputWnd = new COutputWnd;
     m_pOutputWnd->CreateInPlace(platform::FindTemplateControl(*m_pPanel, IDC_OUTPUT_PLACEHOLDER), m_pPanel);
-    platform::FindTemplateControl(*m_pPanel, IDC_TAB_STRIP_PLACEHOLDER)->Hide();
+    CreateTabStrip();
 
     // The interpreter may still be running a macro that was under way when the editor opened:
     // the editor then waits for it without blocking, and nothing runs until it holds it.
@@ -367,6 +369,7 @@ void CScriptEditor::OnTimer(wxTimerEvent&)
     RemoveStopMarkers();
     if (m_bOkEnabled)
         EnableOk(false);
+    EnablePauseTabs(false);
     if (m_bPaused) {
         m_pBasic->OutputText(">\a12,01Script has been modified. \r\n>\a12,01Debugging Stopped ", true, true);
         m_pOutputWnd->ClearStatusText();

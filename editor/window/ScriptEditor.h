@@ -25,6 +25,7 @@
 class CBasic;
 class CGridListBox;
 class CLock;
+class CMicroTab;
 class CScriptTextCtrl;
 class COutputWnd;
 class wxButton;
@@ -75,6 +76,9 @@ public:
     void OnToggleBreakpoint();
     void OnClearBreakpoints();
     void OnBuildTerminate();
+    // A press or a release on the tab strip: Output, Debug, Toggle BP, Clear All BP, [Step],
+    // Continue...
+    void OnTabClicked(wxCommandEvent& event);
     // Asks the run in progress to stop after its current statement.
     void TerminateRequest();
 
@@ -104,6 +108,7 @@ public:
     // Controls, made in Create; they belong to the window.
     CScriptTextCtrl* m_pEditCtrl = nullptr;
     COutputWnd* m_pOutputWnd = nullptr;
+    CMicroTab* m_TabStrip = nullptr;
     CGridListBox* m_VariableList = nullptr;
     CGridListBox* m_CatalogueList = nullptr;
     wxTextCtrl* m_AssignEdit = nullptr;
@@ -151,6 +156,11 @@ protected:
     void RemoveStopMarkers();
     void RemoveAllBreakpoints();
     void ShowBreakpoints(bool show, std::uint32_t marginColour);
+    void CreateTabStrip();
+    // Step and Continue are tabs only while a run is paused.
+    void EnablePauseTabs(bool enable);
+    // Tab 1, Debug, selected again after one of the debugger's tabs was pressed.
+    void SelectDebugTab();
     void UpdateRunControls(wxUpdateUIEvent& event);
 
     wxWindow* m_pParent = nullptr;

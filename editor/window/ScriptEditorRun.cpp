@@ -3,6 +3,7 @@
 #include "editor/window/ScriptEditor.h"
 
 #include "editor/host/ScriptEditorHost.h"
+#include "editor/tabs/MicroTab.h"
 #include "editor/console/OutputWnd.h"
 #include "editor/text/ScriptTextCtrl.h"
 #include "platform/files/NumberText.h"
@@ -13,6 +14,7 @@
 #include <wx/evtloop.h>
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 
 namespace {
 
@@ -55,6 +57,7 @@ void CScriptEditor::RunScript(bool bResume, bool bStep)
             m_pOutputWnd->ClearStatusText();
     }
 
+    EnablePauseTabs(false);
     m_btnTerminate->Show();
     m_btnRun->Hide();
     EnableOk(false);
@@ -95,6 +98,8 @@ void CScriptEditor::RunScript(bool bResume, bool bStep)
             // Inside a called function the break point would stop every later call as well.
             if (m_pBasic->m_pChild)
                 m_pEditCtrl->RemoveBreakpoint(stopLine);
+            EnablePauseTabs(true);
+            m_TabStrip->SelectTab(1);
             m_bPaused = true;
         } else {
             m_pBasic->OutputText(">\a12,01Script terminated due to Error", true, true);
@@ -149,12 +154,17 @@ void CScriptEditor::SetDebugMode(bool bOn)
 {
     if (bOn) {
         m_bDebugMode = true;
+        m_TabStrip->EnableTab(2, true);
+        m_TabStrip->EnableTab(3, true);
         ShowBreakpoints(true, 0xDEDEF7);
         m_bPaused = false;
         m_btnRun->SetLabel(L"Start Debugging");
         return;
     }
     m_bDebugMode = false;
+    m_TabStrip->EnableTab(2, false);
+    m_TabStrip->EnableTab(3, false);
+    EnablePauseTabs(false);
     m_pOutputWnd->ClearStatusText();
     // A paused run goes on to its end, without stopping, and the console keeps its text.
     if (m_bPaused)
@@ -164,20 +174,88 @@ void CScriptEditor::SetDebugMode(bool bOn)
     m_btnRun->SetLabel(L"Compile && Run");
 }
 
+void CScriptEditor::CreateTabStrip()
+{
+    m_TabStrip = new CMicroTab;
+    m_TabStrip->CreateInPlace(platform::FindTemplateControl(*m_pPanel, IDC_TAB_STRIP_PLACEHOLDER), m_pPanel,
+                              platform::FindTemplateControl(*m_pPanel, IDC_OUTPUT_PLACEHOLDER));
+    for (const wchar_t* label : {L"Output", L"Debug", L"Toggle BP", L"Clear All BP", L"[Step]", L"Continue..."})
+        m_TabStrip->AddTab(label);
+    for (int tab = 2; tab <= 5; ++tab)
+        m_TabStrip->EnableTab(tab, false);
+    m_TabStrip->m_bNotifyOnButtonUp = true;
+    m_TabStrip->m_clrPressedBack = 0x0A0AC8;
+    m_TabStrip->m_clrColouredText = 0xFFFFFF;
+    m_TabStrip->SetTabColor(5, 0x0A0AC8);
+    m_TabStrip->SetTabColor(4, 0x4B5434);
+    m_TabStrip->SelectTab(0);
+}
+
+void CScriptEditor::EnablePauseTabs(bool enable)
+{
+    m_TabStrip->EnableTab(5, enable);
+    m_TabStrip->EnableTab(4, enable);
+}
+
+void CScriptEditor::SelectDebugTab() { m_TabStrip->SelectTab(1); }
+
+void CScriptEditor::OnTabClicked(wxCommandEvent&)
+{
+    const int tab = m_TabStrip->m_nSelected;
+    const bool buttonUp = m_TabStrip->m_bButtonUp;
+    switch (tab) {
+    case 0:
+    case 1:
+        if (!buttonUp)
+            SetDebugMode(tab == 1);
+        break;
+    case 2:
+        if (buttonUp)
+            SelectDebugTab();
+        else
+            OnToggleBreakpoint();
+        break;
+    case 3:
+        if (buttonUp)
+            SelectDebugTab();
+        else
+            OnClearBreakpoints();
+        break;
+    case 4:
+        if (buttonUp)
+            OnStep();
+        break;
+    case 5:
+        if (buttonUp)
+            OnContinue();
+        break;
+    default:
+        break;
+    }
+}
+
 void CScriptEditor::OnRunScript() { RunScript(false, false); }
 
-void CScriptEditor::OnDebugMode() { SetDebugMode(!m_bDebugMode); }
+void CScriptEditor::OnDebugMode()
+{
+    const bool on = m_TabStrip->m_nSelected != 1;
+    m_TabStrip->SelectTab(on ? 1 : 0);
+    SetDebugMode(on);
+}
 
 void CScriptEditor::OnContinue()
 {
+    EnablePauseTabs(false);
     if (m_bPaused)
         RunScript(true, false);
+    SelectDebugTab();
 }
 
 void CScriptEditor::OnStep()
 {
     if (m_bPaused)
         RunScript(true, true);
+    SelectDebugTab();
 }
 
 void CScriptEditor::OnToggleBreakpoint()
@@ -190,6 +268,7 @@ void CScriptEditor::OnClearBreakpoints()
 {
     RemoveAllBreakpoints();
     if (m_bPaused) {
+        EnablePauseTabs(false);
         m_pOutputWnd->ClearStatusText();
         RunScript(true, false);
     }
@@ -202,7 +281,10 @@ void CScriptEditor::OnBuildTerminate()
         return;
     // The paused run is dropped; the next fresh run starts over.
     m_bPaused = false;
-    SetDebugMode(false);
+    if (m_TabStrip->m_nSelected != 0) {
+        m_TabStrip->SelectTab(0);
+        SetDebugMode(false);
+    }
     m_pBasic->OutputText(">\a12,01Script Terminated", true, true);
 }
 
@@ -223,14 +305,14 @@ void CScriptEditor::UpdateRunControls(wxUpdateUIEvent& event)
         event.Enable(m_btnTerminate->IsShown() || m_bPaused);
         break;
     case CommandWindowId(ID_BUILD_DEBUG_MODE):
-        event.Check(m_bDebugMode);
+        event.Check(m_TabStrip->m_nSelected == 1);
         break;
     case CommandWindowId(ID_BUILD_CONTINUE):
     case CommandWindowId(ID_BUILD_STEP):
         event.Enable(m_bPaused);
         break;
     case CommandWindowId(ID_BUILD_TOGGLE_BREAKPOINT):
-        event.Enable(m_bDebugMode);
+        event.Enable(m_TabStrip->m_nSelected != 0);
         break;
     default:
         break;

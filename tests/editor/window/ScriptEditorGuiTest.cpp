@@ -4,6 +4,7 @@
 
 #include "core/engine/Lock.h"
 #include "editor/host/ScriptEditorHost.h"
+#include "editor/tabs/MicroTab.h"
 #include "editor/console/OutputWnd.h"
 #include "editor/text/ScriptTextCtrl.h"
 #include "platform/files/TextEncoding.h"
@@ -105,6 +106,22 @@ protected:
         std::vector<int> lines;
         editor->m_pEditCtrl->GetBreakpointLines(lines);
         return lines;
+    }
+
+    // The middle of a tab of the strip as it is drawn now.
+    wxPoint TabPoint(int tab) const
+    {
+        CMicroTab* strip = editor->m_TabStrip;
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < strip->GetClientSize().x; ++x) {
+            if (strip->HitTest(x) == tab) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        EXPECT_GE(first, 0) << "tab " << tab << " is not shown";
+        return strip->ClientToScreen(wxPoint((first + last) / 2, strip->GetClientSize().y / 2));
     }
 
     // A click through the X server. No toolkit call, so timers may use it while a run pumps.
@@ -239,9 +256,8 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
         testsupport::PumpFor(700);  // the next click on the same spot must not make a double click
         EXPECT_TRUE(Breakpoints().empty()) << "break points need debug mode";
 
-        wxCommandEvent debugMode(wxEVT_MENU, CommandWindowId(ID_BUILD_DEBUG_MODE));
-        editor->ProcessWindowEvent(debugMode);
-        EXPECT_EQ(editor->m_btnRun->GetLabelText(), "Start Debugging");
+        ClickAt(TabPoint(1));  // "Debug"
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_btnRun->GetLabelText() == "Start Debugging"; }));
         ClickAt(TextLinePoint(1, 8));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{1}; }));
 
@@ -277,8 +293,9 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
             << editor->IsPaused() << " " << StopLine();
         EXPECT_EQ(Plain(editor->m_pOutputWnd->GetStatusText()), L" Step Debug paused on line: 3 ");
 
-        sim.Char(WXK_F8);
+        ClickAt(TabPoint(5));  // "Continue..."
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_btnOk->IsEnabled(); }));
+        EXPECT_EQ(editor->m_TabStrip->m_nSelected, 1);
         EXPECT_FALSE(editor->IsPaused());
         EXPECT_TRUE(ConsoleHas(L">Script Ended OK"));
         EXPECT_EQ(basic.m_Variables.at("b").iValue, 2);
