@@ -12,11 +12,14 @@
 
 namespace testsupport {
 
+// How long a test waits for a window or for input to arrive: generous, for busy machines.
+inline constexpr int InputWaitMs = 20000;
+
 // Waits until the window's frame is shown and active; false when it never was.
 inline bool WaitUntilPlaced(wxWindow* window)
 {
     auto* frame = static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
-    return PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); });
+    return PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, InputWaitMs);
 }
 
 // Moves the pointer to the point (client coordinates) and waits until the window is the one
@@ -28,7 +31,7 @@ inline bool PointAt(wxUIActionSimulator& sim, wxWindow* window, const wxPoint& p
         if (wxGetMousePosition() != screen)
             sim.MouseMove(screen);
         return wxGetMousePosition() == screen && wxFindWindowAtPoint(screen) == window;
-    });
+    }, InputWaitMs);
 }
 
 enum class Clicks { Single, Double };

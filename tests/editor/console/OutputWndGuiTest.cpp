@@ -103,7 +103,7 @@ TEST_F(OutputWndTest, AClickSelectsALineThatCopiesAsPlainText)
     const int height = console->GetLineHeight();
     console->Update();
     ASSERT_TRUE(testsupport::ClickAt(sim, console, wxPoint(50, height + height / 2)));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return console->m_nSelectedLine >= 0; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return console->m_nSelectedLine >= 0; }, testsupport::InputWaitMs));
     EXPECT_EQ(console->m_nSelectedLine, 1);
     EXPECT_GT(testsupport::CountPixels(Render(), LineBand(1), 0x7B5229), 100);
 

@@ -79,7 +79,7 @@ protected:
     {
         const size_t before = notifications.size();
         return testsupport::ClickAt(sim, &strip, wxPoint(x, strip.GetClientSize().y - 4)) &&
-               testsupport::PumpUntil([&] { return notifications.size() >= before + 2; });
+               testsupport::PumpUntil([&] { return notifications.size() >= before + 2; }, testsupport::InputWaitMs);
     }
 
     wxFrame* frame = nullptr;
@@ -125,7 +125,7 @@ TEST_F(MicroTabTest, ClicksLandOnTheTabDrawnUnderThePointer)
         tabs = DrawnTabs(testsupport::GrabScreen(wxRect(strip.GetScreenPosition(), strip.GetClientSize())),
                          {0x102030, 0x203040});
         return tabs[0].first > 0 && tabs[1].first > 0;
-    }));
+    }, testsupport::InputWaitMs));
     ASSERT_EQ(tabs[1].first, tabs[0].second + 1);
 
     const struct {
@@ -151,7 +151,7 @@ TEST_F(MicroTabTest, ClicksLandOnTheTabDrawnUnderThePointer)
     // Beside the tabs: no press notification, but the release still notifies.
     notifications.clear();
     ASSERT_TRUE(testsupport::ClickAt(sim, &strip, wxPoint(tabs[1].second + 20, strip.GetClientSize().y - 4)));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !notifications.empty(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !notifications.empty(); }, testsupport::InputWaitMs));
     ASSERT_EQ(notifications.size(), 1u);
     EXPECT_TRUE(notifications[0].buttonUp);
     EXPECT_FALSE(strip.HasCapture());
@@ -181,7 +181,7 @@ TEST_F(MicroTabTest, OwnColoursSelectedAndUnderTheMouse)
     ASSERT_GT(stepX, 0);
     strip.SetTabColor(4, ContinueColour);
     ASSERT_TRUE(testsupport::PointAt(sim, &strip, wxPoint(stepX, y)));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return PixelAt(Render(), stepX, y) == 0x5454FF; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return PixelAt(Render(), stepX, y) == 0x5454FF; }, testsupport::InputWaitMs));
 
     // Disabling the selected tab leaves none selected; indexes outside the tabs change nothing.
     strip.EnableTab(0, false);

@@ -79,29 +79,29 @@ TEST_F(ScriptTextCtrlTest, ClicksInTheMarginToggleBreakPoints)
 {
     EXPECT_EQ(Breakpoints(), std::vector<int>{});
     ASSERT_TRUE(Click(15, 2));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{2}; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{2}; }, testsupport::InputWaitMs));
     EXPECT_TRUE(text->HasMarker(2, MARKER_BREAKPOINT_COLOR));
     EXPECT_EQ(text->GetCurrentLine(), 2);
 
     // x = 16 is the line numbers' margin; the next click shows the event has been handled.
     ASSERT_TRUE(Click(16, 3));
     ASSERT_TRUE(Click(0, 4));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{2, 4}; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{2, 4}; }, testsupport::InputWaitMs));
 
     // A double click toggles three times: once in all.
     ASSERT_TRUE(Click(5, 1, testsupport::Clicks::Double));
     ASSERT_TRUE(Click(5, 4));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{1, 2}; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{1, 2}; }, testsupport::InputWaitMs));
     EXPECT_FALSE(text->HasMarker(4, MARKER_BREAKPOINT_COLOR));
 
     // Hidden break points stay, and clicks change nothing.
     text->m_bHideBreakpoints = true;
     ASSERT_TRUE(Click(5, 3));
     ASSERT_TRUE(Click(200, 5));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetCurrentLine() == 5; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetCurrentLine() == 5; }, testsupport::InputWaitMs));
     text->m_bHideBreakpoints = false;
     ASSERT_TRUE(Click(5, 0));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{0, 1, 2}; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{0, 1, 2}; }, testsupport::InputWaitMs));
 }
 
 TEST_F(ScriptTextCtrlTest, TypingAboveABreakPointKeepsItsLineNumber)
@@ -110,10 +110,10 @@ TEST_F(ScriptTextCtrlTest, TypingAboveABreakPointKeepsItsLineNumber)
     ASSERT_EQ(text->ToggleBreakpoint(), 1);
     text->SetFocus();
     text->GotoPos(0);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->HasFocus(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->HasFocus(); }, testsupport::InputWaitMs));
     sim.Text("x = 1");
     sim.Char(WXK_RETURN);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetLineCount() == 8; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetLineCount() == 8; }, testsupport::InputWaitMs));
     EXPECT_EQ(text->GetLine(0), "x = 1\n");
     EXPECT_EQ(Breakpoints(), std::vector<int>{3});
     // The pale line colour moves with its text; the square stays on line 3.
@@ -145,7 +145,7 @@ TEST_F(ScriptTextCtrlTest, ShowsTheSettingsColoursAndTheSquares)
     text->GotoLine(4);
     text->ToggleMarker(4, MARKER_STOP_LINE);
     text->m_bHideBreakpoints = true;  // the stop square shows all the same
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return PixelAt(Screen(), 8, OnLine(0, 4).y) == 0x0000BEu; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return PixelAt(Screen(), 8, OnLine(0, 4).y) == 0x0000BEu; }, testsupport::InputWaitMs));
     EXPECT_NE(PixelAt(Screen(), 8, OnLine(0, 2).y), 0x0000FFu);
     text->m_bHideBreakpoints = false;
     const wxImage screen = Screen();
@@ -176,11 +176,11 @@ TEST_F(ScriptTextCtrlTest, CtrlAndAClickFollowALink)
     const wxPoint point = text->PointFromPosition(start);
     ASSERT_TRUE(testsupport::PointAt(sim, text, wxPoint(point.x + 2, point.y + text->TextHeight(5) / 2)));
     // Resting over the link shows its tip.
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return text->CallTipActive(); }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return text->CallTipActive(); }, testsupport::InputWaitMs));
     sim.KeyDown(WXK_CONTROL);
     sim.MouseClick();
     sim.KeyUp(WXK_CONTROL);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !launches->calls.empty(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !launches->calls.empty(); }, testsupport::InputWaitMs));
     EXPECT_EQ(launches->calls.at(0).kind, FakeLaunchCall::Kind::Open);
     EXPECT_EQ(launches->calls.at(0).target, "http://example.org/help");
 }
@@ -198,11 +198,11 @@ TEST_F(ScriptTextCtrlTest, KeepsLineFeedsAndFoldsBlocks)
     // A click in the fold margin collapses the block; another opens it again.
     const int foldX = text->GetMarginWidth(0) + text->GetMarginWidth(1) + text->GetMarginWidth(2) / 2;
     ASSERT_TRUE(Click(foldX, 2));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !text->GetFoldExpanded(2); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !text->GetFoldExpanded(2); }, testsupport::InputWaitMs));
     EXPECT_FALSE(text->GetLineVisible(3));
     EXPECT_TRUE(text->GetLineVisible(5));
     ASSERT_TRUE(Click(foldX, 2));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetFoldExpanded(2) && text->GetLineVisible(3); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetFoldExpanded(2) && text->GetLineVisible(3); }, testsupport::InputWaitMs));
 }
 
 }  // namespace
