@@ -6,6 +6,7 @@
 #include "platform/ui/WxClipboard.h"
 #include "ui/controls/DcDrawing.h"
 #include "ui/controls/MemDC2.h"
+#include "ui/controls/PlaceholderRect.h"
 
 #include <wx/dcclient.h>
 
@@ -30,7 +31,7 @@ COutputWnd::COutputWnd() = default;
 
 int COutputWnd::CreateInPlace(wxWindow* placeholder, wxWindow* parent)
 {
-    const wxRect rect = placeholder->GetRect();
+    const wxRect rect = PlaceholderRect(placeholder, parent);
     // The background is painted whole on every paint, never erased first: no flicker while a
     // script prints in a loop.
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -3,6 +3,7 @@
 #include "platform/ui/DialogUnits.h"
 #include "ui/controls/DcDrawing.h"
 #include "ui/controls/MemDC2.h"
+#include "ui/controls/PlaceholderRect.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -63,11 +64,11 @@ CMicroTab::CMicroTab()
 
 int CMicroTab::CreateInPlace(wxWindow* placeholder, wxWindow* parent, wxWindow* alignTo)
 {
-    wxRect rect = placeholder->GetRect();
+    wxRect rect = PlaceholderRect(placeholder, parent);
     m_pNotifyWnd = parent;
     if (alignTo) {
         const int height = rect.height;
-        rect.y = alignTo->GetRect().y - height;
+        rect.y = PlaceholderRect(alignTo, parent).y - height;
         rect.height = height;
     }
     m_nCommandId = ID_MICROTAB;
