@@ -59,12 +59,16 @@ public:
     platform::MidiService* m_pMidiService = nullptr;  // of the output port; null: nothing is sent
 
     // ---- State -------------------------------------------------------------------------------
+    // While a run is in progress the text is read-only, and no command may change the text or
+    // the mode.
     bool IsRunInProgress() const { return m_bInRun; }
     bool IsPaused() const { return m_bPaused; }
     // True once the editor holds the interpreter; until then nothing runs.
     bool HoldsInterpreter() const { return m_bHoldsInterpreter; }
-    // OK accepts the text only when it is the text of the last run without error.
     bool IsOkEnabled() const { return m_bOkEnabled; }
+    // OK, and the User Library's save, take the text only when it is the text of the last run
+    // without error: the interpreter's last compile is then that text's.
+    bool IsTextOfLastCleanRun() const;
 
     // ---- Runs and debugging (ScriptEditorRun.cpp) ----------------------------------------------
     void RunScript(bool bResume, bool bStep);
@@ -133,7 +137,6 @@ protected:
     void ReleaseInterpreter();
     void OnHoldTimer(wxTimerEvent& event);
     void OnSaveAndExit();
-    bool IsTextOfLastCleanRun() const;
     void OnInitDialog();
     void EndModal(int result);
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
@@ -52,9 +53,10 @@ protected:
     // Opens the editor on the text and runs the body inside its modal loop, as soon as the
     // window is up and has the focus; returns what the editor ended with. A body that leaves
     // the editor open has it cancelled; a test that hangs is ended by a guard and fails.
-    int Open(const std::wstring& text, const std::function<void()>& body, CLock* basicLock = nullptr)
+    int Open(const std::wstring& text, const std::function<void()>& body, CLock* basicLock = nullptr,
+             wxWindow* parent = nullptr)
     {
-        TestableEditor window(nullptr);
+        TestableEditor window(parent);
         window.m_pBasic = &basic;
         window.m_pBasicLock = basicLock;
         window.m_strScript = text;
@@ -223,6 +225,34 @@ TEST_F(ScriptEditorTest, ACleanRunEnablesOkAndAnyEditTakesItAway)
     CBasicTokenizer tokens;
     basic.CopyCompiledTokens(&tokens);
     EXPECT_TRUE(tokens.IsListInUse()) << "the macro gets the compile of the accepted text";
+}
+
+// Opened from a modal dialog, as the macro editor opens it: the editor takes input, the dialog
+// under it takes none until the editor has ended.
+TEST_F(ScriptEditorTest, BehavesAsAModalDialogOverAModalDialog)
+{
+    wxDialog caller(nullptr, wxID_ANY, "Macro Editor", wxDefaultPosition, wxSize(300, 200));
+    auto* callerButton = new wxButton(&caller, wxID_ANY, "Caller", wxPoint(20, 20), wxSize(120, 40));
+    int callerClicks = 0;
+    callerButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++callerClicks; });
+    int result = 0;
+    caller.CallAfter([&] {
+        testsupport::PumpUntil([&] { return caller.IsShownOnScreen(); });
+        testsupport::PumpFor(200);
+        result = Open(L"x = 1\n", [&] {
+            EXPECT_FALSE(caller.IsEnabled());
+            RunAndWait();
+            EXPECT_TRUE(ConsoleHas(L">Script Ended OK")) << "the editor takes clicks";
+            Click(editor->m_btnOk);
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return editor->Ended(); }));
+        }, nullptr, &caller);
+        EXPECT_TRUE(caller.IsEnabled());
+        Click(callerButton);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return callerClicks == 1; })) << "the caller takes clicks again";
+        caller.EndModal(wxID_OK);
+    });
+    caller.ShowModal();
+    EXPECT_EQ(result, wxID_OK);
 }
 
 TEST_F(ScriptEditorTest, WaitsForAMacroRunThatHoldsTheInterpreter)
