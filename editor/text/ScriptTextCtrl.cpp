@@ -428,6 +428,8 @@ void CScriptTextCtrl::DefineStyles(bool all)
 
 void CScriptTextCtrl::StyleLines(int firstLine, int lastLine)
 {
+    if (firstLine > lastLine)
+        return;
     int packed = firstLine > 0 ? GetLineState(firstLine - 1) : 0;
     int colourState = ColourState(packed);
     int outlineState = OutlineState(packed);

@@ -201,8 +201,13 @@ TEST_F(ScriptTextCtrlTest, KeepsLineFeedsAndFoldsBlocks)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !text->GetFoldExpanded(2); }, testsupport::InputWaitMs));
     EXPECT_FALSE(text->GetLineVisible(3));
     EXPECT_TRUE(text->GetLineVisible(5));
-    ASSERT_TRUE(Click(foldX, 2));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetFoldExpanded(2) && text->GetLineVisible(3); }, testsupport::InputWaitMs));
+    // Editing above it re-parses the outline; the block stays collapsed.
+    text->InsertText(0, "x = 0\n");
+    text->UpdateOutline();
+    EXPECT_FALSE(text->GetFoldExpanded(3));
+    EXPECT_FALSE(text->GetLineVisible(4));
+    ASSERT_TRUE(Click(foldX, 3));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetFoldExpanded(3) && text->GetLineVisible(4); }, testsupport::InputWaitMs));
 }
 
 }  // namespace
