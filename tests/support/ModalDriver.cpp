@@ -37,7 +37,12 @@ wxDialog* FindModalDialog()
 }
 
 ModalDriver::ModalDriver(std::function<void(wxDialog&)> steps, int timeoutMs)
-    : m_steps(std::move(steps)), m_timeoutMs(timeoutMs), m_startMs(wxGetLocalTimeMillis().GetValue())
+    : ModalDriver(wxString(), std::move(steps), timeoutMs)
+{
+}
+
+ModalDriver::ModalDriver(const wxString& title, std::function<void(wxDialog&)> steps, int timeoutMs)
+    : m_title(title), m_steps(std::move(steps)), m_timeoutMs(timeoutMs), m_startMs(wxGetLocalTimeMillis().GetValue())
 {
     m_timer.Bind(wxEVT_TIMER, &ModalDriver::OnTick, this);
     m_timer.Start(kPollMs);
@@ -59,11 +64,13 @@ void ModalDriver::OnTick(wxTimerEvent&)
         return;
     const long long waited = wxGetLocalTimeMillis().GetValue() - m_startMs;
     wxDialog* dialog = FindModalDialog();
+    if (dialog && !m_title.empty() && dialog->GetTitle() != m_title)
+        dialog = nullptr;
     if (!dialog || !IsReadyForInput(*dialog)) {
         if (waited > m_timeoutMs) {
             m_timer.Stop();
             m_done = true;
-            ADD_FAILURE() << "no modal dialog became ready for input";
+            ADD_FAILURE() << "no modal dialog \"" << m_title.utf8_str() << "\" became ready for input";
             if (dialog)
                 dialog->EndModal(wxID_CANCEL);
         }

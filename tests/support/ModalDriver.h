@@ -5,6 +5,7 @@
 // fails and the dialog is ended here, so that no test can hang in it.
 #pragma once
 
+#include <wx/string.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -30,6 +31,9 @@ public:
     // The steps run with the dialog once it is ready; they should end it (a click on a
     // button). Start the driver, then do what opens the dialog.
     explicit ModalDriver(std::function<void(wxDialog&)> steps, int timeoutMs = kWindowWaitMs);
+    // Drives only the modal dialog with this title, so that drivers for a dialog and the one it
+    // opens can wait side by side.
+    ModalDriver(const wxString& title, std::function<void(wxDialog&)> steps, int timeoutMs = kWindowWaitMs);
     ~ModalDriver();
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;
@@ -42,6 +46,7 @@ public:
 private:
     void OnTick(wxTimerEvent& event);
 
+    wxString m_title;  // empty: any dialog
     std::function<void(wxDialog&)> m_steps;
     int m_timeoutMs;
     long long m_startMs;
