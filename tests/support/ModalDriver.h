@@ -15,8 +15,7 @@ class wxTopLevelWindow;
 
 namespace testsupport {
 
-// Bounds for waits on a condition: generous, since a loaded machine can take seconds to show
-// a window. A test that reaches one has failed; a passing test never waits that long.
+// The bound of a wait for a window: as generous as PumpUntil's.
 constexpr int kWindowWaitMs = 30000;
 
 // Shown, mapped, placed by the window manager and active, so that clicks and keys reach it.

@@ -3,6 +3,8 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DialogUnits.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
@@ -67,18 +69,16 @@ protected:
     void ShowAndSettle()
     {
         dialog->Show();
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->IsShownOnScreen(); }));
-        testsupport::PumpFor(200);
+        ASSERT_TRUE(testsupport::WaitUntilReadyForInput(*dialog));
     }
 
+    // Clicks the control's middle once the pointer is over it, and waits until the click has
+    // given it the focus.
     void ClickOn(wxWindow& window)
     {
-        const wxRect rect = window.GetScreenRect();
         wxUIActionSimulator sim;
-        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
-        testsupport::PumpFor(50);
-        sim.MouseClick();
-        testsupport::PumpFor(50);
+        ASSERT_TRUE(testsupport::ClickAt(sim, &window, wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2)));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == &window; }));
     }
 
     wxDialog* dialog = nullptr;
@@ -137,11 +137,15 @@ TEST_F(DialogTemplateTest, OkAndCancelEndTheModalDialog)
 {
     for (const int id : {1, 2}) {
         Build();
-        dialog->CallAfter([&, id] {
-            testsupport::PumpFor(300);
-            ClickOn(*platform::FindTemplateControl(*dialog, id));
+        // Clicked once the dialog is shown and placed; a dialog the click missed is ended by
+        // the driver, and the test fails instead of hanging.
+        testsupport::ModalDriver driver([&, id](wxDialog&) {
+            wxWindow* button = platform::FindTemplateControl(*dialog, id);
+            wxUIActionSimulator sim;
+            EXPECT_TRUE(testsupport::ClickAt(sim, button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2)));
         });
         EXPECT_EQ(dialog->ShowModal(), platform::ControlWindowId(id));
+        EXPECT_TRUE(driver.Done());
         dialog->Destroy();
         dialog = nullptr;
     }
@@ -154,8 +158,8 @@ TEST_F(DialogTemplateTest, DigitsOnlyEditTakesNoLetters)
     auto* edit = Find<wxTextCtrl>(101);
     ClickOn(*edit);
     wxUIActionSimulator().Text("4a2");
-    testsupport::PumpFor(100);
-    EXPECT_EQ(edit->GetValue(), "42");
+    // The letter is refused on its way; the digits after it show that it has been handled.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return edit->GetValue() == "42"; })) << edit->GetValue();
 }
 
 TEST_F(DialogTemplateTest, ExchangeWritesOnlyChangedTextsAndRaisesNoChangeEvents)
@@ -178,7 +182,7 @@ TEST_F(DialogTemplateTest, ExchangeWritesOnlyChangedTextsAndRaisesNoChangeEvents
     ClickOn(*edit);
     edit->SetInsertionPointEnd();
     wxUIActionSimulator().Text("3");
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return edit->GetValue() == "123"; }));
     EXPECT_EQ(changes, 1);
     platform::ExchangeText(*edit, value, platform::Exchange::FromWindow);
     EXPECT_EQ(value, L"123");
@@ -204,7 +208,7 @@ TEST_F(DialogTemplateTest, ExchangeOfCheckBoxesAndRadioButtons)
     EXPECT_EQ(clicks, 0);
 
     ClickOn(*check);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return clicks == 1; }));
     platform::ExchangeCheck(*check, value, platform::Exchange::FromWindow);
     EXPECT_EQ(value, 0);
 

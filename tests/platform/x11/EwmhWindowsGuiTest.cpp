@@ -140,7 +140,11 @@ TEST_F(EwmhWindowsTest, RefusesAWindowThatIsGone)
     const platform::WindowId gone = XidOf(m_beta);
     m_beta->Destroy();
     m_beta = new wxFrame(nullptr, wxID_ANY, "Beta again");
-    testsupport::PumpFor(100);
+    // Gone once the window manager no longer lists it.
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        const auto windows = m_windows->ListWindows();
+        return std::none_of(windows.begin(), windows.end(), [&](const auto& window) { return window.window == gone; });
+    }));
 
     EXPECT_FALSE(m_windows->ActivateWindow(gone));
     m_windows->RestoreWindow(gone);

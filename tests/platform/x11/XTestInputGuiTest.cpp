@@ -104,7 +104,6 @@ protected:
         m_text->ChangeValue("");
         m_text->SetFocus();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return s_frame->IsActive() && wxWindow::FindFocus() == m_text; }));
-        testsupport::PumpFor(100);
     }
 
     void Type(const std::wstring& text)

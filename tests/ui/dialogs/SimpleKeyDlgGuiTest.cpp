@@ -6,6 +6,7 @@
 #include "platform/x11/KeyboardInput.h"
 #include "res/SimpleKeyDialogTemplate.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/dialogs/SimpleKeyDlg.h"
 
@@ -51,11 +52,7 @@ protected:
     }
     void Click(wxWindow& button)
     {
-        const wxRect rect = button.GetScreenRect();
-        const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
-        sim.MouseMove(centre);
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return wxGetMousePosition() == centre; }, testsupport::kWindowWaitMs));
-        sim.MouseClick();
+        EXPECT_TRUE(testsupport::ClickAt(sim, &button, wxPoint(button.GetClientSize().x / 2, button.GetClientSize().y / 2)));
     }
 
     std::unique_ptr<platform::KeyboardInput> keyboard = platform::CreateKeyboardInput();

@@ -68,11 +68,8 @@ protected:
     // Clicks a control of a dialog once the pointer is over it.
     void ClickIn(wxDialog& dialog, int id)
     {
-        const wxRect rect = platform::FindTemplateControl(dialog, id)->GetScreenRect();
-        const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
-        sim.MouseMove(centre);
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return wxGetMousePosition() == centre; }, testsupport::kWindowWaitMs));
-        sim.MouseClick();
+        wxWindow* control = platform::FindTemplateControl(dialog, id);
+        EXPECT_TRUE(testsupport::ClickAt(sim, control, wxPoint(control->GetClientSize().x / 2, control->GetClientSize().y / 2)));
     }
     // Clicks the button and waits until the flow it starts has run to its end.
     void RunFlow(int button, testsupport::ModalDriver& driver)
@@ -145,18 +142,7 @@ TEST_F(MacroFlows, AddMacroLearnsThePadAndSavesTheMacro)
 
 TEST_F(MacroFlows, TheCloseBoxAndCancelLearnNothing)
 {
-    testsupport::ModalDriver closed("Key Input", [&](wxDialog& dialog) {
-        GdkWindow* gdkWindow = gtk_widget_get_window(dialog.GetHandle());
-        Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = GDK_WINDOW_XID(gdkWindow);
-        event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[1] = 2;
-        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        XFlush(display);
-    });
+    testsupport::ModalDriver closed("Key Input", [&](wxDialog& dialog) { testsupport::CloseFromTheWindowManager(&dialog); });
     RunFlow(IDC_ADD_MACRO, closed);
     testsupport::ModalDriver cancelled("Key Input", [&](wxDialog& dialog) { ClickIn(dialog, IDC_KEY_INPUT_CANCEL); });
     RunFlow(IDC_ADD_SCRIPT, cancelled);

@@ -8,6 +8,8 @@
 #include "platform/ui/ProfileValues.h"
 #include "res/MainDialogTemplate.h"
 #include "tests/fakes/UserFiles.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/WindowManagerClose.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/main/MainDialogWindow.h"
@@ -16,6 +18,7 @@
 #include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/eventfilter.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
@@ -49,6 +52,24 @@ private:
     bool* m_shown;
 };
 
+// Sees any popup menu of the program open, while it exists.
+class MenuOpenWatch final : public wxEventFilter {
+public:
+    MenuOpenWatch() { wxEvtHandler::AddFilter(this); }
+    ~MenuOpenWatch() override { wxEvtHandler::RemoveFilter(this); }
+    MenuOpenWatch(const MenuOpenWatch&) = delete;
+    MenuOpenWatch& operator=(const MenuOpenWatch&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MENU_OPEN)
+            opened = true;
+        return Event_Skip;
+    }
+
+    bool opened = false;
+};
+
 class MainWindowTest : public testing::Test, protected UserFiles {
 protected:
     void TearDown() override
@@ -69,38 +90,35 @@ protected:
         ASSERT_TRUE(window->StartDialog());
     }
     // Shown, placed by the window manager and in front, so that clicks reach it.
-    bool WaitUntilShown()
-    {
-        if (!testsupport::PumpUntil([&] { return window->IsShownOnScreen() && window->IsActive(); }))
-            return false;
-        testsupport::PumpFor(200);
-        return true;
-    }
+    bool WaitUntilShown() { return testsupport::WaitUntilReadyForInput(*window); }
 
     wxWindow* Find(int id) const { return platform::FindTemplateControl(*window, id); }
 
+    // Clicks the control's middle once the pointer is over it.
     void Click(int id)
     {
-        const wxRect rect = Find(id)->GetScreenRect();
-        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
-        testsupport::PumpFor(50);
-        sim.MouseClick();
+        wxWindow* control = Find(id);
+        ASSERT_TRUE(testsupport::ClickAt(sim, control, wxPoint(control->GetClientSize().x / 2, control->GetClientSize().y / 2)));
     }
-    // Right-clicks there and picks the popup menu's item by position (1 = the first). The menu
-    // runs a loop of its own until it closes, so the keys are sent from a timer that loop runs.
+    // Right-clicks there (a point of the screen) and picks the popup menu's item by position
+    // (1 = the first). The menu runs a loop of its own until it closes, so the keys are sent
+    // from a timer that loop runs, once the menu has opened, whichever window owns it.
     void PickFromPopupMenu(const wxPoint& where, int item)
     {
         sim.MouseMove(where);
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return wxGetMousePosition() == where; }));
+        MenuOpenWatch watch;
         bool picked = false;
         wxTimer keys;
         keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!watch.opened || picked)
+                return;
             for (int down = 0; down < item; ++down)
                 sim.Char(WXK_DOWN);
             sim.Char(WXK_RETURN);
             picked = true;
         });
-        keys.StartOnce(300);
+        keys.Start(20);
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return picked; }));
     }
