@@ -5,6 +5,7 @@
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 
@@ -138,14 +139,12 @@ TEST_F(EwmhWindowsTest, MaximisesAWindow)
 TEST_F(EwmhWindowsTest, RefusesAWindowThatIsGone)
 {
     const platform::WindowId gone = XidOf(m_beta);
+    wxFrame* const destroyed = m_beta;
     m_beta->Destroy();
     m_beta = new wxFrame(nullptr, wxID_ANY, "Beta again");
-    // Gone once the window manager no longer lists it.
-    ASSERT_TRUE(testsupport::PumpUntil([&] {
-        const auto windows = m_windows->ListWindows();
-        return std::none_of(windows.begin(), windows.end(), [&](const auto& window) { return window.window == gone; });
-    }));
-
+    // Gone once the toolkit has deleted it and the server has destroyed its window.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !wxTheApp->IsScheduledForDestruction(destroyed); }));
+    gdk_display_sync(gdk_display_get_default());
     EXPECT_FALSE(m_windows->ActivateWindow(gone));
     m_windows->RestoreWindow(gone);
     m_windows->MaximiseWindow(gone);
