@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -72,7 +73,17 @@ void Require(bool ok, const char* what)
     }
 }
 
-// Runs the script once per iteration on a fresh variable table; the time of the runs alone.
+// The processor time of this thread: on a machine busy with other work, wall time would
+// count the time the run waited for a processor.
+std::chrono::nanoseconds ThreadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Runs the script once per iteration on a fresh variable table; the processor time of the
+// runs alone.
 template <typename Check>
 std::chrono::nanoseconds RunScript(benchmark::State& state, CBasic& basic, const std::string& script, Check check)
 {
@@ -80,9 +91,9 @@ std::chrono::nanoseconds RunScript(benchmark::State& state, CBasic& basic, const
     for (auto _ : state) {
         basic.Reset();
         std::string text = script;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadTime();
         basic.Run(text, nullptr, nullptr, false, false);
-        spent += std::chrono::steady_clock::now() - start;
+        spent += ThreadTime() - start;
         check(basic);
     }
     return spent;

@@ -139,7 +139,14 @@ void SetTempArrayResult(_Variable& out) { out.SetRef(kTempArrayRef); }
 
 bool CBasic::CallBuiltInFunction(_Variable& out)
 {
-    if (GetConstant(out) || CallScriptFunction(&out) || CallLibraryFunction(&out))
+    const bool scriptCall = IsPlainWord(SCRIPT_FUNCTION_CALL);
+    if (!scriptCall) {
+        if (GetConstant(out))
+            return true;
+        if (m_Functions.count(TokenString()) != 0)
+            MarkPlainWord(SCRIPT_FUNCTION_CALL);
+    }
+    if (CallScriptFunction(&out) || CallLibraryFunction(&out))
         return true;
     const BuiltInFunction* builtIn = FindBuiltIn(TokenString());
     if (!builtIn)

@@ -53,6 +53,7 @@ public:
         std::string name;
         int position = 0;  // token position right after the ':'
         int line = 0;
+        bool operator==(const _Label&) const = default;
     };
 
     struct _RecursiveFunction {
@@ -61,12 +62,14 @@ public:
         int line = 0;
         int nParams = -1;  // -1 when none was declared
         std::array<std::string, 10> paramNames;
+        bool operator==(const _RecursiveFunction&) const = default;
     };
 
     struct _Functions {
         std::string name;
         int nParams = 0;
         HostFunctionCallback callback = nullptr;
+        bool operator==(const _Functions&) const = default;
     };
 
     struct _SliderSet {
@@ -350,10 +353,10 @@ protected:
     std::shared_ptr<std::atomic<bool>> m_pTerminate;
 
     // Words of the running token list, by position, that turned out to be no call, constant or
-    // word of the language: reading them again goes straight to the variables. Bits of
-    // PlainWord. Emptied whenever a run takes a token list, and dropped as a whole when a
+    // word of the language: reading them again goes straight to the variables; or that turned
+    // out to call a script function: calling again skips the named values. Bits of PlainWord. Emptied whenever a run takes a token list, and dropped as a whole when a
     // constant, function or host function is added (m_nPlainWordsStamp is their count).
-    enum PlainWord : std::uint8_t { PLAIN_IN_EXPRESSION = 1, PLAIN_AS_STATEMENT = 2 };
+    enum PlainWord : std::uint8_t { PLAIN_IN_EXPRESSION = 1, PLAIN_AS_STATEMENT = 2, SCRIPT_FUNCTION_CALL = 4 };
     std::vector<std::uint8_t> m_PlainWords;
     std::size_t m_nPlainWordsStamp = 0;
 

@@ -9,6 +9,7 @@
 #include "script/tokens/LineMarkers.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,22 @@ constexpr int kMaxArguments = 10;
 bool IsGlobalName(const std::string& name) { return name.size() > 3 && name.compare(0, 3, "GLB") == 0; }
 
 bool IsTempReference(const _Variable& value) { return value.IsRef() && value.text == kTempArrayRef; }
+
+// A child kept from an earlier call mostly holds the caller's tables already: comparing them
+// costs less than copying them anew.
+template <typename Table>
+void CopyIfChanged(Table& to, const Table& from)
+{
+    if (!(to == from))
+        to = from;
+}
+
+template <typename Table>
+void ClearIfAny(Table& table)
+{
+    if (!table.empty())
+        table.clear();
+}
 
 }  // namespace
 
@@ -81,7 +98,9 @@ bool CBasic::CallLibraryFunction(_Variable* result)
 
 bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& declared, bool library)
 {
-    const _RecursiveFunction entry = declared;
+    // The declaration stays where it is during the call: only a new run or a Reset changes
+    // the function tables.
+    const _RecursiveFunction& entry = declared;
     const std::string& name = entry.name;
     const int callLine = m_Tokenizer.m_nLine;
 
@@ -90,8 +109,9 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
     if (Next() != '(')
         Fail("Expecting '(' in function call: '" + name + "( '");
 
-    std::string callText = name + " (";
-    std::vector<std::pair<std::string, _Variable>> arguments;
+    // The values as supplied; a parameter named twice keeps the last of its arguments.
+    std::vector<_Variable> values;
+    std::array<bool, kMaxArguments> replaced{};
     int supplied = 0;
     int temporaries = 0;
     int tok = Next();
@@ -106,15 +126,9 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
             Fail("Too many arguments in function!");
         if (parameter.empty())
             Fail("Too many arguments, function: '" + name + "' expects " + CFormat("%d arguments", entry.nParams));
-        callText += value.FormatTyped();
-        value.bInitialised = 1;
-        // A parameter named twice keeps the last argument.
-        const auto same = std::find_if(arguments.begin(), arguments.end(),
-                                       [&](const auto& argument) { return argument.first == parameter; });
-        if (same != arguments.end())
-            same->second = std::move(value);
-        else
-            arguments.emplace_back(parameter, std::move(value));
+        for (int earlier = 0; earlier < supplied - 1; ++earlier)
+            replaced[earlier] = replaced[earlier] || entry.paramNames[earlier] == parameter;
+        values.push_back(std::move(value));
 
         tok = Next();
         if (tok != ',')
@@ -125,7 +139,6 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         Fail("Too many implicit array initializations in argument of function: '" + name + "'");
     if (tok != ')')
         Fail("Expecting closing ')' for function" + Describe());
-    callText += " )";
     if (supplied != entry.nParams)
         Warning("Function: " + name + " expects " +
                 CFormat("%d arguments, but you supplied only %d", entry.nParams, supplied));
@@ -142,7 +155,12 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         child.InitForFunctionCall(this);
     child.m_strFunctionName = name;
 
-    for (auto& [parameter, value] : arguments) {
+    for (int i = 0; i < supplied; ++i) {
+        if (replaced[i])
+            continue;
+        const std::string& parameter = entry.paramNames[i];
+        _Variable& value = values[i];
+        value.bInitialised = 1;
         if (value.IsRef()) {
             CopyArrayToChild(parameter, value.text);
             DeleteIfTempArray(&value);
@@ -182,8 +200,12 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
     } else {
         *result = returned;
     }
-    if (!returned.bInitialised)
-        Warning("Assuming \a08,01" + result->FormatTyped() + "\a07,01 from function : \a08,01" + callText);
+    if (!returned.bInitialised) {
+        std::string callText = name + " (";
+        for (int i = 0; i < supplied; ++i)
+            callText += values[i].FormatTyped();
+        Warning("Assuming \a08,01" + result->FormatTyped() + "\a07,01 from function : \a08,01" + callText + " )");
+    }
     // Every global the function left non-empty comes back, those it made included.
     for (const auto& [variable, value] : child.m_GlobalStore)
         m_Variables[variable] = value;
@@ -204,16 +226,13 @@ std::unique_ptr<CBasic> CBasic::TakeSpareChild()
 
 void CBasic::PrepareForReuse()
 {
+    // The name tables and the global store stay: the next call sets them, mostly to what they
+    // hold already.
     DeleteChild();
     m_LastError = _Error{};
-    m_Constants.clear();
-    m_Variables.clear();
-    m_GlobalStore.clear();
+    if (!m_Variables.empty())
+        m_Variables.clear();
     m_Sliders.clear();
-    m_Labels.clear();
-    m_Functions.clear();
-    m_LibraryFunctions.clear();
-    m_strLibrarySource.clear();
     m_nLoopDepth = 0;
     m_nGosubDepth = 0;
     m_bRunning = false;
@@ -252,8 +271,8 @@ void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& tex
 
 void CBasic::InheritFromCaller(const CBasic& caller)
 {
-    m_GlobalStore = caller.m_GlobalStore;
-    m_HostFunctions = caller.m_HostFunctions;
+    CopyIfChanged(m_GlobalStore, caller.m_GlobalStore);
+    CopyIfChanged(m_HostFunctions, caller.m_HostFunctions);
     m_pOutputWnd = caller.m_pOutputWnd;
     m_PumpEvents = caller.m_PumpEvents;
     m_nMIDIValue = caller.m_nMIDIValue;
@@ -268,9 +287,11 @@ void CBasic::InheritFromCaller(const CBasic& caller)
 void CBasic::InitForFunctionCall(CBasic* caller)
 {
     InheritFromCaller(*caller);
-    m_Constants = caller->m_Constants;
-    m_Labels = caller->m_Labels;
-    m_Functions = caller->m_Functions;
+    CopyIfChanged(m_Constants, caller->m_Constants);
+    CopyIfChanged(m_Labels, caller->m_Labels);
+    CopyIfChanged(m_Functions, caller->m_Functions);
+    ClearIfAny(m_LibraryFunctions);
+    m_strLibrarySource.clear();
     TakeTokenList(caller->m_Tokenizer, caller->m_Tokenizer.m_strText);
     m_Tokenizer.Rewind();
     m_bInLibrary = false;
@@ -281,9 +302,12 @@ void CBasic::InitForLibraryCall(CBasic* caller)
     InheritFromCaller(*caller);
     // Library functions are the child's script functions, so a library function calls another
     // as a script function; the child never reaches its own library table or token list.
-    m_Functions = caller->m_LibraryFunctions;
-    m_LibraryFunctions = caller->m_LibraryFunctions;
-    m_strLibrarySource = caller->m_strLibrarySource;
+    ClearIfAny(m_Constants);
+    ClearIfAny(m_Labels);
+    CopyIfChanged(m_Functions, caller->m_LibraryFunctions);
+    CopyIfChanged(m_LibraryFunctions, caller->m_LibraryFunctions);
+    if (m_strLibrarySource != caller->m_strLibrarySource)
+        m_strLibrarySource = caller->m_strLibrarySource;
     const CBasicTokenizer& library = caller->m_LibraryTokenizer;
     if (library.IsListInUse()) {
         TakeTokenList(library, m_strLibrarySource);

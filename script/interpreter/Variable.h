@@ -33,4 +33,5 @@ struct _Variable {
     // Makes this a string holding the source's text form; an integer passes through single
     // precision first (16777217 gives 16777216).
     void ConvertToString(const _Variable& source);
+    bool operator==(const _Variable&) const = default;
 };
