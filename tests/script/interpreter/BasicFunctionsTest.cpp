@@ -197,6 +197,13 @@ TEST(BasicScriptFunctions, AChildReusedAfterAnErrorStartsClean)
               "return g(n - 1) + i");
     EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
     EXPECT_EQ(run.Typed("x"), "<int>12");
+
+    // A host function registered since, and a function of the same name with other
+    // parameters, reach the kept child.
+    run.m_basic.AddFunction("Seven", 0, [](std::string, _Variable* result, _Variable*, _Variable*, _Variable*,
+                                           _Variable*, CBasic*) { result->iValue = 7; });
+    run.Start("x = g(1, 2)\nend\nfunction g(a, b)\nreturn Seven() + b");
+    EXPECT_EQ(run.Typed("x"), "<int>9") << run.PlainMessage();
 }
 
 TEST(BasicLibraryFunctions, RunFromTheLibraryAndCallEachOther)
