@@ -16,6 +16,7 @@
 #include <X11/XKBlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -219,13 +220,19 @@ TEST_F(XTestInputTest, FollowsTheKeyboardLayout)
 }
 
 // The player keeps its input from run to run: a layout switched between two presses is seen.
+// The switch is told to every client by an event; a pause as short as a person's lets both
+// the input and the receiving window have it.
 TEST_F(XTestInputTest, FollowsALayoutSwitchedWhileTheInputLasts)
 {
+    const auto switchLayout = [](const char* command) {
+        ASSERT_EQ(std::system(command), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
     RunInputThread([&](platform::KeyboardInput& input) {
         input.SendKeys(std::vector<KeyRecord>{Down(0x59), Up(0x59)});
-        ASSERT_EQ(std::system("setxkbmap de"), 0);
+        switchLayout("setxkbmap de");
         input.SendKeys(std::vector<KeyRecord>{Down(0x59), Up(0x59)});
-        ASSERT_EQ(std::system("setxkbmap us"), 0);
+        switchLayout("setxkbmap us");
         input.SendKeys(std::vector<KeyRecord>{Down(0x59), Up(0x59)});
     });
     EXPECT_TRUE(TextBecomes(L"yyy")) << m_text->GetValue().utf8_str();
