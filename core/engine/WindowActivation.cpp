@@ -6,10 +6,7 @@
 #include <locale>
 #include <string_view>
 
-namespace {
-
-// Lower case for every script, independent of the process's locale settings.
-std::wstring LowerCase(std::wstring_view text)
+std::wstring LowerCaseText(std::wstring_view text)
 {
     static const std::locale locale = [] {
         try {
@@ -23,6 +20,8 @@ std::wstring LowerCase(std::wstring_view text)
     ctype.tolower(lower.data(), lower.data() + lower.size());
     return lower;
 }
+
+namespace {
 
 std::wstring_view Trimmed(std::wstring_view text)
 {
@@ -39,22 +38,40 @@ bool NameMatches(const std::wstring& name, const std::wstring& text)
 {
     if (text.empty())
         return false;
-    return name == L"*" || LowerCase(text).find(LowerCase(name)) != std::wstring::npos;
+    return name == L"*" || LowerCaseText(text).find(LowerCaseText(name)) != std::wstring::npos;
 }
 
 }  // namespace
 
+namespace {
+
+// The search's specification split at its first "|": the name, and the class in lower case
+// without blanks around it (empty when there is none).
+struct SplitSpec {
+    explicit SplitSpec(const std::wstring& spec)
+    {
+        const std::size_t bar = spec.find(L'|');
+        name = spec.substr(0, bar);
+        if (bar != std::wstring::npos)
+            className = LowerCaseText(Trimmed(std::wstring_view(spec).substr(bar + 1)));
+    }
+    std::wstring name;
+    std::wstring className;
+};
+
+}  // namespace
+
+std::wstring WindowSearchText(const platform::WindowInfo& window, int matchByProcess)
+{
+    return matchByProcess ? GetFileNamePart(window.programPath) : window.title;
+}
+
 bool WindowMatchesSearch(const platform::WindowInfo& window, const ActivateWindowSearch& search)
 {
-    const std::size_t bar = search.spec.find(L'|');
-    const std::wstring name = search.spec.substr(0, bar);
-    const std::wstring className =
-        bar == std::wstring::npos ? std::wstring() : LowerCase(Trimmed(std::wstring_view(search.spec).substr(bar + 1)));
-
-    const std::wstring& where = search.matchByProcess ? GetFileNamePart(window.programPath) : window.title;
-    if (!NameMatches(name, where))
+    const SplitSpec spec(search.spec);
+    if (!NameMatches(spec.name, WindowSearchText(window, search.matchByProcess)))
         return false;
-    return className.empty() || LowerCase(window.className) == className;
+    return spec.className.empty() || LowerCaseText(window.className) == spec.className;
 }
 
 void ActivateWindowEnumProc(const platform::WindowInfo& window, const ActivateWindowSearch& search,
@@ -78,6 +95,23 @@ void ActivateMatchingWindows(const ActivateWindowSearch& search, platform::Windo
             return;
         ActivateWindowEnumProc(window, search, windows, stop);
     }
+}
+
+std::vector<std::wstring> TestActivateWindowSearch(const ActivateWindowSearch& search, platform::WindowList& windows,
+                                                   const CStopEvent& stop)
+{
+    std::vector<std::wstring> classes;
+    const SplitSpec spec(search.spec);
+    if (spec.name.empty() && spec.className.empty())
+        return classes;
+    for (const platform::WindowInfo& window : windows.ListWindows()) {
+        if (stop.IsRequested())
+            break;
+        if (NameMatches(spec.name, WindowSearchText(window, search.matchByProcess)))
+            classes.push_back(window.className);
+        ActivateWindowEnumProc(window, search, windows, stop);
+    }
+    return classes;
 }
 
 bool ForceForegroundWindow(platform::WindowList& windows, platform::WindowId window, const CStopEvent& stop)

@@ -84,3 +84,40 @@ TEST(CommandExecutorWindows, MinimisedWindowsAreRestoredAndMaximiseRestoresFirst
 }
 
 }  // namespace
+
+namespace {
+
+// The Activate Window dialog's Test: the same activations as a run, and the classes of the
+// windows whose name matched, whether or not their class did.
+TEST(CommandExecutorWindows, TheDialogsTestActivatesAsARunAndListsTheNamedWindowsClasses)
+{
+    struct Case {
+        const wchar_t* spec;
+        int byProcess;
+        std::vector<std::wstring> classes;
+        std::vector<platform::WindowId> activated;
+    };
+    const Case cases[] = {
+        {L"notepad", 1, {L"Notepad", L"Notepad", L"Notepad"}, {1, 3, 3}},
+        {L"notepad|gedit", 1, {L"Notepad", L"Notepad", L"Notepad"}, {}},
+        {L"|kate", 0, {L"Notepad", L"Gedit", L"Kate"}, {5}},  // a class alone
+        {L"", 0, {}, {}},                                    // a new, empty command: nothing
+        {L"|", 0, {}, {}},
+        {L"|  ", 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "spec '" << platform::WideToNarrow(c.spec) << "'");
+        FakeWindowList windows;
+        windows.windows = Desktop();
+        EXPECT_EQ(TestActivateWindowSearch({c.spec, c.byProcess, false}, windows, CStopEvent::Never()), c.classes);
+        std::vector<FakeWindowCall> expected;
+        for (platform::WindowId window : c.activated) {
+            if (window == 2)
+                expected.push_back({Kind::Restore, 2});
+            expected.push_back({Kind::Activate, window});
+        }
+        EXPECT_EQ(windows.calls, expected);
+    }
+}
+
+}  // namespace
