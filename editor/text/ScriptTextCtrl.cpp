@@ -1,6 +1,10 @@
 #include "editor/text/ScriptTextCtrl.h"
 
+#include "editor/text/RichTextFormat.h"
 #include "ui/controls/DcDrawing.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 
 #include <wx/utils.h>
 
@@ -8,6 +12,7 @@
 
 wxBEGIN_EVENT_TABLE(CScriptTextCtrl, wxStyledTextCtrl)
     EVT_PAINT(CScriptTextCtrl::OnPaint)
+    EVT_KEY_DOWN(CScriptTextCtrl::OnKeyDown)
     EVT_LEFT_DOWN(CScriptTextCtrl::OnLeftDown)
     EVT_LEFT_UP(CScriptTextCtrl::OnLeftUp)
     EVT_LEFT_DCLICK(CScriptTextCtrl::OnLeftDoubleClick)
@@ -566,3 +571,70 @@ void CScriptTextCtrl::OnDwellEnd(wxStyledTextEvent&)
 }
 
 void CScriptTextCtrl::OnReadOnlyModifyAttempt(wxStyledTextEvent&) { wxBell(); }
+
+// ---- Clipboard ------------------------------------------------------------------------------
+
+void CScriptTextCtrl::Copy()
+{
+    const int start = GetSelectionStart();
+    const int end = GetSelectionEnd();
+    if (start == end)
+        return;
+    const wxString text = GetSelectedText();
+    auto* formats = new wxDataObjectComposite;
+    formats->Add(new wxTextDataObject(text), true);
+    if (text.length() <= MAX_RICH_TEXT_COPY) {
+        UpdateOutline();
+        std::vector<RichTextRun> runs;
+        const wxColour plain = StyleGetForeground(wxSTC_STYLE_DEFAULT);
+        int runStart = start;
+        while (runStart < end) {
+            const int style = GetStyleAt(runStart);
+            int runEnd = runStart + 1;
+            while (runEnd < end && GetStyleAt(runEnd) == style)
+                ++runEnd;
+            const wxColour colour = style == SyntaxStyler::DefaultStyle ? plain : StyleGetForeground(style);
+            runs.push_back({GetTextRange(runStart, runEnd).ToStdWstring(), ColorrefOf(colour)});
+            runStart = runEnd;
+        }
+        const wxFont font = StyleGetFont(wxSTC_STYLE_DEFAULT);
+        const std::string rtf = RichTextOfRuns(runs, font.GetFaceName().ToStdString(), font.GetPointSize());
+        auto* rich = new wxCustomDataObject(wxDataFormat("text/rtf"));
+        rich->SetData(rtf.size(), rtf.data());
+        formats->Add(rich);
+    }
+    wxClipboardLocker clipboard;
+    if (!clipboard) {
+        delete formats;
+        return;
+    }
+    wxTheClipboard->SetData(formats);
+}
+
+void CScriptTextCtrl::Cut()
+{
+    if (GetSelectionStart() == GetSelectionEnd())
+        return;
+    if (GetReadOnly()) {
+        wxBell();
+        return;
+    }
+    Copy();
+    Clear();
+}
+
+void CScriptTextCtrl::OnKeyDown(wxKeyEvent& event)
+{
+    // The control's own copy keys would place plain text only.
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    if ((modifiers == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT))) {
+        Copy();
+        return;
+    }
+    if ((modifiers == wxMOD_CONTROL && key == 'X') || (modifiers == wxMOD_SHIFT && key == WXK_DELETE)) {
+        Cut();
+        return;
+    }
+    event.Skip();
+}

@@ -72,6 +72,10 @@ public:
     // Sets the text with its line ends made LF.
     void SetScriptText(const wxString& text);
 
+    // Copies place the selection's rich text beside its plain text when it is not too long.
+    void Copy() override;
+    void Cut() override;
+
     // The hyperlink at the text position, if any.
     std::optional<std::string> LinkAt(int position);
     void SetLauncher(std::unique_ptr<platform::Launcher> launcher) { m_pLauncher = std::move(launcher); }
@@ -97,6 +101,7 @@ private:
     std::string LineBytes(int line);
 
     void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnLeftDoubleClick(wxMouseEvent& event);

@@ -1,7 +1,9 @@
 // The script text control as the user meets it: break points toggled by clicks in the margin
 // and kept on their line numbers while typing, the colours of the shipped settings on screen,
 // and links followed with Ctrl and a click.
+#include "editor/text/RichTextFormat.h"
 #include "editor/text/ScriptTextCtrl.h"
+#include "platform/ui/WxClipboard.h"
 #include "res/TextResources.h"
 #include "tests/fakes/FakeLauncher.h"
 #include "tests/support/PointerInput.h"
@@ -9,6 +11,7 @@
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 
 namespace {
@@ -183,6 +186,43 @@ TEST_F(ScriptTextCtrlTest, CtrlAndAClickFollowALink)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !launches->calls.empty(); }, testsupport::InputWaitMs));
     EXPECT_EQ(launches->calls.at(0).kind, FakeLaunchCall::Kind::Open);
     EXPECT_EQ(launches->calls.at(0).target, "http://example.org/help");
+}
+
+TEST_F(ScriptTextCtrlTest, CopiesCarryRichTextUpToTheirLimit)
+{
+    const wxDataFormat rtf("text/rtf");
+    auto richText = [&]() -> std::string {
+        wxClipboardLocker clipboard;
+        wxCustomDataObject data(rtf);
+        if (!wxTheClipboard->IsSupported(rtf) || !wxTheClipboard->GetData(data))
+            return "";
+        return std::string(static_cast<const char*>(data.GetData()), data.GetSize());
+    };
+
+    // Ctrl+C on a selection: the coloured keyword in the rich text, the plain text beside it.
+    text->SetFocus();
+    text->SetSelection(text->PositionFromLine(1), text->PositionFromLine(1) + 5);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return text->HasFocus(); }, testsupport::InputWaitMs));
+    sim.Char('c', wxMOD_CONTROL);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !richText().empty(); }, testsupport::InputWaitMs));
+    EXPECT_NE(richText().find("\\red0\\green0\\blue255;}\n\\f0"), std::string::npos) << richText();
+    EXPECT_NE(richText().find("\\cf1 print}"), std::string::npos) << richText();
+    EXPECT_EQ(platform::WxClipboard().GetText(), "print");
+
+    text->SetScriptText(wxString(MAX_RICH_TEXT_COPY + 1, 'a'));
+    text->SetSelection(0, MAX_RICH_TEXT_COPY);
+    text->Copy();
+    const std::string copied = richText();
+    EXPECT_TRUE(copied.ends_with(" " + std::string(MAX_RICH_TEXT_COPY, 'a') + "}")) << copied.substr(0, 100);
+    text->SetSelection(0, MAX_RICH_TEXT_COPY + 1);
+    text->Copy();
+    EXPECT_EQ(richText(), "");
+    EXPECT_EQ(platform::WxClipboard().GetText()->size(), MAX_RICH_TEXT_COPY + 1);
+
+    // Cut of nothing deletes nothing.
+    text->SetSelection(3, 3);
+    text->Cut();
+    EXPECT_EQ(text->GetLength(), static_cast<int>(MAX_RICH_TEXT_COPY + 1));
 }
 
 TEST_F(ScriptTextCtrlTest, KeepsLineFeedsAndFoldsBlocks)
