@@ -13,6 +13,8 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/statbmp.h>
@@ -217,6 +219,53 @@ TEST_F(DialogTemplateTest, ExchangeOfCheckBoxesAndRadioButtons)
     int first = -1;
     platform::ExchangeCheck(*Find<wxRadioButton>(104), first, platform::Exchange::FromWindow);
     EXPECT_EQ(first, 0);
+}
+
+TEST_F(DialogTemplateTest, ExchangeOfNumbersRadioIndexesAndComboIndexes)
+{
+    Build();
+    ShowAndSettle();
+    auto* edit = Find<wxTextCtrl>(101);
+    int number = -12;
+    EXPECT_TRUE(platform::ExchangeInt(*edit, number, platform::Exchange::ToWindow));
+    EXPECT_EQ(edit->GetValue(), "-12");
+    edit->ChangeValue(" 345 ");
+    EXPECT_TRUE(platform::ExchangeInt(*edit, number, platform::Exchange::FromWindow));
+    EXPECT_EQ(number, 345);
+
+    // Bad input is told, keeps the value and puts the user back in the field.
+    edit->ChangeValue("12x");
+    bool accepted = true;
+    wxTEST_DIALOG(accepted = platform::ExchangeInt(*edit, number, platform::Exchange::FromWindow),
+                  wxExpectModal<wxMessageDialog>(wxOK).Describe("Please enter an integer."));
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(number, 345);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    unsigned count = 5;
+    edit->ChangeValue("-1");
+    wxTEST_DIALOG(accepted = platform::ExchangeUnsigned(*edit, count, platform::Exchange::FromWindow),
+                  wxExpectModal<wxMessageDialog>(wxOK));
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(count, 5u);
+
+    // Radio buttons 104 and 105 are one group.
+    int radio = 1;
+    platform::ExchangeRadio(*Find<wxRadioButton>(104), radio, platform::Exchange::ToWindow);
+    EXPECT_TRUE(Find<wxRadioButton>(105)->GetValue());
+    EXPECT_FALSE(Find<wxRadioButton>(104)->GetValue());
+    Find<wxRadioButton>(104)->SetValue(true);
+    platform::ExchangeRadio(*Find<wxRadioButton>(104), radio, platform::Exchange::FromWindow);
+    EXPECT_EQ(radio, 0);
+
+    auto* combo = Find<wxComboBox>(108);
+    combo->Append("first");
+    combo->Append("second");
+    int row = 1;
+    platform::ExchangeComboIndex(*combo, row, platform::Exchange::ToWindow);
+    EXPECT_EQ(combo->GetSelection(), 1);
+    combo->SetSelection(0);
+    platform::ExchangeComboIndex(*combo, row, platform::Exchange::FromWindow);
+    EXPECT_EQ(row, 0);
 }
 
 }  // namespace
