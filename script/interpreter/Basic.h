@@ -453,6 +453,9 @@ private:
     {
         return m_Constants.size() + m_Functions.size() + m_LibraryFunctions.size() + m_HostFunctions.size();
     }
+    // The index of a suffix, read up to its ']'.
+    int ReadIndexValue();
+    static void AppendIndex(std::string& name, int index);
     void EvalNot(_Variable& out, int op);
     void EvalNegation(_Variable& out);
     void ReportArrayOperation(int code, const std::string& example);

@@ -358,9 +358,31 @@ void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& 
         ReadNamedVariable(word, wordPosition, out);
         return;
     }
-    PushBack();
+    // An element of one index, the common case, is found by its index without its name.
     std::string name = word;
-    ReadIndexSuffixes(name);
+    int tok = Next();
+    if (tok == ']') {
+        name += "[]";
+        tok = Next();
+    } else {
+        PushBack();
+        const int index = ReadIndexValue();
+        tok = Next();
+        if (tok != '[') {
+            PushBack();
+            if (const _Variable* element = m_Variables.FindElement(word, index)) {
+                out = *element;
+                return;
+            }
+            AppendIndex(name, index);
+            ReadNamedVariable(name, -1, out);
+            return;
+        }
+        AppendIndex(name, index);
+    }
+    while (tok == '[')
+        tok = ParseIndexSuffix(name);
+    PushBack();
     ReadNamedVariable(name, -1, out);
 }
 
@@ -446,17 +468,27 @@ int CBasic::ParseIndexSuffix(std::string& name)
         return Next();
     }
     PushBack();
+    AppendIndex(name, ReadIndexValue());
+    return Next();
+}
+
+int CBasic::ReadIndexValue()
+{
     _Variable index;
     EvalAdditive(index);
     if (Next() != ']')
         Fail("Expecting matching ']' instead of " + Describe());
     // The index passes through single precision: a[1.9] is a[1].
+    return scriptmath::FloatToInt(index.GetFloat());
+}
+
+void CBasic::AppendIndex(std::string& name, int index)
+{
     char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, scriptmath::FloatToInt(index.GetFloat()));
+    const auto written = std::to_chars(digits, digits + sizeof digits, index);
     name += '[';
     name.append(digits, written.ptr);
     name += ']';
-    return Next();
 }
 
 int CBasic::ParseImplicitArray(_Variable& out)

@@ -94,6 +94,15 @@ _Variable* VariableTable::FindElement(PagedArray& array, std::uint32_t index)
     return &array.pages[page]->values[index % kPageSize];
 }
 
+const _Variable* VariableTable::FindElement(std::string_view base, int index)
+{
+    if (index < 0 || static_cast<std::uint32_t>(index) >= kMaxPagedIndex || base.empty() ||
+        base.find('[') != std::string_view::npos)
+        return nullptr;
+    PagedArray* array = FindArray(base);
+    return array ? FindElement(*array, static_cast<std::uint32_t>(index)) : nullptr;
+}
+
 _Variable* VariableTable::Find(std::string_view name)
 {
     std::string_view base;

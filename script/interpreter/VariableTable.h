@@ -162,6 +162,9 @@ public:
     // The value of that name, or null.
     _Variable* Find(std::string_view name);
     const _Variable* Find(std::string_view name) const { return const_cast<VariableTable*>(this)->Find(name); }
+    // The element base[index] when the pages hold it (null when it is not there, or is not
+    // kept in pages); what Find(base + "[index]") gives, without the name.
+    const _Variable* FindElement(std::string_view base, int index);
     // The value of that name, made as a default value when there is none (then added is set).
     _Variable& FindOrAdd(std::string_view name, bool* added = nullptr);
 
