@@ -178,7 +178,13 @@ bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
 // Runs one statement; false once the run has reached `end` or the end of the text.
 bool CBasic::ExecStatement()
 {
-    const int tok = Next();
+    int tok = Next();
+    // Where nothing happens between two statements (no limit, no pump, no single steps), the
+    // marker of a line is taken together with the line's first statement.
+    while (tok == KW_BREAKPOINT_OFF && m_nTimeout == kNoTimeout && !m_bStep && !m_PumpEvents) {
+        ReadLineMarkerIndex();
+        tok = Next();
+    }
     switch (tok) {
     case KW_DEFINE:
         ExecDefine();
