@@ -94,9 +94,13 @@ std::optional<ScriptFileText> ReadScriptFile(const std::wstring& path)
     return DecodeScriptFile(*bytes);
 }
 
-bool WriteScriptFile(const std::wstring& path, std::wstring_view text, ScriptFileEncoding encoding)
+bool WriteScriptFile(const std::wstring& path, std::wstring_view text, ScriptFileEncoding encoding,
+                     std::error_code* error)
 {
-    if (path.empty())
+    if (path.empty()) {
+        if (error)
+            *error = std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
-    return platform::WriteFileAtomically(platform::WideToNarrow(path), EncodeScriptFile(text, encoding));
+    }
+    return platform::WriteFileAtomically(platform::WideToNarrow(path), EncodeScriptFile(text, encoding), error);
 }

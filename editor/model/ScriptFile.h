@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // How a script file is written: the form its text was last loaded from.
@@ -36,5 +37,6 @@ std::vector<std::uint8_t> EncodeScriptFile(std::wstring_view text, ScriptFileEnc
 std::optional<ScriptFileText> ReadScriptFile(const std::wstring& path);
 
 // Writes the text through a temporary file renamed over the old one; false when any step
-// failed, and the old file is then unchanged.
-bool WriteScriptFile(const std::wstring& path, std::wstring_view text, ScriptFileEncoding encoding);
+// failed, and the old file is then unchanged; the error (when asked for) says why.
+bool WriteScriptFile(const std::wstring& path, std::wstring_view text, ScriptFileEncoding encoding,
+                     std::error_code* error = nullptr);

@@ -21,10 +21,10 @@ std::optional<std::wstring> CScriptFileState::Open(const std::wstring& path)
     return text;
 }
 
-bool CScriptFileState::Save(const std::wstring& path, std::wstring_view text)
+bool CScriptFileState::Save(const std::wstring& path, std::wstring_view text, std::error_code* error)
 {
     m_strFileName = GetFileNamePart(path);
-    return WriteScriptFile(path, text, m_Encoding);
+    return WriteScriptFile(path, text, m_Encoding, error);
 }
 
 void CScriptFileState::Park(std::wstring text)

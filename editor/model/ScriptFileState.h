@@ -19,8 +19,9 @@ public:
     // save, the proposed name stays.
     std::optional<std::wstring> Load(const std::wstring& path);
     // Writes the text in the form of the last load; the chosen name is proposed next time
-    // either way. False when the file could not be written, which is then unchanged.
-    bool Save(const std::wstring& path, std::wstring_view text);
+    // either way. False when the file could not be written, which is then unchanged; the error
+    // (when asked for) says why.
+    bool Save(const std::wstring& path, std::wstring_view text, std::error_code* error = nullptr);
     // New: the chooser proposes no name; the form stays.
     void ForgetFileName() { m_strFileName.clear(); }
 

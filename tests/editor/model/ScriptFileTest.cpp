@@ -88,7 +88,9 @@ TEST(ScriptFile, WritesGoThroughATemporaryFileAndAFailureKeepsTheOldFile)
     EXPECT_EQ(platform::ReadWholeFile(file), (Bytes{0xFF, 0xFE, 0xE4, 0, '\r', 0, '\n', 0}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 
-    EXPECT_FALSE(WriteScriptFile(W(folder.Path() / "missing" / "x.script"), L"x", ScriptFileEncoding::Narrow));
+    std::error_code error;
+    EXPECT_FALSE(WriteScriptFile(W(folder.Path() / "missing" / "x.script"), L"x", ScriptFileEncoding::Narrow, &error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
     // A folder standing where the file should be is not replaced.
     std::filesystem::create_directory(folder.Path() / "taken.script");
     EXPECT_FALSE(WriteScriptFile(W(folder.Path() / "taken.script"), L"x", ScriptFileEncoding::Narrow));
