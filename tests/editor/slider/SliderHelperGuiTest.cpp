@@ -1,0 +1,198 @@
+// The slider helper as a person uses it: opened on a selected call, fields typed, the preview's
+// bounds dragged with the mouse, and OK handing back the selection with only its call changed.
+#include "editor/slider/SliderHelperDlg.h"
+
+#include "editor/slider/SliderAdjustWnd.h"
+#include "platform/ui/DialogTemplate.h"
+#include "res/SliderHelperDialogTemplate.h"
+#include "tests/support/RenderedPixels.h"
+#include "tests/support/WxTestMain.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/imagpng.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+
+namespace {
+
+class SliderHelperTest : public testing::Test {
+protected:
+    // Runs the dialog on the selection; the steps run inside its modal loop once it shows. A
+    // dialog the steps fail to end is ended by the guard, and the test fails.
+    int Run(const std::wstring& selection, const std::function<void()>& steps)
+    {
+        dialog.m_strText = selection;
+        bool guarded = false;
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            guarded = true;
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_ABORT);
+        });
+        guard.StartOnce(60000);
+        wxTheApp->CallAfter([&] {
+            if (!WaitUntilShown()) {
+                ADD_FAILURE() << "the slider helper did not show";
+                dialog.EndModal(wxID_ABORT);
+                return;
+            }
+            steps();
+        });
+        const int result = dialog.DoModal();
+        EXPECT_FALSE(guarded) << "the steps did not end the dialog";
+        return result;
+    }
+
+    bool WaitUntilShown()
+    {
+        if (!testsupport::PumpUntil([&] { return dialog.IsShownOnScreen() && dialog.IsActive(); }, 20000))
+            return false;
+        testsupport::PumpFor(200);
+        return true;
+    }
+
+    wxWindow* Find(int id) const { return platform::FindTemplateControl(dialog, id); }
+    wxString Text(int id) const { return dynamic_cast<wxTextCtrl*>(Find(id))->GetValue(); }
+
+    void Click(int id)
+    {
+        const wxRect rect = Find(id)->GetScreenRect();
+        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        testsupport::PumpFor(50);
+        sim.MouseClick();
+        testsupport::PumpFor(50);
+    }
+
+    void TypeInto(int id, const char* text)
+    {
+        auto* edit = dynamic_cast<wxTextCtrl*>(Find(id));
+        edit->SetFocus();
+        edit->SelectAll();
+        testsupport::PumpUntil([&] { return edit->HasFocus(); });
+        sim.Text(text);
+        testsupport::PumpUntil([&] { return edit->GetValue() == text; });
+    }
+
+    // Drags with the left button from one client point of the preview to another.
+    void Drag(wxPoint from, wxPoint to)
+    {
+        CSliderAdjustWnd* preview = dialog.m_Preview;
+        from = preview->ClientToScreen(from);
+        to = preview->ClientToScreen(to);
+        sim.MouseMove(from);
+        testsupport::PumpFor(50);
+        sim.MouseDown();
+        testsupport::PumpUntil([&] { return preview->m_Model.m_bDragging; });
+        for (int step = 1; step <= 5; ++step) {
+            sim.MouseMove(from + (to - from) * step / 5);
+            testsupport::PumpFor(30);
+        }
+        sim.MouseUp();
+        testsupport::PumpUntil([&] { return !preview->m_Model.m_bDragging; });
+    }
+
+    CSliderHelperDlg dialog{nullptr};
+    wxUIActionSimulator sim;
+};
+
+TEST_F(SliderHelperTest, OpensOnASelectedVerticalCallAndOkGivesItBackExactly)
+{
+    const int result = Run(L"DefineSliderY(10,20,30,400)", [&] {
+        EXPECT_TRUE(dynamic_cast<wxRadioButton*>(Find(IDC_SLIDER_VERTICAL))->GetValue());
+        EXPECT_EQ(Text(IDC_SLIDER_X), "10");
+        EXPECT_EQ(Text(IDC_SLIDER_Y), "20");
+        EXPECT_EQ(Text(IDC_SLIDER_WIDTH), "30");
+        EXPECT_EQ(Text(IDC_SLIDER_HEIGHT), "400");
+        EXPECT_EQ(Text(IDC_SLIDER_DEFINE), "DefineSliderY(10,20,30,400)");
+        Click(wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.GetReplacementText(), L"DefineSliderY(10,20,30,400)");
+}
+
+TEST_F(SliderHelperTest, AnEmptySelectionStartsFromTheDefaults)
+{
+    const int result = Run(L"", [&] {
+        EXPECT_EQ(Text(IDC_SLIDER_DEFINE), "DefineSlider(0,0,100,30)");
+        EXPECT_EQ(Text(IDC_SLIDER_SETPOS), "fPos = 30.0 ");
+        EXPECT_EQ(Text(IDC_SLIDER_POSITIONS), "nPos[] = { }");
+        Click(wxID_CANCEL);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+}
+
+TEST_F(SliderHelperTest, DraggedBoundsAndMarksReplaceOnlyTheCall)
+{
+    const int result = Run(L"n = DefineSlider(100,200,120,30)\nSetSliderPos(n, 50)", [&] {
+        CSliderAdjustModel& model = dialog.m_Preview->m_Model;
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return model.m_rcRightHandle.Width() > 0; }));
+        // The right bound's grip 30 pixels to the left, the top bound's 10 down.
+        const PreviewRect right = model.m_rcRightHandle;
+        Drag({right.left + 5, right.top + 5}, {right.left - 25, right.top + 5});
+        EXPECT_EQ(Text(IDC_SLIDER_WIDTH), "90");
+        const PreviewRect top = model.m_rcTopHandle;
+        Drag({top.left + 5, top.top + 5}, {top.left + 5, top.top + 15});
+        EXPECT_EQ(Text(IDC_SLIDER_Y), "210");
+        EXPECT_EQ(Text(IDC_SLIDER_HEIGHT), "20");
+        EXPECT_EQ(Text(IDC_SLIDER_DEFINE), "DefineSlider(100,210,90,20)");
+
+        // The handle put at the middle of the track, and marked with "+".
+        const PreviewRect track = model.m_rcPosTrack;
+        Drag({track.left + track.Width() / 2, track.top + 2}, {track.left + track.Width() / 2, track.top + 2});
+        EXPECT_NEAR(model.m_fPos, 50.0f, 1.5f);
+        Click(IDC_SLIDER_ADD_POSITION);
+        Click(IDC_SLIDER_ADD_POSITION);
+        const std::wstring mark = std::to_wstring(model.m_Marks.at(0));
+        EXPECT_EQ(Text(IDC_SLIDER_POSITIONS), L"nPos[] = {" + mark + L"," + mark + L"}");
+
+        testsupport::PumpFor(100);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        const wxImage shot = testsupport::GrabScreen(dialog.GetScreenRect());
+        EXPECT_TRUE(shot.SaveFile("slider-helper.png", wxBITMAP_TYPE_PNG));
+        // The bound lines are drawn in red where the model put them.
+        const wxPoint line = dialog.m_Preview->ClientToScreen(wxPoint(model.m_rcRightHandle.left + 5, 20)) -
+                             dialog.GetScreenPosition();
+        EXPECT_EQ(testsupport::PixelAt(shot, line.x, line.y), 0x0000FFu);
+
+        TypeInto(IDC_SLIDER_X, "-40");
+        Click(wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.GetReplacementText(), L"n = DefineSlider(-40,210,90,20)\nSetSliderPos(n, 50)");
+}
+
+TEST_F(SliderHelperTest, AFieldWithoutAnIntegerIsReportedAndOkStaysOpen)
+{
+    bool reported = false;
+    const int result = Run(L"DefineSlider(1,2,3,4)", [&] {
+        TypeInto(IDC_SLIDER_WIDTH, "3x");
+        wxTEST_DIALOG(Click(wxID_OK), wxExpectModal<wxMessageDialog>(wxID_OK).Describe("the integer message"));
+        reported = true;
+        EXPECT_TRUE(dialog.IsModal());
+        TypeInto(IDC_SLIDER_WIDTH, "33");
+        Click(wxID_OK);
+    });
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.GetReplacementText(), L"DefineSlider(1,2,33,4)");
+}
+
+TEST_F(SliderHelperTest, ASizeNoImageCanHoldLeavesThePreviewEmpty)
+{
+    const int result = Run(L"DefineSlider(0,0,100000,100000)", [&] {
+        EXPECT_FALSE(dialog.m_Preview->m_Image.HasPixels());
+        EXPECT_EQ(Text(IDC_SLIDER_DEFINE), "DefineSlider(0,0,100000,100000)");
+        Click(wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+}
+
+}  // namespace
