@@ -46,6 +46,7 @@ void Report(benchmark::State& state, std::chrono::nanoseconds spent)
         static_cast<double>(spent.count()) / (static_cast<double>(state.iterations()) * kPasses);
 }
 
+// range(0): 1 with a pump that does nothing, which shows what a pump costs the interpreter itself.
 void BM_LoopBare(benchmark::State& state)
 {
     CBasic basic;
@@ -54,7 +55,7 @@ void BM_LoopBare(benchmark::State& state)
         basic.Reset();
         std::string text = kLoop;
         const auto start = std::chrono::steady_clock::now();
-        basic.Run(text, nullptr, nullptr, false, false);
+        basic.Run(text, state.range(0) ? BasicEventPump([] {}) : BasicEventPump(), nullptr, false, false);
         spent += std::chrono::steady_clock::now() - start;
         Check(basic);
     }
@@ -87,7 +88,7 @@ void BM_LoopInScriptEditor(benchmark::State& state)
     Report(state, spent);
 }
 
-BENCHMARK(BM_LoopBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoopInScriptEditor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -122,7 +122,8 @@ protected:
                 last = x;
             }
         }
-        EXPECT_GE(first, 0) << "tab " << tab << " is not shown";
+        if (first < 0)
+            return {};  // the tab is not shown
         return strip->ClientToScreen(wxPoint((first + last) / 2, strip->GetClientSize().y / 2));
     }
 
@@ -333,6 +334,35 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
         const SyntaxColor* twice = editor->m_pEditCtrl->GetSyntaxSettings().FindWordColor("Twice");
         ASSERT_NE(twice, nullptr) << "the script's functions are coloured after a clean run";
         EXPECT_EQ(twice->color, 0x02378Eu);
+    });
+}
+
+TEST_F(ScriptEditorTest, APausedRunEndsWhenTheTextChangesOrOnTerminate)
+{
+    Open(L"a = 1\nb = 2\nc = 3\n", [&] {
+        ClickAt(TabPoint(1));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_btnRun->GetLabelText() == "Start Debugging"; }));
+        ClickAt(TextLinePoint(1, 8));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{1}; }));
+
+        RunAndWait();
+        ASSERT_TRUE(editor->IsPaused());
+        ClickAt(TextLinePoint(2, 200));
+        testsupport::PumpFor(100);
+        sim.Char('x');
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsPaused(); }));
+        testsupport::PumpFor(1200);  // two more ticks of the timer
+        const auto lines = ConsoleLines();
+        EXPECT_EQ(std::ranges::count(lines, L">Debugging Stopped "), 1);
+        EXPECT_EQ(TabPoint(5), wxPoint()) << "Continue is gone";
+
+        RunAndWait();
+        ASSERT_TRUE(editor->IsPaused());
+        sim.Char(WXK_F5, wxMOD_SHIFT);  // Terminate
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return ConsoleHas(L">Script Terminated"); }));
+        EXPECT_FALSE(editor->IsPaused());
+        EXPECT_EQ(editor->m_TabStrip->m_nSelected, 0) << "back on the Output tab, out of debug mode";
+        EXPECT_EQ(editor->m_btnRun->GetLabelText(), "Compile & Run");
     });
 }
 
