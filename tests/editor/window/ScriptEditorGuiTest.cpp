@@ -248,6 +248,9 @@ TEST_F(ScriptEditorTest, BehavesAsAModalDialogOverAModalDialog)
             EXPECT_TRUE(testsupport::PumpUntil([&] { return editor->Ended(); }));
         }, nullptr, &caller);
         EXPECT_TRUE(caller.IsEnabled());
+        // The editor's window is gone from the screen once the caller has the focus again.
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return caller.IsActive(); }, 20000));
+        testsupport::PumpFor(200);
         Click(callerButton);
         EXPECT_TRUE(testsupport::PumpUntil([&] { return callerClicks == 1; })) << "the caller takes clicks again";
         caller.EndModal(wxID_OK);
