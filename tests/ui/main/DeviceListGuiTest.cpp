@@ -26,10 +26,7 @@ protected:
     void ClickFirstRow(int id)
     {
         CGridListBox& list = List(id);
-        const wxRect rect = list.GetScreenRect();
-        sim.MouseMove(rect.x + rect.width / 2, rect.y + list.rowHeight / 2);
-        testsupport::PumpFor(50);
-        sim.MouseClick();
+        ASSERT_TRUE(testsupport::ClickAt(sim, &list, wxPoint(list.GetClientSize().x / 2, list.rowHeight / 2)));
     }
 
     // The window as the screen shows it, kept in the test's folder for a person to look at.

@@ -94,8 +94,7 @@ protected:
         frames.push_back(frame);
         frame->Show();
         frame->Raise();
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }));
-        testsupport::PumpFor(200);
+        EXPECT_TRUE(testsupport::WaitUntilReadyForInput(*frame));
         return *frame;
     }
 

@@ -99,10 +99,7 @@ TEST_F(MainWindowTest, ShowsTemplate102WithItsOwnerDrawnControls)
     EXPECT_FALSE(Find(IDC_EDIT)->IsEnabled());
 
     // A click on a macro selects it and lets it be edited.
-    const wxRect rect = macros->GetScreenRect();
-    sim.MouseMove(rect.x + 60, rect.y + macros->rowHeight / 2 + 1);
-    testsupport::PumpFor(50);
-    sim.MouseClick();
+    ASSERT_TRUE(testsupport::ClickAt(sim, macros, wxPoint(60, macros->rowHeight / 2 + 1)));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return Find(IDC_EDIT)->IsEnabled(); }));
     EXPECT_EQ(macros->GetSelection(), 0);
     EXPECT_TRUE(Find(IDC_DELETE)->IsEnabled());
@@ -127,7 +124,7 @@ TEST_F(MainWindowTest, EscAndEnterDoNotEndIt)
     Start();
     ASSERT_TRUE(WaitUntilShown());
     Click(IDC_MACRO_LIST);
-    testsupport::PumpFor(100);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == Find(IDC_MACRO_LIST); }));
     sim.Char(WXK_ESCAPE);
     sim.Char(WXK_RETURN);
     testsupport::PumpFor(300);

@@ -72,8 +72,9 @@ TEST_F(MainWindowTrayTest, StartHiddenKeepsTheWindowInTheTray)
 
     // A click on the icon is its default item, Show.
     const wxRect icon = testsupport::TrayIconScreenRect();
-    sim.MouseMove(icon.x + icon.width / 2, icon.y + icon.height / 2);
-    testsupport::PumpFor(100);
+    const wxPoint onIcon(icon.x + icon.width / 2, icon.y + icon.height / 2);
+    sim.MouseMove(onIcon);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return wxGetMousePosition() == onIcon; }));
     sim.MouseClick();
     EXPECT_TRUE(testsupport::PumpUntil([&] { return window->IsShownOnScreen(); }));
 }

@@ -1,5 +1,7 @@
 // The GUI test harness itself: a real window opens on the private X server, a simulated click
 // reaches its button, and the window closes again.
+#include "tests/support/ModalDriver.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +16,10 @@ TEST(SmokeWindow, OpensAndTakesAClick)
     bool clicked = false;
     button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { clicked = true; });
     frame->Show();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    testsupport::PumpFor(200);
+    ASSERT_TRUE(testsupport::WaitUntilReadyForInput(*frame));
 
     wxUIActionSimulator sim;
-    const wxRect rect = button->GetScreenRect();
-    sim.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
-    testsupport::PumpFor(50);
-    sim.MouseClick();
+    ASSERT_TRUE(testsupport::ClickAt(sim, button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2)));
     EXPECT_TRUE(testsupport::PumpUntil([&] { return clicked; }));
 
     frame->Destroy();
