@@ -12,6 +12,8 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include <gdk/gdk.h>
+
 // After the test framework: the X headers define None and Bool as macros.
 #include <X11/XKBlib.h>
 
@@ -26,6 +28,29 @@ using platform::KeyRecord;
 
 namespace {
 
+// The letter the toolkit of this window makes of the key right of T on a US keyboard (evdev
+// key code 29): 'y' under a US layout, 'z' under a German one. A layout switch reaches the
+// toolkit some time after the switch: keys sent before it has are read the old way.
+constexpr int kKeycodeRightOfT = 29;
+std::atomic<unsigned> g_toolkitLetterRightOfT = 0;
+
+void ReadToolkitLayout()
+{
+    guint keyval = 0;
+    gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()), kKeycodeRightOfT,
+                                        GdkModifierType(0), 0, &keyval, nullptr, nullptr, nullptr);
+    g_toolkitLetterRightOfT = keyval;
+}
+
+// Pumps until the toolkit reads that key as the letter; on the test's thread.
+bool WaitUntilToolkitReads(char letter)
+{
+    return testsupport::PumpUntil([&] {
+        ReadToolkitLayout();
+        return g_toolkitLetterRightOfT == static_cast<unsigned>(letter);
+    });
+}
+
 void RunInputThread(const std::function<void(platform::KeyboardInput&)>& work)
 {
     std::atomic<bool> done = false;
@@ -35,7 +60,11 @@ void RunInputThread(const std::function<void(platform::KeyboardInput&)>& work)
             work(*input);
         done = true;
     });
-    const bool finished = testsupport::PumpUntil([&] { return done.load(); }, 60000);
+    // The toolkit's reading of the layout is kept up to date for the input thread to wait on.
+    const bool finished = testsupport::PumpUntil([&] {
+        ReadToolkitLayout();
+        return done.load();
+    }, 60000);
     thread.join();
     ASSERT_TRUE(finished);
 }
@@ -105,6 +134,8 @@ protected:
         m_text->ChangeValue("");
         m_text->SetFocus();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return s_frame->IsActive() && wxWindow::FindFocus() == m_text; }));
+        // A layout switched back by the case before has reached the window.
+        ASSERT_TRUE(WaitUntilToolkitReads('y'));
     }
 
     void Type(const std::wstring& text)
@@ -209,6 +240,7 @@ TEST_F(XTestInputTest, FollowsTheKeyboardLayout)
     // A German layout: Y and Z change places, ß has a key of its own, the US bracket key says
     // ü and the brackets themselves need AltGr.
     ASSERT_EQ(std::system("setxkbmap de"), 0);
+    ASSERT_TRUE(WaitUntilToolkitReads('z'));
     m_text->ChangeValue("");
     SendBatches({{Down(0x59), Up(0x59), Down(0x5A), Up(0x5A), Down(0xDB), Up(0xDB)}});
     EXPECT_TRUE(TextBecomes(L"yzü")) << m_text->GetValue().utf8_str();
@@ -220,19 +252,22 @@ TEST_F(XTestInputTest, FollowsTheKeyboardLayout)
 }
 
 // The player keeps its input from run to run: a layout switched between two presses is seen.
-// The switch is told to every client by an event; a pause as short as a person's lets both
-// the input and the receiving window have it.
+// The switch is told to every client by an event; the next key waits until the receiving
+// window has it, as a person's pause would.
 TEST_F(XTestInputTest, FollowsALayoutSwitchedWhileTheInputLasts)
 {
-    const auto switchLayout = [](const char* command) {
+    // Waits, within a generous bound, until the window's toolkit reads keys the new way.
+    const auto switchLayout = [](const char* command, char letterRightOfT) {
         ASSERT_EQ(std::system(command), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (g_toolkitLetterRightOfT != static_cast<unsigned>(letterRightOfT) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
     RunInputThread([&](platform::KeyboardInput& input) {
         input.SendKeys(std::vector<KeyRecord>{Down(0x59), Up(0x59)});
-        switchLayout("setxkbmap de");
+        switchLayout("setxkbmap de", 'z');
         input.SendKeys(std::vector<KeyRecord>{Down(0x59), Up(0x59)});
-        switchLayout("setxkbmap us");
+        switchLayout("setxkbmap us", 'y');
         input.SendKeys(std::vector<KeyRecord>{Down(0x59), Up(0x59)});
     });
     EXPECT_TRUE(TextBecomes(L"yyy")) << m_text->GetValue().utf8_str();
