@@ -78,6 +78,8 @@ class CPadwrightDlg : public platform::MessageWindow, public CThread {
 public:
     explicit CPadwrightDlg(MainDialogServices services);
     ~CPadwrightDlg() override;
+    // The MIDI ports, for the script editor's SendMIDI test sends.
+    platform::MidiService& GetMidiService() const { return m_services.midi; }
 
     // ---- The window -------------------------------------------------------------------------
     // The window attaches itself once its controls exist, and detaches before it goes.

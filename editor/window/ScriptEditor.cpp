@@ -1,6 +1,7 @@
 #include "editor/window/ScriptEditor.h"
 
 #include "core/engine/Lock.h"
+#include "core/engine/PadwrightDlg.h"
 #include "editor/host/ScriptEditorHost.h"
 #include "editor/model/ScriptFile.h"
 #include "editor/tabs/MicroTab.h"
@@ -146,6 +147,13 @@ int CScriptEditor::DoModal()
     Hide();
     ReleaseInterpreter();
     return m_nModalResult;
+}
+
+void CScriptEditor::UseMainDialog(CPadwrightDlg& mainDlg)
+{
+    m_pBasic = &mainDlg.m_Basic;
+    m_pBasicLock = &mainDlg.m_BasicLock;
+    m_pMidiService = &mainDlg.GetMidiService();
 }
 
 void CScriptEditor::EndModal(int result)

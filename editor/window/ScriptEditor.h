@@ -25,6 +25,7 @@
 class CBasic;
 class CGridListBox;
 class CLock;
+class CPadwrightDlg;
 class CMicroTab;
 class CScriptTextCtrl;
 class COutputWnd;
@@ -45,6 +46,9 @@ public:
     // Shows the editor and returns wxID_OK or wxID_CANCEL once it ends. The fields below must
     // be set first.
     int DoModal();
+    // The main dialog's interpreter with the lock that keeps macro runs out of it, and its MIDI
+    // ports for SendMIDI.
+    void UseMainDialog(CPadwrightDlg& mainDlg);
 
     // ---- Set by the caller -------------------------------------------------------------------
     CBasic* m_pBasic = nullptr;       // the main dialog's interpreter: required, not owned

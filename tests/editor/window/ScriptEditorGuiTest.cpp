@@ -3,13 +3,16 @@
 #include "editor/window/ScriptEditor.h"
 
 #include "core/engine/Lock.h"
+#include "core/engine/PadwrightDlg.h"
 #include "editor/host/ScriptEditorHost.h"
 #include "editor/tabs/MicroTab.h"
 #include "editor/console/OutputWnd.h"
 #include "editor/text/ScriptTextCtrl.h"
 #include "platform/files/TextEncoding.h"
+#include "platform/midi/VirtualMidiService.h"
 #include "res/ScriptEditorTemplate.h"
 #include "script/interpreter/Basic.h"
+#include "tests/fakes/FakeProfile.h"
 #include "tests/fakes/RecordingConsole.h"
 #include "tests/fakes/UserFiles.h"
 #include "tests/support/RenderedPixels.h"
@@ -171,13 +174,16 @@ protected:
         return -1;
     }
     // Clicks Run and waits until that run has ended or paused.
-    void RunAndWait()
+    void RunAndWait() { RunAndWait(basic); }
+    void RunAndWait(CBasic& interpreter)
     {
         constexpr int kNoRunYet = 12345;  // every run start replaces the last error record
-        basic.m_LastError.kind = kNoRunYet;
+        interpreter.m_LastError.kind = kNoRunYet;
         Click(editor->m_btnRun);
         ASSERT_TRUE(testsupport::PumpUntil(
-            [&] { return basic.m_LastError.kind != kNoRunYet && !editor->IsRunInProgress() && editor->m_btnRun->IsShown(); },
+            [&] {
+                return interpreter.m_LastError.kind != kNoRunYet && !editor->IsRunInProgress() && editor->m_btnRun->IsShown();
+            },
             30000));
     }
 
@@ -257,6 +263,34 @@ TEST_F(ScriptEditorTest, BehavesAsAModalDialogOverAModalDialog)
     });
     caller.ShowModal();
     EXPECT_EQ(result, wxID_OK);
+}
+
+// On the main dialog, as the macro editor opens it: its interpreter, held while the editor is
+// open, and SendMIDI reaching the output port through its MIDI service.
+TEST_F(ScriptEditorTest, OnTheMainDialogSendMidiReachesTheOutputPort)
+{
+    FakeProfile profile;
+    platform::VirtualMidiService midi;
+    const auto port = midi.Plug(platform::MidiDirection::Output, {"Pads Out", 1, 2, 0});
+    CPadwrightDlg mainDlg(MainDialogServices{profile, midi});
+    TestableEditor window(nullptr);
+    window.UseMainDialog(mainDlg);
+    window.m_strScript = L"SendMIDI(NOTE_ON, 1, MIDInote, 3)\n";
+    window.m_nTriggerCode = 60;
+    window.m_nMidiOutDevice = 0;
+    editor = &window;
+    wxTheApp->CallAfter([&] {
+        testsupport::PumpUntil([&] { return window.IsShownOnScreen() && window.IsActive(); }, 20000);
+        EXPECT_FALSE(mainDlg.m_BasicLock.try_lock()) << "no macro run while the editor is open";
+        RunAndWait(mainDlg.m_Basic);
+        EXPECT_TRUE(ConsoleHas(L"SendMIDI:  MSG: 144  CH: 0 Note: 60, Value: 3 (0x00033C90)"));
+        window.EndModal(wxID_CANCEL);
+    });
+    window.DoModal();
+    editor = nullptr;
+    EXPECT_EQ(midi.Sent(port), std::vector<platform::SentMidiMessage>{std::uint32_t{0x00033C90}});
+    EXPECT_TRUE(mainDlg.m_BasicLock.try_lock()) << "given back when the editor ends";
+    mainDlg.m_BasicLock.unlock();
 }
 
 TEST_F(ScriptEditorTest, WaitsForAMacroRunThatHoldsTheInterpreter)
