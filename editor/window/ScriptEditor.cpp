@@ -58,6 +58,33 @@ wxBEGIN_EVENT_TABLE(CScriptEditor, wxFrame)
     EVT_UPDATE_UI(CommandWindowId(ID_BUILD_STEP), CScriptEditor::UpdateRunControls)
     EVT_UPDATE_UI(CommandWindowId(ID_BUILD_TERMINATE), CScriptEditor::UpdateRunControls)
     EVT_UPDATE_UI(CommandWindowId(ID_BUILD_TOGGLE_BREAKPOINT), CScriptEditor::UpdateRunControls)
+    EVT_MENU(CommandWindowId(ID_FILE_NEW), CScriptEditor::OnButton<&CScriptEditor::OnFileNew>)
+    EVT_MENU(CommandWindowId(ID_FILE_OPEN), CScriptEditor::OnButton<&CScriptEditor::OnFileOpen>)
+    EVT_MENU(CommandWindowId(ID_FILE_SAVE), CScriptEditor::OnButton<&CScriptEditor::OnFileSave>)
+    EVT_MENU(CommandWindowId(ID_FILE_EXAMPLES), CScriptEditor::OnButton<&CScriptEditor::OnFileExamples>)
+    EVT_MENU(CommandWindowId(ID_FILE_ON_THE_WEB), CScriptEditor::OnButton<&CScriptEditor::OnFileOnTheWeb>)
+    EVT_MENU(CommandWindowId(ID_EDIT_UNDO), CScriptEditor::OnButton<&CScriptEditor::OnEditUndo>)
+    EVT_MENU(CommandWindowId(ID_EDIT_REDO), CScriptEditor::OnButton<&CScriptEditor::OnEditRedo>)
+    EVT_MENU(CommandWindowId(ID_EDIT_COPY), CScriptEditor::OnButton<&CScriptEditor::OnEditCopy>)
+    EVT_MENU(CommandWindowId(ID_EDIT_PASTE), CScriptEditor::OnButton<&CScriptEditor::OnEditPaste>)
+    EVT_MENU(CommandWindowId(ID_EDIT_SELECT_ALL), CScriptEditor::OnButton<&CScriptEditor::OnEditSelectAll>)
+    EVT_MENU(CommandWindowId(ID_EDIT_VIEW_WHITESPACE), CScriptEditor::OnButton<&CScriptEditor::OnViewWhitespace>)
+    EVT_MENU(CommandWindowId(ID_TOOLS_EDIT_USER_LIBRARY), CScriptEditor::OnButton<&CScriptEditor::OnToolsEditUserLibrary>)
+    EVT_MENU(CommandWindowId(ID_TOOLS_PURGE_GLOBALS), CScriptEditor::OnButton<&CScriptEditor::OnToolsPurgeGlobals>)
+    EVT_MENU(CommandWindowId(ID_TOOLS_OPEN_SAVE_FOLDER), CScriptEditor::OnButton<&CScriptEditor::OnToolsOpenSaveFolder>)
+    EVT_MENU(CommandWindowId(ID_TOOLS_SLIDER_HELPER), CScriptEditor::OnButton<&CScriptEditor::OnToolsSliderHelper>)
+    EVT_BUTTON(IDC_OPEN_SAVE_FOLDER, CScriptEditor::OnButton<&CScriptEditor::OnBnClickedOpenSaveFolder>)
+    EVT_UPDATE_UI(CommandWindowId(ID_FILE_NEW), CScriptEditor::UpdateCommandControls)
+    EVT_UPDATE_UI(CommandWindowId(ID_FILE_OPEN), CScriptEditor::UpdateCommandControls)
+    EVT_UPDATE_UI(CommandWindowId(ID_FILE_EXAMPLES), CScriptEditor::UpdateCommandControls)
+    EVT_UPDATE_UI(CommandWindowId(ID_EDIT_UNDO), CScriptEditor::UpdateCommandControls)
+    EVT_UPDATE_UI(CommandWindowId(ID_EDIT_REDO), CScriptEditor::UpdateCommandControls)
+    EVT_UPDATE_UI(CommandWindowId(ID_EDIT_COPY), CScriptEditor::UpdateCommandControls)
+    EVT_UPDATE_UI(CommandWindowId(ID_EDIT_PASTE), CScriptEditor::UpdateCommandControls)
+    EVT_UPDATE_UI(CommandWindowId(ID_EDIT_VIEW_WHITESPACE), CScriptEditor::UpdateCommandControls)
+    EVT_UPDATE_UI(CommandWindowId(ID_TOOLS_EDIT_USER_LIBRARY), CScriptEditor::UpdateCommandControls)
+    EVT_UPDATE_UI(CommandWindowId(ID_TOOLS_SLIDER_HELPER), CScriptEditor::UpdateCommandControls)
+    EVT_CONTEXT_MENU(CScriptEditor::OnContextMenu)
     EVT_LISTBOX(IDC_VARIABLE_LIST, CScriptEditor::OnVariableSelChange)
     EVT_LISTBOX_DCLICK(IDC_VARIABLE_LIST, CScriptEditor::OnVariableDblClk)
     EVT_LISTBOX_DCLICK(IDC_CATALOGUE_LIST, CScriptEditor::OnCatalogueDblClk)
@@ -228,8 +255,9 @@ void CScriptEditor::OnInitDialog()
 std::wstring CScriptEditor::StartText()
 {
     const std::wstring path = CUserDiffData(L"Padwright", L"Scripts").FindFile(L"empty.script");
-    if (const auto file = path.empty() ? std::nullopt : ReadScriptFile(path))
-        return file->text;
+    // Its form is the form the next save writes, as for any file loaded.
+    if (auto text = path.empty() ? std::nullopt : m_FileState.Load(path))
+        return std::move(*text);
     return kStartText;
 }
 
@@ -329,6 +357,10 @@ void CScriptEditor::OnBnClickedOk()
         wxMessageBox(kModifiedMessage, ScriptEditorTemplate.caption, wxOK, this);
         return;
     }
+    if (m_bUserLibraryMode) {
+        SaveUserLibrary();
+        return;
+    }
     m_strScript = GetScriptText();
     EndModal(wxID_OK);
 }
@@ -337,6 +369,11 @@ void CScriptEditor::OnBnClickedCancel()
 {
     if (m_bInRun)
         return;
+    // In User Library mode Cancel only leaves the library unsaved.
+    if (m_bUserLibraryMode) {
+        LeaveUserLibrary();
+        return;
+    }
     EndModal(wxID_CANCEL);
 }
 

@@ -13,6 +13,8 @@
 // ScriptEditorVariables.cpp (the variables view), ScriptEditorCatalogue.cpp (the catalogue).
 #pragma once
 
+#include "editor/model/ScriptFileState.h"
+
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -113,6 +115,26 @@ public:
     void ColourCompiledNames();
     void ColourLibraryFunctions();
 
+    // ---- Commands beside runs (ScriptEditorCommands.cpp) ---------------------------------------
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileExamples();
+    void OnFileSave();
+    void OnFileOnTheWeb();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditSelectAll();
+    void OnViewWhitespace();
+    // Outside User Library mode it puts the library's source in place of the script; inside, it
+    // is the library's Save.
+    void OnToolsEditUserLibrary();
+    void OnToolsPurgeGlobals();
+    void OnToolsOpenSaveFolder();
+    void OnBnClickedOpenSaveFolder();
+    void OnToolsSliderHelper();
+
     // Controls, made in Create; they belong to the window.
     CScriptTextCtrl* m_pEditCtrl = nullptr;
     COutputWnd* m_pOutputWnd = nullptr;
@@ -137,7 +159,7 @@ protected:
     void DoDataExchange();
     void SetEditFont();
     // "empty.script" from the per-user or the program's Scripts folder, else "//My Script".
-    static std::wstring StartText();
+    std::wstring StartText();
     void ReleaseInterpreter();
     void OnHoldTimer(wxTimerEvent& event);
     void OnSaveAndExit();
@@ -170,6 +192,17 @@ protected:
     void SelectDebugTab();
     void UpdateRunControls(wxUpdateUIEvent& event);
 
+    // Commands beside runs (ScriptEditorCommands.cpp).
+    void OpenScriptFile(const std::wstring& folder, const wxString& title);
+    static void OpenFolder(const std::wstring& folder);
+    // OK in User Library mode: the library of the last clean run is stored and the parked script
+    // comes back; a library that cannot be saved is said so and the mode stays.
+    void SaveUserLibrary();
+    // Back from User Library mode to the parked script, the library's names coloured anew.
+    void LeaveUserLibrary();
+    void OnContextMenu(wxContextMenuEvent& event);
+    void UpdateCommandControls(wxUpdateUIEvent& event);
+
     wxWindow* m_pParent = nullptr;
     wxPanel* m_pPanel = nullptr;
     bool m_bDebugMode = false;
@@ -179,6 +212,11 @@ protected:
     bool m_bHoldsInterpreter = false;
     bool m_bOkEnabled = false;
     bool m_bUserLibraryMode = false;  // the text is the User Library's source
+    // The file name Save proposes, the form it writes, and the script parked during User
+    // Library mode.
+    CScriptFileState m_FileState;
+    // The library's function names when its editing began: their colours go when it ends.
+    std::vector<std::wstring> m_LibraryFunctionNames;
     // The text of the last run that ended without error: what OK accepts.
     std::string m_strCleanText;
     wxTimer m_IdleTimer;
