@@ -32,6 +32,26 @@ constexpr std::uint16_t kEnter = 0x0D;
 constexpr std::uint16_t kF5 = 0x74;
 const std::wstring kPadId = L"Pad Controller#003612350100";
 
+// The macro editor that Add Macro and Add Script open after learning is not what these tests
+// look at: it is cancelled once it shows, like any modal dialog but the ones a test drives.
+class OtherDialogsCancelled {
+public:
+    OtherDialogsCancelled()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxDialog* dialog = testsupport::FindModalDialog();
+            if (!dialog || dialog->GetTitle() == "Key Input" || dialog->GetTitle() == "Define Shortcut")
+                return;
+            if (testsupport::IsReadyForInput(*dialog))
+                dialog->EndModal(wxID_CANCEL);
+        });
+        m_timer.Start(50);
+    }
+
+private:
+    wxTimer m_timer;
+};
+
 class MacroFlows : public MainWindowTest {
 protected:
     void SetUp() override
@@ -90,6 +110,7 @@ protected:
 
     platform::VirtualMidiService::PortId input = 0;
     std::unique_ptr<platform::KeyboardInput> keyboard = platform::CreateKeyboardInput();
+    OtherDialogsCancelled otherDialogs;
 };
 
 TEST_F(MacroFlows, AddMacroLearnsThePadAndSavesTheMacro)
