@@ -173,6 +173,7 @@ public:
     // The recorder's window, shown; its Stop button sends WM_STOP_RECORDING to the dialog the
     // view belongs to. Null when it cannot be made.
     virtual std::unique_ptr<RecordingView> CreateRecordingDlg() = 0;
+    // Null when the display cannot be made.
     virtual std::unique_ptr<OsdView> CreateOsd() = 0;
     // Whether a Control key is held down now.
     virtual bool IsControlKeyDown() const = 0;

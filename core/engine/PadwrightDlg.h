@@ -312,7 +312,7 @@ private:
     CMacro* GetSelectedMacro() const;
 
     // The on-screen display, made on first use (PadwrightDlgOsd.cpp).
-    OsdView& Osd();
+    OsdView* Osd();
 
     MainDialogServices m_services;
     MainDialogView* m_pView = nullptr;

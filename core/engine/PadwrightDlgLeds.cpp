@@ -167,10 +167,20 @@ void CPadwrightDlg::OnBnClickedRefreshLed()
 
 void CPadwrightDlg::OnBnClickedSysEx()
 {
-    const std::optional<std::wstring> edited = View().EditSysExText(m_strSysex);
-    if (!edited)
+    std::wstring text = m_strSysex;
+    for (;;) {
+        const std::optional<std::wstring> edited = View().EditSysExText(text);
+        if (!edited)
+            return;
+        // A text that would not go out as written is named to the user, who gets it back to mend.
+        if (const std::optional<std::wstring> problem = FindSysExTextProblem(*edited)) {
+            View().MessageBox(*problem, MessageBoxButtons::Ok);
+            text = *edited;
+            continue;
+        }
+        // Sent with the next refresh of the pad lights, not now.
+        m_strSysex = *edited;
+        WriteProfileSetting(L"Sysex", m_strSysex);
         return;
-    // Sent with the next refresh of the pad lights, not now.
-    m_strSysex = *edited;
-    WriteProfileSetting(L"Sysex", m_strSysex);
+    }
 }

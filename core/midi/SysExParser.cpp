@@ -3,6 +3,8 @@
 #include "platform/files/TextEncoding.h"
 #include "script/tokens/StringATokenizer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 
 namespace {
@@ -37,4 +39,33 @@ std::vector<std::uint8_t> ParseSysExText(const std::wstring& text)
     // The message always ends with one zero byte after the numbers.
     bytes.push_back(0x00);
     return bytes;
+}
+
+std::optional<std::wstring> FindSysExTextProblem(const std::wstring& text)
+{
+    CStringATokenizer tokenizer;
+    tokenizer.m_strText = platform::WideToNarrow(text);
+    tokenizer.m_bEolSignificant = 0;
+    for (int token = tokenizer.NextToken(); token != TT_EOF; token = tokenizer.NextToken()) {
+        // The item as written: a word's or a text's own characters; a number's from where its
+        // scan began up to the separator after it.
+        std::string item = tokenizer.m_strToken;
+        if (token == TT_INTEGER) {
+            const int start = std::max(tokenizer.m_nTokenStart, 0);
+            item = tokenizer.m_strText.substr(static_cast<std::size_t>(start),
+                                              static_cast<std::size_t>(std::max(tokenizer.m_nReadPos - start, 0)));
+            while (!item.empty() && !std::isalnum(static_cast<unsigned char>(item.back())))
+                item.pop_back();
+            while (!item.empty() && std::isspace(static_cast<unsigned char>(item.front())))
+                item.erase(item.begin());
+        }
+        const std::wstring quoted = L"\"" + platform::NarrowToWide(item) + L"\"";
+        if (token == TT_WORD || token == TT_STRING)
+            return L"The SysEx text holds " + quoted
+                   + L", which is not a number and would not be sent. Write every byte as a number; hexadecimal "
+                     L"numbers begin with \"0x\", as in 0xF0.";
+        if (token == TT_INTEGER && tokenizer.m_dValue > 255)
+            return L"The SysEx text holds " + quoted + L", which is above 255: every number is one byte, 0 to 255.";
+    }
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,9 @@ constexpr int kSysExMaxBytes = 20;
 // gives the single byte 0x00. A byte written as a bare hexadecimal word such as F0 is a word,
 // not a number, and is dropped.
 std::vector<std::uint8_t> ParseSysExText(const std::wstring& text);
+
+// What the SysEx dialog tells the user about a text that would not be sent as written: the
+// first item that would be dropped (a word, such as F0 without "0x", or a quoted text) or that
+// is above 255, named in the message. Nothing for a text whose every item is a byte. Texts
+// already stored are sent as before; only a newly edited text is checked.
+std::optional<std::wstring> FindSysExTextProblem(const std::wstring& text);

@@ -161,6 +161,8 @@ std::unique_ptr<RecordingView> FakeMainDialogView::CreateRecordingDlg()
 
 std::unique_ptr<OsdView> FakeMainDialogView::CreateOsd()
 {
+    if (osdFails)
+        return nullptr;
     return std::make_unique<FakeOsd>(osdTexts);
 }
 

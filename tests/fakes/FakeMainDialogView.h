@@ -122,6 +122,7 @@ public:
     int recordersOpen = 0;  // recorder windows made and not yet destroyed
     int recordersMade = 0;
     std::vector<std::wstring> osdTexts;  // what the on-screen display showed: "<text>" or "preview:<text>"
+    bool osdFails = false;                // the display's window cannot be made
     bool controlKeyDown = false;
 
     std::deque<std::optional<std::wstring>> sysExAnswers;  // cancelled when empty

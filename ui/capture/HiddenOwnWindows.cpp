@@ -84,8 +84,7 @@ HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep)
         // The toplevel's own Show, not the dialog's: hiding a modal dialog through wxDialog::Show
         // would end its modal loop, and the dialog that asked for the grab is usually one.
         topLevel->wxTopLevelWindow::Show(false);
-        if (topLevel->GetName() != kTransientWindowName)
-            m_hidden.emplace_back(topLevel);
+        m_hidden.emplace_back(topLevel);
     }
     if (!display)
         return;

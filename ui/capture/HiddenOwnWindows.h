@@ -10,9 +10,6 @@
 
 class HiddenOwnWindows {
 public:
-    // A window with this name is hidden like the others but not shown again: it shows only for
-    // a moment and hides itself by its own timer (the on-screen display).
-    static constexpr const char* kTransientWindowName = "padwright-transient";
     // How long the other programs get to repaint what the hidden windows covered.
     static constexpr int kRepaintWaitMs = 400;
 

@@ -9,8 +9,9 @@
 #include "ui/controls/GridListBox.h"
 #include "ui/dialogs/KeyInputDlg.h"
 #include "ui/dialogs/SimpleKeyDlg.h"
-#include "ui/main/MonitorStandIn.h"
-#include "ui/main/OsdStandIn.h"
+#include "ui/dialogs/MonitorDlg.h"
+#include "ui/dialogs/OsdWindow.h"
+#include "ui/dialogs/SysExDlg.h"
 #include "ui/controls/OwnerDrawnControls.h"
 #include "ui/main/RecordingDlg.h"
 
@@ -21,7 +22,6 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statbmp.h>
-#include <wx/textdlg.h>
 #include <wx/utils.h>
 
 #include <cassert>
@@ -372,13 +372,13 @@ std::optional<std::wstring> MainDialogWindow::RunFileDialog(const FileDialogRequ
     return path.GetFullPath().ToStdWstring();
 }
 
-// Stands in for the System Exclusive dialog until its own window is written.
 std::optional<std::wstring> MainDialogWindow::EditSysExText(const std::wstring& text)
 {
-    wxTextEntryDialog dialog(DialogParent(), "System Exclusive message, bytes separated by commas:", "SysEx", text);
-    if (dialog.ShowModal() != wxID_OK)
+    CSysExDlg dialog;
+    dialog.m_strSysEx = text;
+    if (dialog.DoModal(DialogParent()) != IDOK)
         return std::nullopt;
-    return dialog.GetValue().ToStdWstring();
+    return dialog.m_strSysEx;
 }
 
 void MainDialogWindow::ShowAboutBox()
@@ -392,7 +392,7 @@ void MainDialogWindow::ShowAboutBox()
 
 std::unique_ptr<MonitorView> MainDialogWindow::CreateMonitor()
 {
-    return std::make_unique<MonitorStandIn>(*this, m_dlg);
+    return CreateMonitorWindow(*this, m_dlg);
 }
 
 std::unique_ptr<RecordingView> MainDialogWindow::CreateRecordingDlg()
@@ -402,7 +402,7 @@ std::unique_ptr<RecordingView> MainDialogWindow::CreateRecordingDlg()
 
 std::unique_ptr<OsdView> MainDialogWindow::CreateOsd()
 {
-    return std::make_unique<OsdStandIn>();
+    return CreateOsdWindow();
 }
 
 bool MainDialogWindow::IsControlKeyDown() const

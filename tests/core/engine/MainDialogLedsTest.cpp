@@ -185,6 +185,37 @@ TEST_F(PadLedTest, SysExButtonKeepsTheTextForTheNextRefresh)
               (std::vector<SentMidiMessage> {Bytes {0xF0, 0x7E, 0xF7, 0x00}, NoteOn(0, 36, 5)}));
 }
 
+// Bytes written without "0x" are words, which would be dropped: the user is told which item,
+// and the dialog opens again with the text.
+TEST_F(PadLedTest, SysExTextsThatWouldNotBeSentAsWrittenAreNamedAndEditedAgain)
+{
+    view.sysExAnswers = {std::wstring(L"F0,00"), std::wstring(L"0xF0, 256"), std::wstring(L"0xF0,0x00")};
+    dlg->OnBnClickedSysEx();
+    EXPECT_EQ(view.sysExTexts, (std::vector<std::wstring> {L"", L"F0,00", L"0xF0, 256"}));
+    ASSERT_EQ(view.messageBoxTexts.size(), 2u);
+    EXPECT_EQ(view.messageBoxTexts[0],
+              L"The SysEx text holds \"F0\", which is not a number and would not be sent. Write every byte as a number; "
+              L"hexadecimal numbers begin with \"0x\", as in 0xF0.");
+    EXPECT_EQ(view.messageBoxTexts[1], L"The SysEx text holds \"256\", which is above 255: every number is one byte, 0 to 255.");
+    EXPECT_EQ(dlg->m_strSysex, L"0xF0,0x00");
+    EXPECT_EQ((profile.values[{L"Settings", L"Sysex"}]), L"0xF0,0x00");
+
+    // Given up after a refusal: the stored text and the profile stay.
+    view.sysExAnswers = {std::wstring(L"\"hello\"")};
+    dlg->OnBnClickedSysEx();
+    EXPECT_EQ(view.messageBoxTexts.back().substr(0, 28), L"The SysEx text holds \"hello\"");
+    EXPECT_EQ(dlg->m_strSysex, L"0xF0,0x00");
+    EXPECT_EQ((profile.values[{L"Settings", L"Sysex"}]), L"0xF0,0x00");
+}
+
+TEST(SysExParser, ProblemsAreFoundOnlyInTextsThatWouldNotBeSentAsWritten)
+{
+    for (const wchar_t* fine : {L"", L"0xF0,0x00,0x20,0x29,0x02,0x0D,0x00,0x06,0xF7", L"240 0 255", L"0b1010, 7"})
+        EXPECT_FALSE(FindSysExTextProblem(fine)) << testing::PrintToString(std::wstring(fine));
+    EXPECT_NE(FindSysExTextProblem(L"0xF0 0x7E x7F")->find(L"\"x7F\""), std::wstring::npos);
+    EXPECT_NE(FindSysExTextProblem(L"0x100")->find(L"\"0x100\""), std::wstring::npos);
+}
+
 TEST_F(PadLedTest, SendSysExSaysWhetherTheMessageWasSent)
 {
     const auto twinOut = midi.Plug(MidiDirection::Output, {"USB MIDIOUT 1", 0, 0, 0});

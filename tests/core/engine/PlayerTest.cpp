@@ -43,6 +43,18 @@ TEST_F(Player, NamesOnScreen)
     EXPECT_EQ(desktop.Typed(), "A B C A");
 }
 
+TEST_F(Player, ADisplayThatCannotBeMadeIsNeverUsedAndTheRunGoesOn)
+{
+    view.osdFails = true;
+    AddMacro(60, L"Shown", "A");
+    Press(60);
+    EXPECT_EQ(dlg->m_pOsdWnd, nullptr);
+    view.osdFails = false;
+    Press(60);  // the next name tries again
+    EXPECT_EQ(view.osdTexts, std::vector<std::wstring> {L"Shown"});
+    EXPECT_EQ(desktop.Typed(), "A A");
+}
+
 TEST_F(Player, APlayCommandPlaysTheQuickMacroInTheSameRun)
 {
     dlg->m_QuickMacro.AddCommand()->virtualKey = 'Q';

@@ -8,7 +8,8 @@
 #include "platform/x11/KeyboardInput.h"
 #include "platform/files/TextEncoding.h"
 #include "tests/fakes/DispatchRecordingDlg.h"
-#include "ui/main/OsdStandIn.h"
+#include "ui/dialogs/MonitorDlg.h"
+#include "ui/dialogs/OsdWindow.h"
 
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -22,6 +23,13 @@
 namespace {
 
 using platform::MidiDirection;
+
+// The on-screen display's window, once the main dialog has made it.
+const COsdWindow* OsdWindowOf(const CPadwrightDlg& dlg)
+{
+    const auto* holder = dynamic_cast<const OsdWindowHolder*>(dlg.m_pOsdWnd.get());
+    return holder ? &holder->Window() : nullptr;
+}
 
 // A window of another program as far as the macros are concerned: a text field that keeps
 // what is typed, a list of the Control shortcuts it got, a panel that keeps where it was
@@ -154,10 +162,9 @@ TEST_F(MacroEngine, ANoteTypesTextAndAShortcutIntoTheWindowItActivates)
     EXPECT_EQ(target.text->GetValue().ToStdWstring(), L"Grüße, ÄÖÜ ñ ✓ – ok");
     EXPECT_EQ(target.shortcuts, std::vector<std::string> {"Ctrl+K"});
     // The run showed the macro's name.
-    auto* osd = dynamic_cast<OsdStandIn*>(dlg->m_pOsdWnd.get());
+    const COsdWindow* osd = OsdWindowOf(*dlg);
     ASSERT_NE(osd, nullptr);
-    ASSERT_EQ(osd->shown.size(), 1u);
-    EXPECT_EQ(osd->shown[0].text, L"Type");
+    EXPECT_EQ(osd->text, L"Type");
 }
 
 TEST_F(MacroEngine, AClickLandsAtItsPointAndThePointerGoesBack)
@@ -213,9 +220,9 @@ TEST_F(MacroEngine, AScriptSendsMidiToTheControllersOutput)
     const std::vector<platform::SentMidiMessage> sent = midi.Sent(output);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), platform::SentMidiMessage(std::uint32_t {0x7F3F91}));
-    auto* osd = dynamic_cast<OsdStandIn*>(dlg->m_pOsdWnd.get());
+    const COsdWindow* osd = OsdWindowOf(*dlg);
     ASSERT_NE(osd, nullptr);
-    EXPECT_EQ(osd->shown.back().text, L"sent 63");
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return osd->text == L"sent 63"; }));
 }
 
 TEST_F(MacroEngine, TheRecorderRecordsSynthesizedKeysAndAPadPlaysThemBack)
@@ -265,6 +272,22 @@ TEST_F(MacroEngine, TheRecorderRecordsSynthesizedKeysAndAPadPlaysThemBack)
     Press(37);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return target.text->GetValue() == "hi"; }))
         << target.text->GetValue().ToStdString();
+}
+
+TEST_F(MacroEngine, TheMonitorShowsAControllerTurnedOnTheVirtualPort)
+{
+    dlg->OnBnClickedMonitor();
+    auto* monitor = dynamic_cast<CMonitorDlg*>(wxWindow::FindWindowByLabel("Monitor"));
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return monitor->IsShownOnScreen(); }));
+    // The value line's font is a third larger than the dialog's.
+    EXPECT_NEAR(monitor->m_ValueEdit->GetFont().GetFractionalPointSize(),
+                monitor->m_KindEdit->GetFont().GetFractionalPointSize() * 1.333, 0.01);
+
+    std::thread([&] { midi.Feed(input, static_cast<std::uint32_t>(0xB0 | 7 << 8 | 64 << 16)); }).join();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return monitor->m_ValueEdit->GetValue() == "CTR: 7, Value: 64 "; }));
+    EXPECT_EQ(monitor->m_KindEdit->GetValue(), "Control Change");
+    EXPECT_EQ(monitor->m_DeviceIdEdit->GetValue(), kPadId);
 }
 
 }  // namespace

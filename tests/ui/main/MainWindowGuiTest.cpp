@@ -5,6 +5,8 @@
 
 #include "platform/ui/DialogUnits.h"
 #include "tests/fakes/ArchiveBytes.h"
+#include "res/MonitorDialogTemplate.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/RenderedPixels.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/HeadStatic.h"
@@ -12,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/imagpng.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 
@@ -271,7 +274,7 @@ TEST_F(MainWindowTest, MonitorButtonOpensAndClosesTheMonitor)
     ASSERT_TRUE(WaitUntilShown());
     // The monitor's window while it is up (a destroyed window lingers until the next idle time).
     const auto monitor = []() -> wxTopLevelWindow* {
-        auto* found = dynamic_cast<wxTopLevelWindow*>(wxWindow::FindWindowByLabel("MIDI Monitor"));
+        auto* found = dynamic_cast<wxTopLevelWindow*>(wxWindow::FindWindowByLabel("Monitor"));
         return found && !found->IsBeingDeleted() ? found : nullptr;
     };
     Click(IDC_MONITOR);
@@ -288,6 +291,33 @@ TEST_F(MainWindowTest, MonitorButtonOpensAndClosesTheMonitor)
     EXPECT_EQ(dlg->m_pMonitorDlg, nullptr);
     Click(IDC_MONITOR);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return monitor() != nullptr; }));
+}
+
+// The SysEx dialog: OK writes the profile value at once, Cancel leaves it.
+TEST_F(MainWindowTest, SysExOkWritesTheProfileAndCancelLeavesIt)
+{
+    Start();
+    ASSERT_TRUE(WaitUntilShown());
+    auto edit = [](wxDialog& dialog, int id) { return dynamic_cast<wxTextCtrl*>(platform::FindTemplateControl(dialog, id)); };
+    for (const bool ok : {true, false}) {
+        testsupport::ModalDriver driver([&](wxDialog& dialog) {
+            EXPECT_EQ(dialog.GetTitle(), "Send SysEx");
+            EXPECT_TRUE(edit(dialog, IDC_SYSEX_EXAMPLE)->GetValue().Contains("0xF0,0x00,0x20,0x29,0x02,0x0D,0x00,0x06,0xF7"));
+            wxTextCtrl* text = edit(dialog, IDC_SYSEX_TEXT);
+            text->SetFocus();
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == text; }));
+            text->SelectAll();
+            sim.Text(ok ? "0xF0,0x7E,0xF7" : "0x01");
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return !text->GetValue().empty(); }));
+            const wxRect button = platform::FindTemplateControl(dialog, ok ? 1 : 2)->GetScreenRect();
+            sim.MouseMove(button.GetPosition() + button.GetSize() / 2);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return wxGetMousePosition() == button.GetPosition() + button.GetSize() / 2; }));
+            sim.MouseClick();
+        });
+        Click(IDC_SYSEX);
+        ASSERT_TRUE(driver.WaitUntilDone());
+        EXPECT_EQ(profile.GetProfileString(L"Settings", L"Sysex", L"none"), L"0xF0,0x7E,0xF7");
+    }
 }
 
 TEST_F(MainWindowTest, StartHiddenWithoutNotificationAreaStartsMinimised)
