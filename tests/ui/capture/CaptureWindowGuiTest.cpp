@@ -4,6 +4,7 @@
 // X server (XBackdrop), so they stay on the screen while the program's own windows are hidden.
 #include "core/engine/PadwrightDlg.h"
 #include "core/imaging/ISImageEx.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/capture/CaptureWindow.h"
@@ -114,6 +115,31 @@ TEST_F(CaptureWindowTest, PointModeHidesOwnWindowsDimsTheScreenAndPicksTheClicke
     EXPECT_TRUE(testsupport::PumpUntil([&] { return own->IsShownOnScreen(); }));
     own->Destroy();
 }
+// The way the macro editor opens it: from a modal dialog, which is hidden for the grab and comes
+// back still running its loop.
+TEST_F(CaptureWindowTest, AModalDialogThatOpensItIsHiddenAndComesBackRunning)
+{
+    testsupport::XBackdrop backdrop(testsupport::Solid(300, 200, 0x4080C0), 100, 100);
+    wxDialog editor(nullptr, wxID_ANY, "Editor", wxPoint(150, 150), wxSize(200, 120));
+    int result = 0;
+    bool backAndModal = false;
+    testsupport::ModalDriver driver([&](wxDialog& dialog) {
+        CCaptureWindow capture;
+        result = RunCapture(capture, [&] {
+            std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+            // The dialog is not in the frozen picture: the dimmed backdrop shows where it was.
+            WaitUntilPicking([&] { return testsupport::ScreenPixel(*grab, 200, 200) == 0x204060u; });
+            ASSERT_TRUE(Xdotool("key Escape"));
+        });
+        backAndModal = testsupport::WaitUntilReadyForInput(dialog) && dialog.IsModal();
+        dialog.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(editor.ShowModal(), wxID_OK);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(backAndModal);
+}
+
 TEST_F(CaptureWindowTest, PointModeEnterBeforeAnyMoveTakesWhereThePointerIs)
 {
     ASSERT_TRUE(Xdotool("mousemove 640 360"));
