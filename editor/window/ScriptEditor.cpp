@@ -230,6 +230,8 @@ void CScriptEditor::OnInitDialog()
     placeholder->Hide();
     m_pEditCtrl->MoveAfterInTabOrder(placeholder);
     SetEditFont();
+    // The editor's own context menu (Copy, Paste, Compile) in place of the control's.
+    m_pEditCtrl->UsePopUp(wxSTC_POPUP_NEVER);
     if (platform::ProfileValues().GetProfileInt(L"Editor", L"ViewWhiteSp", 0) != 0)
         m_pEditCtrl->SetViewWhiteSpace(wxSTC_WS_VISIBLEALWAYS);
     m_bDebugMode = false;

@@ -31,11 +31,11 @@ constexpr std::uint32_t kScriptFunctionColour = 0x02378E;
 constexpr wchar_t kLibraryNotRunMessage[] =
     L"Script was Modified, You need to first Run the Script without any errors before it can be accepted!";
 
-// Context menus: of the text (157) and of the console (158).
-constexpr int ID_CONTEXT_COPY = 32790;
-constexpr int ID_CONTEXT_PASTE = 32791;
-constexpr int ID_CONTEXT_COMPILE = 32792;
-constexpr int ID_CONTEXT_COPY_ALL = 32794;
+// Context menus: of the text (157) and of the console (158), under the ids the toolkit takes.
+constexpr int ID_CONTEXT_COPY = CommandWindowId(32790);
+constexpr int ID_CONTEXT_PASTE = CommandWindowId(32791);
+constexpr int ID_CONTEXT_COMPILE = CommandWindowId(32792);
+constexpr int ID_CONTEXT_COPY_ALL = CommandWindowId(32794);
 
 std::wstring UserScriptsFolder() { return CUserDiffData(L"Padwright", L"Scripts").GetDataFolder(); }
 

@@ -5,6 +5,7 @@
 #include "core/engine/Lock.h"
 #include "core/engine/PadwrightDlg.h"
 #include "editor/host/ScriptEditorHost.h"
+#include "editor/slider/SliderHelperDlg.h"
 #include "editor/tabs/MicroTab.h"
 #include "editor/console/OutputWnd.h"
 #include "editor/text/ScriptTextCtrl.h"
@@ -643,6 +644,52 @@ TEST_F(ScriptEditorCommandsTest, TheUserLibraryIsStoredOnlyAfterACleanRunAndCanc
     EXPECT_EQ(fresh.m_LastError.kind, BASIC_ERR_NONE) << fresh.m_LastError.message;
     const std::vector<std::string> lines = console.PlainLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "42"), lines.end());
+}
+
+// The text's context menu is the editor's: its third entry, Compile, runs the script.
+TEST_F(ScriptEditorCommandsTest, TheTextsContextMenuCompiles)
+{
+    Open(L"println \"from the menu\"\n", [&] {
+        bool picked = false;
+        wxTimer keys;
+        keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxUIActionSimulator sim;
+            for (int down = 0; down < 3; ++down)
+                sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+            picked = true;
+        });
+        keys.StartOnce(500);
+        const wxPoint point = TextLinePoint(0, 60);
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime);
+        XTestFakeButtonEvent(display, 3, True, CurrentTime);
+        XTestFakeButtonEvent(display, 3, False, CurrentTime);
+        XFlush(display);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return picked; }, 20000));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return ConsoleHas(L"from the menu"); }, 20000));
+    });
+}
+
+// The slider helper, answered as if its width field had been changed to 70 and OK pressed.
+class WidenSlider : public wxExpectModalBase<CSliderHelperDlg, WidenSlider> {
+protected:
+    int OnInvoked(CSliderHelperDlg* dialog) const override
+    {
+        dialog->m_nWidth = 70;
+        dialog->BuildDefinition();
+        return wxID_OK;
+    }
+};
+
+// The slider helper edits the selected call in place: what stands around it stays.
+TEST_F(ScriptEditorCommandsTest, TheSliderHelperReplacesOnlyTheSelectedCall)
+{
+    Open(L"n = DefineSlider(1,2,3,4)\nSetSliderPos(n, 50)\n", [&] {
+        editor->m_pEditCtrl->SetSelection(0, editor->m_pEditCtrl->GetLineEndPosition(1));
+        wxTEST_DIALOG(Command(ID_TOOLS_SLIDER_HELPER), WidenSlider());
+        EXPECT_EQ(Text(), L"n = DefineSlider(1,2,70,4)\nSetSliderPos(n, 50)\n");
+    });
 }
 
 }  // namespace
