@@ -101,6 +101,7 @@ struct FileDialogRequest {
     std::wstring fileName;          // the name it offers
     std::wstring filter;            // "Description (*.ext)|*.ext||"
     std::wstring defaultExtension;  // as the filter writes it: "*.ext"
+    bool mustExist = true;          // Open: only a file that exists can be chosen
 };
 
 // What the macro editor is opened with: the macro it changes in place and what it shows of it.

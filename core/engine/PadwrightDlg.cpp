@@ -8,8 +8,6 @@
 #include "res/MainDialogIds.h"
 
 #include <cassert>
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -27,6 +25,7 @@ const platform::MessageRoute<CPadwrightDlg> kMessageRoutes[] = {
     {WM_SHOW_OSD_PREVIEW, &CPadwrightDlg::OnShowOsdPreview},
     {WM_INPUT, &CPadwrightDlg::OnInput},
     {WM_SHOW_NOTICE, &CPadwrightDlg::OnShowNotice},
+    {WM_EDITOR_RELEASED, &CPadwrightDlg::OnEditorReleased},
 };
 
 }  // namespace
@@ -108,8 +107,6 @@ bool CPadwrightDlg::OnInitDialog()
     m_bTrayIconCreated = View().CreateTrayIcon(L"Padwright", IDI_SMALL, IDR_TRAY_MENU, ID_TRAY_SHOW);
 
     LayOutLists();
-    // Match images are named from the C library's random numbers.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     RemoveLeftoversOfInterruptedSaves();
     if (LoadSettingsFile()) {

@@ -13,7 +13,8 @@
 // PadwrightDlgRecorder.cpp (the quick-macro recorder), PadwrightDlgOsd.cpp (the on-screen
 // display's messages), PadwrightDlgLearn.cpp (learning a trigger, the frame of the creating
 // flows), PadwrightDlgFlows.cpp (the creating flows of the macro list), PadwrightDlgMacroEdits.cpp
-// (remap, locate, edit, delete) and PadwrightDlgHooks.cpp (the parts still to come).
+// (remap, locate, edit, delete), PadwrightDlgEditHold.cpp (what waits while the macro editor
+// is open) and PadwrightDlgHooks.cpp (the parts still to come).
 #pragma once
 
 #include "core/engine/Lock.h"
@@ -176,6 +177,15 @@ public:
     // Opens the macro editor on the macro, which it changes in place.
     void EditMacro(CMacro* macro, bool scriptMode);
 
+    // ---- The macro editor's hold (PadwrightDlgEditHold.cpp) ----------------------------------
+    // While the macro editor holds a macro, nothing may free it or its commands under it: a set
+    // swap or load and the recorder's hand-over to its target wait until the hold ends, and
+    // then happen (after the handler that ran the editor has finished).
+    void HoldMacroForEditor(CMacro* macro);
+    void ReleaseMacroFromEditor();
+    bool IsMacroHeldByEditor() const { return m_pEditedMacro != nullptr; }
+    int64_t OnEditorReleased(const platform::WindowMessage& message);
+
     // ---- Macro list flows (PadwrightDlgFlows.cpp, PadwrightDlgMacroEdits.cpp) -----------------
     void OnBnClickedAddShortcut();
     void OnBnClickedAddMacro();
@@ -241,8 +251,12 @@ private:
     void WriteProfileSetting(const wchar_t* name, int value);
     void WriteProfileSetting(const wchar_t* name, const std::wstring& value);
     // Puts a set read from a file in place of the macro set: the old set's pad lights go off,
-    // the inputs are opened for the new one and the lists show it.
-    void ReplaceMacroSet(CMacroSet& loaded);
+    // the inputs are opened for the new one and the lists show it; with `save` it also becomes
+    // "settings.ini". While the macro editor holds a macro this waits until it lets go.
+    void ReplaceMacroSet(CMacroSet& loaded, bool save);
+    // Hands the quick macro's commands to the recording target, or removes a target that got
+    // none; waits while the macro editor holds a macro.
+    void HandOverRecording();
     // The set a Swap Macro Set command names becomes the macro set and "settings.ini".
     void LoadSwapSet(const std::wstring& path);
 
@@ -316,6 +330,13 @@ private:
 
     MainDialogServices m_services;
     MainDialogView* m_pView = nullptr;
+    // The macro editor's hold, and what waits for its end: the last set swapped or loaded, and
+    // the recording target with a copy of what was recorded for it.
+    CMacro* m_pEditedMacro = nullptr;
+    std::unique_ptr<CMacroSet> m_pWaitingSet;
+    bool m_bWaitingSetSaves = false;
+    CMacro* m_pWaitingTarget = nullptr;
+    std::unique_ptr<CMacro> m_pWaitingRecording;
     // Cleared when a damaged "settings.ini" could not be kept aside: it is then never written
     // over, so that nothing of it is lost.
     bool m_bMayWriteSettingsFile = true;

@@ -85,18 +85,30 @@ void CPadwrightDlg::StopRecorder()
     // Nothing recorded: the quick macro stays what it was.
     if (m_QuickMacro.commands.empty())
         m_QuickMacro.SetCommands(m_QuickMacroBackup);
-    // The target may have been deleted while recording; then it is left alone.
-    if (m_pRecordingTarget && m_MacroSet.GetGlobalIndexOfMacro(m_pRecordingTarget) >= 0) {
-        m_pRecordingTarget->isRecordingTarget = 0;
-        if (m_QuickMacro.commands.empty())
-            m_MacroSet.DeleteMacro(m_pRecordingTarget);
-        else
-            m_pRecordingTarget->SetCommands(m_QuickMacro);
-    }
+    HandOverRecording();
     m_pRecordingTarget = nullptr;
     EnumerateMidiDevices(0);
     FillMacroList();
     SaveSettingsFile();
+}
+
+void CPadwrightDlg::HandOverRecording()
+{
+    // The target may have been deleted while recording; then it is left alone.
+    if (!m_pRecordingTarget || m_MacroSet.GetGlobalIndexOfMacro(m_pRecordingTarget) < 0)
+        return;
+    if (m_pEditedMacro) {
+        // The macro editor may show the target's commands: it gets the recording when it closes.
+        m_pWaitingTarget = m_pRecordingTarget;
+        m_pWaitingRecording = std::make_unique<CMacro>();
+        m_pWaitingRecording->SetCommands(m_QuickMacro);
+        return;
+    }
+    m_pRecordingTarget->isRecordingTarget = 0;
+    if (m_QuickMacro.commands.empty())
+        m_MacroSet.DeleteMacro(m_pRecordingTarget);
+    else
+        m_pRecordingTarget->SetCommands(m_QuickMacro);
 }
 
 int64_t CPadwrightDlg::OnStopRecording(const platform::WindowMessage&)

@@ -153,8 +153,15 @@ void CPadwrightDlg::RemoveLeftoversOfInterruptedSaves()
         platform::RemoveLeftoverTemporaryFiles(FileSystemPath(base + L"/" + folder));
 }
 
-void CPadwrightDlg::ReplaceMacroSet(CMacroSet& loaded)
+void CPadwrightDlg::ReplaceMacroSet(CMacroSet& loaded, bool save)
 {
+    if (m_pEditedMacro) {
+        // The macro editor works on a macro of the old set: the new one comes when it closes.
+        m_pWaitingSet = std::make_unique<CMacroSet>();
+        m_pWaitingSet->devices = std::move(loaded.devices);
+        m_bWaitingSetSaves = m_bWaitingSetSaves || save;
+        return;
+    }
     AllLedsOff();
     // The macro waiting for a recording belongs to the old set.
     m_pRecordingTarget = nullptr;
@@ -162,6 +169,9 @@ void CPadwrightDlg::ReplaceMacroSet(CMacroSet& loaded)
     EnumerateMidiDevices(1);
     FillDeviceLists();
     FillMacroList();
+    // The swapped set is the one the next start loads.
+    if (save)
+        SaveSettingsFile();
 }
 
 void CPadwrightDlg::OnBnClickedSaveSet()
@@ -182,7 +192,7 @@ void CPadwrightDlg::OnBnClickedLoadSet()
     switch (ReadMacroSetFile(*path, loaded)) {
     case SetFileRead::Loaded:
         // Only in memory: "settings.ini" takes the loaded set at the next change.
-        ReplaceMacroSet(loaded);
+        ReplaceMacroSet(loaded, false);
         return;
     case SetFileRead::Unreadable:
         return;
@@ -209,9 +219,7 @@ void CPadwrightDlg::LoadSwapSet(const std::wstring& path)
                       + L"\": it could not be read completely. The macro set stays as it was.");
         return;
     }
-    ReplaceMacroSet(loaded);
-    // The swapped set is the one the next start loads.
-    SaveSettingsFile();
+    ReplaceMacroSet(loaded, true);
 }
 
 int64_t CPadwrightDlg::OnLoadSwapSet(const platform::WindowMessage& message)

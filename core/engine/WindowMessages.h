@@ -14,6 +14,7 @@ constexpr int WM_SHOW_OSD = WM_USER + 0x406;            // sent by the player an
 constexpr int WM_MIDI_SHORT_MESSAGE = WM_USER + 0x407;  // wParam = packed message, lParam = port number
 constexpr int WM_SHOW_OSD_PREVIEW = WM_USER + 0x408;     // text = the name to preview
 constexpr int WM_SHOW_NOTICE = WM_USER + 0x409;          // the main dialog to itself; text = what to tell the user
+constexpr int WM_EDITOR_RELEASED = WM_USER + 0x40A;     // posted to itself when the macro editor lets go
 
 // MIDI ports came or went; wParam says how. Each of these three makes the main dialog list the
 // ports again.

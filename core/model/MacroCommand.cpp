@@ -77,6 +77,7 @@ void CMacroCommand::CopyFrom(const CMacroCommand& source)
     y = source.y;
     if (source.kind == CMD_SCRIPT)
         scriptTokens.CopyTokenList(&source.scriptTokens);
+    anchorCopied = source.kind == CMD_MATCH_AND_CLICK;
 }
 
 std::wstring CMacroCommand::GetDescription() const

@@ -63,4 +63,7 @@ public:
     std::wstring text;
     int x = 0;
     int y = 0;
+    // Not stored: set on a copy of a Match and Click command, whose anchor file still belongs
+    // to the original as well, so that its next capture writes a file of its own.
+    bool anchorCopied = false;
 };

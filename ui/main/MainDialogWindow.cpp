@@ -12,12 +12,11 @@
 #include "ui/dialogs/MonitorDlg.h"
 #include "ui/dialogs/OsdWindow.h"
 #include "ui/dialogs/SysExDlg.h"
+#include "ui/main/FileDialog.h"
 #include "ui/controls/OwnerDrawnControls.h"
 #include "ui/main/RecordingDlg.h"
 
 #include <wx/evtloop.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -349,27 +348,7 @@ MessageBoxAnswer MainDialogWindow::MessageBox(const std::wstring& text, MessageB
 
 std::optional<std::wstring> MainDialogWindow::RunFileDialog(const FileDialogRequest& request)
 {
-    // "Description (*.ext)|*.ext||": the toolkit takes the pairs without the closing bars.
-    wxString filter = request.filter;
-    while (filter.EndsWith("|"))
-        filter.RemoveLast();
-    // A name with a wildcard only repeats the filter; the dialog offers no such name.
-    const wxString name = request.fileName.find(L'*') == std::wstring::npos ? wxString(request.fileName) : wxString();
-    const long style = request.kind == FileDialogKind::Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT
-                                                            : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(DialogParent(), request.title, request.folder, name, filter, style);
-    if (dialog.ShowModal() != wxID_OK)
-        return std::nullopt;
-    // The toolkit may leave the path empty when the dialog was answered without being shown;
-    // the folder and the name give the same path.
-    wxFileName path(dialog.GetPath());
-    if (!path.IsOk())
-        path.Assign(dialog.GetDirectory(), dialog.GetFilename());
-    // A name typed without an extension takes the default one, as the set files are found by it.
-    const wxString extension = wxString(request.defaultExtension).AfterLast('.');
-    if (request.kind == FileDialogKind::Save && !path.HasExt() && !extension.empty())
-        path.SetExt(extension);
-    return path.GetFullPath().ToStdWstring();
+    return ::RunFileDialog(DialogParent(), request);
 }
 
 std::optional<std::wstring> MainDialogWindow::EditSysExText(const std::wstring& text)

@@ -1,0 +1,200 @@
+// Adding, editing, deleting and moving the commands of the macro editor's list.
+#include "ui/macro-editor/CommandDlg.h"
+
+#include "core/engine/PadwrightDlg.h"
+#include "res/CommandMenu.h"
+#include "ui/controls/GridListBox.h"
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+// The names a macro takes with its internal function.
+const wchar_t* InternalFunctionName(int kind)
+{
+    switch (kind) {
+    case CMD_RECORD_QUICK_MACRO: return L"Record Quick Macro";
+    case CMD_PLAY_QUICK_MACRO: return L"Play Quick Macro";
+    default: return L"Show Interface";
+    }
+}
+
+bool IsInternalFunction(int kind)
+{
+    return kind == CMD_RECORD_QUICK_MACRO || kind == CMD_PLAY_QUICK_MACRO || kind == CMD_SHOW_INTERFACE;
+}
+
+const CommandMenuItem* FindMenuItem(int command)
+{
+    for (const CommandMenuItem& item : CommandMenuItems) {
+        if (item.command == command)
+            return &item;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CCommandDlg::OnBnClickedAddCommand(wxCommandEvent&)
+{
+    UpdateData(true);
+
+    // Menu 137: the items in order, those of a popup gathered in it where the first one stands.
+    wxMenu menu;
+    std::map<std::wstring, wxMenu*> popups;
+    for (const CommandMenuItem& item : CommandMenuItems) {
+        wxMenu* into = &menu;
+        if (item.popup) {
+            wxMenu*& popup = popups[item.popup];
+            if (!popup) {
+                popup = new wxMenu;
+                menu.AppendSubMenu(popup, item.popup);
+            }
+            into = popup;
+        }
+        auto* entry = new wxMenuItem(into, item.command, item.text);
+        const wxBitmap bitmap = m_MenuBitmaps.FindMenuBitmap(item.command);
+        if (bitmap.IsOk())
+            entry->SetBitmap(bitmap);
+        into->Append(entry);
+    }
+    const wxRect button = m_AddCommandButton->GetRect();
+    const int chosen = GetPopupMenuSelectionFromUser(menu, button.GetTopRight());
+    const CommandMenuItem* item = FindMenuItem(chosen);
+    if (!item)
+        return;
+    m_nNewCommandKind = item->kind;
+    if (item->command == ID_ADD_SWAP_MACRO_SET && m_strName == L"My Macro") {
+        m_strName = L"Swap Macro";
+        UpdateData(false);
+    }
+    AddCommandOfKind(item->kind, item->command == ID_ADD_KEY_OFF_BLOCK);
+}
+
+void CCommandDlg::AddCommandOfKind(int kind, bool keyOffBlock)
+{
+    if (IsInternalFunction(kind)) {
+        if (!m_pMacro->commands.empty()) {
+            MessageBox(L"Internal functions must be the single and only one command defined in a macro",
+                       wxOK | wxICON_EXCLAMATION);
+            // The rows pointed at the commands deleted now.
+            m_pSelectedCommand = nullptr;
+            m_CommandRows.clear();
+            m_pMacro->DeleteCommands();
+            m_pMacro->ready = 1;
+        }
+        m_pMacro->name = InternalFunctionName(kind);
+        m_strName = m_pMacro->name;
+        UpdateData(false);
+    }
+
+    CMacroCommand* command = m_pMacro->AddCommand();
+    command->kind = kind;
+    switch (kind) {
+    case CMD_TYPE_TEXT:
+        command->delayMs = 5;
+        EditTypeText(command);
+        break;
+    case CMD_KEYBOARD_SHORTCUT:
+        EditKeyboardShortcut(command);
+        break;
+    case CMD_MACRO_BLOCK:
+        if (keyOffBlock)
+            command->text = kKeyOffLabel;
+        else
+            EditMacroBlockLabel(command);
+        break;
+    case CMD_ACTIVATE_WINDOW:
+        command->delayMs = 100;
+        command->x = 1;
+        EditActivateWindow(command);
+        break;
+    case CMD_SCRIPT:
+        command->text.clear();
+        EditScript(command);
+        break;
+    default:
+        break;
+    }
+
+    m_pMacro->UpdateKeyOffFlag();
+    RefillAndSelect(static_cast<int>(m_pMacro->commands.size()) - 1);
+}
+
+void CCommandDlg::OnBnClickedEditCommand(wxCommandEvent&)
+{
+    EditSelectedCommand();
+}
+
+void CCommandDlg::EditSelectedCommand()
+{
+    if (!m_pMainDlg || !m_pSelectedCommand)
+        return;
+    CMacroCommand* command = m_pSelectedCommand;
+    switch (m_nSelectedKind) {
+    case CMD_KEYBOARD_SHORTCUT: EditKeyboardShortcut(command); break;
+    case CMD_MOUSE_CLICK: EditMouseClick(command); break;
+    case CMD_TYPE_TEXT: EditTypeText(command); break;
+    case CMD_RUN_APPLICATION:
+    case CMD_OPEN_PAGE_OR_FOLDER: EditRunOrOpen(this, command, m_nSelectedKind); break;
+    case CMD_SWAP_MACRO_SET: EditSwapSet(this, command); break;
+    case CMD_SCRIPT: EditScript(command); break;
+    case CMD_MACRO_BLOCK: EditMacroBlockLabel(command); break;
+    case CMD_ACTIVATE_WINDOW: EditActivateWindow(command); break;
+    case CMD_MATCH_AND_CLICK: EditMatchAndClick(command); break;
+    default: break;
+    }
+    const int row = m_CommandList->GetSelection();
+    m_pMacro->UpdateKeyOffFlag();
+    RefillAndSelect(row < 0 ? 0 : row);
+    UpdateData(false);
+}
+
+void CCommandDlg::OnLbnDblclkCommandList(wxCommandEvent&)
+{
+    UpdateData(true);
+    const int row = m_CommandList->GetSelection();
+    if (row < 0 || row >= static_cast<int>(m_CommandRows.size()))
+        return;
+    m_nSelectedKind = m_CommandRows[static_cast<std::size_t>(row)]->kind;
+    if (m_nSelectedKind == CMD_TYPE_TEXT || m_nSelectedKind == CMD_SCRIPT)
+        EditSelectedCommand();
+}
+
+void CCommandDlg::OnBnClickedDeleteCommand(wxCommandEvent&)
+{
+    const int row = m_CommandList->GetSelection();
+    if (row < 0 || row >= static_cast<int>(m_CommandRows.size()))
+        return;
+    CMacroCommand* command = m_CommandRows[static_cast<std::size_t>(row)];
+    m_pSelectedCommand = nullptr;
+    m_pMacro->RemoveCommand(command);
+    m_pMacro->UpdateKeyOffFlag();
+    RefillAndSelect(row);
+}
+
+void CCommandDlg::OnBnClickedUp(wxCommandEvent&)
+{
+    MoveSelectedCommand(-1);
+}
+
+void CCommandDlg::OnBnClickedDown(wxCommandEvent&)
+{
+    MoveSelectedCommand(+1);
+}
+
+void CCommandDlg::MoveSelectedCommand(int offset)
+{
+    const int row = m_CommandList->GetSelection();
+    const int other = row + offset;
+    const int count = static_cast<int>(m_pMacro->commands.size());
+    if (row < 0 || row >= count || other < 0 || other >= count)
+        return;
+    std::swap(m_pMacro->commands[static_cast<std::size_t>(row)], m_pMacro->commands[static_cast<std::size_t>(other)]);
+    RefillAndSelect(other);
+}
