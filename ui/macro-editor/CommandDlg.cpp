@@ -46,6 +46,7 @@ wxBEGIN_EVENT_TABLE(CCommandDlg, wxDialog)
     EVT_CHECKBOX(IDC_RIGHT_CLICK, CCommandDlg::OnBnClickedRightClick)
     EVT_TIMER(TIMER_EDIT_SCRIPT_AT_OPEN, CCommandDlg::OnTimer)
     EVT_TIMER(TIMER_SEND_PAD_COLOUR, CCommandDlg::OnTimer)
+    EVT_CHAR_HOOK(CCommandDlg::OnCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -423,6 +424,7 @@ void CCommandDlg::OnBnClickedOk(wxCommandEvent&)
 
 void CCommandDlg::OnBnClickedCancel(wxCommandEvent&)
 {
+
     try {
         platform::Archive backup(m_Backup, platform::WideToNarrow(BackupPath()));
         m_pMacro->Serialize(backup);
@@ -434,6 +436,16 @@ void CCommandDlg::OnBnClickedCancel(wxCommandEvent&)
     m_CommandRows.clear();
     m_pSelectedCommand = nullptr;
     EndModal(wxID_OK);
+}
+
+void CCommandDlg::OnCharHook(wxKeyEvent& event)
+{
+    // Esc ends the dialog as its close box does: the macro keeps what was done to it.
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        EndModal(wxID_CANCEL);
+        return;
+    }
+    event.Skip();
 }
 
 int CCommandDlg::MessageBox(const std::wstring& text, long style)

@@ -130,6 +130,7 @@ public:
     void OnEnChangePadColourCode(wxCommandEvent& event);
     void OnBnClickedRightClick(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     bool Create(wxWindow* parent);

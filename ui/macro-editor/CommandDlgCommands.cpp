@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -29,13 +30,15 @@ bool IsInternalFunction(int kind)
     return kind == CMD_RECORD_QUICK_MACRO || kind == CMD_PLAY_QUICK_MACRO || kind == CMD_SHOW_INTERFACE;
 }
 
-const CommandMenuItem* FindMenuItem(int command)
+// The toolkit takes menu ids below 0x7FFF only: the items carry their place in the table.
+constexpr int kFirstMenuItemId = 1;
+
+const CommandMenuItem* MenuItemOfId(int id)
 {
-    for (const CommandMenuItem& item : CommandMenuItems) {
-        if (item.command == command)
-            return &item;
-    }
-    return nullptr;
+    const int index = id - kFirstMenuItemId;
+    if (index < 0 || index >= static_cast<int>(std::size(CommandMenuItems)))
+        return nullptr;
+    return &CommandMenuItems[index];
 }
 
 }  // namespace
@@ -47,7 +50,8 @@ void CCommandDlg::OnBnClickedAddCommand(wxCommandEvent&)
     // Menu 137: the items in order, those of a popup gathered in it where the first one stands.
     wxMenu menu;
     std::map<std::wstring, wxMenu*> popups;
-    for (const CommandMenuItem& item : CommandMenuItems) {
+    for (std::size_t index = 0; index < std::size(CommandMenuItems); ++index) {
+        const CommandMenuItem& item = CommandMenuItems[index];
         wxMenu* into = &menu;
         if (item.popup) {
             wxMenu*& popup = popups[item.popup];
@@ -57,7 +61,7 @@ void CCommandDlg::OnBnClickedAddCommand(wxCommandEvent&)
             }
             into = popup;
         }
-        auto* entry = new wxMenuItem(into, item.command, item.text);
+        auto* entry = new wxMenuItem(into, kFirstMenuItemId + static_cast<int>(index), item.text);
         const wxBitmap bitmap = m_MenuBitmaps.FindMenuBitmap(item.command);
         if (bitmap.IsOk())
             entry->SetBitmap(bitmap);
@@ -65,7 +69,7 @@ void CCommandDlg::OnBnClickedAddCommand(wxCommandEvent&)
     }
     const wxRect button = m_AddCommandButton->GetRect();
     const int chosen = GetPopupMenuSelectionFromUser(menu, button.GetTopRight());
-    const CommandMenuItem* item = FindMenuItem(chosen);
+    const CommandMenuItem* item = MenuItemOfId(chosen);
     if (!item)
         return;
     m_nNewCommandKind = item->kind;
@@ -176,6 +180,9 @@ void CCommandDlg::OnBnClickedDeleteCommand(wxCommandEvent&)
     m_pMacro->RemoveCommand(command);
     m_pMacro->UpdateKeyOffFlag();
     RefillAndSelect(row);
+    // A disabled button keeps no focus: the keys, Esc included, go to the list.
+    if (!m_DeleteButton->IsEnabled())
+        m_CommandList->SetFocus();
 }
 
 void CCommandDlg::OnBnClickedUp(wxCommandEvent&)

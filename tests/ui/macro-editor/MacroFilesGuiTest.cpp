@@ -1,0 +1,149 @@
+// Export and Import in the macro editor, and what the editor does while the set changes under
+// the main dialog: a pad that swaps the set, pressed while the editor is open.
+#include "tests/ui/macro-editor/MacroEditorFixture.h"
+
+#include "core/model/MacroSet.h"
+#include "platform/files/Archive.h"
+
+#include <wx/filedlg.h>
+
+namespace {
+
+// The rows point at the macro's own commands, in order.
+::testing::AssertionResult RowsAreTheCommands(const CCommandDlg& editor, const CMacro& macro)
+{
+    if (editor.m_CommandRows.size() != macro.commands.size())
+        return ::testing::AssertionFailure() << editor.m_CommandRows.size() << " rows for " << macro.commands.size();
+    for (std::size_t i = 0; i < macro.commands.size(); ++i) {
+        if (editor.m_CommandRows[i] != macro.commands[i].get())
+            return ::testing::AssertionFailure() << "row " << i << " is not the command";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(MacroEditorTest, AnExportedMacroImportsOntoAnotherPadWhichKeepsItsTrigger)
+{
+    macro->name = L"Greeting";
+    Add(*macro, CMD_TYPE_TEXT, L"Hello");
+    Add(*macro, CMD_MACRO_BLOCK, L"KEY_OFF");
+    Add(*macro, CMD_TYPE_TEXT, L"Bye");
+    macro->UpdateKeyOffFlag();
+    const auto file = DataFolder("Macros") / "greeting.macro";
+    // A name typed without the extension gets it.
+    RunEditor([&] {
+        wxTEST_DIALOG(
+            {
+                ClickIn(IDC_EXPORT);
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return std::filesystem::exists(file); }));
+            },
+            wxExpectModal<wxFileDialog>((DataFolder("Macros") / "greeting").string()));
+        ClickIn(IDC_COMMAND_OK);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+    EXPECT_EQ(ReadFile(file), MacroFileBytes(*macro));
+
+    CMacro* first = macro;
+    macro = AddMacro(36, L"Other");
+    macro->threshold = 30;
+    macro->setPadColour = 1;
+    macro->padColourCode = 45;
+    macro->padColourChannel = 9;
+    Add(*macro, CMD_PAUSE);
+    RunEditor([&] {
+        wxTEST_DIALOG(
+            {
+                ClickIn(IDC_IMPORT);
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return macro->name == L"Greeting"; }));
+            },
+            wxExpectModal<wxFileDialog>(file.string()));
+        EXPECT_TRUE(RowsAreTheCommands(*editor, *macro));
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(Control(IDC_MACRO_NAME))->GetValue(), "Greeting");
+        ClickIn(IDC_COMMAND_OK);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+    EXPECT_EQ(macro->trigger, 36);
+    EXPECT_EQ(macro->triggerText, L"Note: 36");
+    EXPECT_EQ(macro->threshold, 30);
+    EXPECT_EQ(macro->setPadColour, 1);
+    EXPECT_EQ(macro->padColourCode, 45);
+    EXPECT_EQ(macro->padColourChannel, 9);
+    EXPECT_EQ(macro->keyOff, 1);
+    ASSERT_EQ(macro->commands.size(), first->commands.size());
+    for (std::size_t i = 0; i < macro->commands.size(); ++i)
+        EXPECT_EQ(macro->commands[i]->GetDescription(), first->commands[i]->GetDescription());
+
+    // Three bytes short: a message, and the macro and its rows as they were.
+    auto bytes = ReadFile(file);
+    bytes.resize(bytes.size() - 3);
+    const auto cut = DataFolder("Macros") / "cut.macro";
+    WriteFile(cut, bytes);
+    macro = AddMacro(37, L"Kept");
+    Add(*macro, CMD_PAUSE);
+    Add(*macro, CMD_TYPE_TEXT, L"still here");
+    const auto before = MacroFileBytes(*macro);
+    RunEditor([&] {
+        wxTEST_DIALOG(
+            {
+                ClickIn(IDC_IMPORT);
+                testsupport::PumpFor(300);
+            },
+            wxExpectModal<wxFileDialog>(cut.string()),
+            ExpectMessage(L"The macro file \"" + cut.wstring() +
+                              L"\" could not be read completely; the macro stays as it was.",
+                          wxID_OK));
+        EXPECT_TRUE(RowsAreTheCommands(*editor, *macro));
+        ClickRow(1);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pSelectedCommand == macro->commands[1].get(); }));
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(Control(IDC_COMMAND_TEXT))->GetValue(), "still here");
+        ClickIn(IDC_COMMAND_OK);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+    EXPECT_EQ(MacroFileBytes(*macro), before);
+}
+
+TEST_F(MacroEditorTest, APadThatSwapsTheSetWaitsForTheEditorAndBothTakeEffect)
+{
+    // The set the pad swaps to.
+    CMacroSet swapped;
+    CMacroDevice& other = *swapped.AddOrUpdateDevice(kPadId, L"Pad Controller", -1);
+    CMacro& after = *other.AddMacro();
+    after.name = L"After the swap";
+    after.trigger = 40;
+    platform::Archive ar;
+    swapped.Serialize(ar);
+    const auto setFile = DataFolder("Sets") / "after.kbset";
+    WriteFile(setFile, ar.Bytes());
+
+    CMacro* swapper = AddMacro(61, L"Swapper");
+    Add(*swapper, CMD_SWAP_MACRO_SET, setFile.wstring()).delayMs = 0;
+    Add(*macro, CMD_PAUSE);
+
+    RunEditor([&] {
+        Feed(61);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !dlg->IsRunning(); }, 20000));
+        testsupport::PumpFor(200);
+        // The edited macro is still there and the editor still works on it.
+        EXPECT_EQ(dlg->m_MacroSet.FindMacro(60, kPadId), macro);
+        EXPECT_TRUE(RowsAreTheCommands(*editor, *macro));
+        TypeInto(IDC_MACRO_NAME, "Edited");
+        ClickIn(IDC_COMMAND_OK);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+    // What the main window does after its editor: the list and the file.
+    dlg->FillMacroList();
+    dlg->SaveSettingsFile();
+    CMacroSet saved;
+    {
+        platform::Archive read(ReadFile(SettingsFile()), "settings.ini");
+        saved.Serialize(read);
+    }
+    ASSERT_NE(saved.FindMacro(60, kPadId), nullptr);
+    EXPECT_EQ(saved.FindMacro(60, kPadId)->name, L"Edited");
+
+    // Then the swap.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return dlg->m_MacroSet.FindMacro(40, kPadId) != nullptr; }));
+    EXPECT_EQ(dlg->m_MacroSet.FindMacro(60, kPadId), nullptr);
+    EXPECT_EQ(ReadFile(SettingsFile()), ar.Bytes());
+}
