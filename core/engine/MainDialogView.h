@@ -102,6 +102,10 @@ struct FileDialogRequest {
     std::wstring filter;            // "Description (*.ext)|*.ext||"
     std::wstring defaultExtension;  // as the filter writes it: "*.ext"
     bool mustExist = true;          // Open: only a file that exists can be chosen
+
+    // A request whose dialog starts in the per-user sub-folder ("Sets", "Macros", ...).
+    static FileDialogRequest InUserFolder(FileDialogKind kind, std::wstring title, const std::wstring& subFolder,
+                                          std::wstring fileName, std::wstring filter, std::wstring defaultExtension);
 };
 
 // What the macro editor is opened with: the macro it changes in place and what it shows of it.

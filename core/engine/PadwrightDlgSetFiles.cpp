@@ -72,15 +72,7 @@ std::wstring MacrosBackText(std::size_t count)
 
 FileDialogRequest SetFileDialog(FileDialogKind kind, const wchar_t* title, const wchar_t* fileName)
 {
-    FileDialogRequest request;
-    request.kind = kind;
-    request.title = title;
-    // The file name part only serves to form the path of the "Sets" folder.
-    request.folder = GetFolderPart(CUserDiffData(L"Padwright", L"Sets").GetDataPath(L"test"));
-    request.fileName = fileName;
-    request.filter = kSetFileFilter;
-    request.defaultExtension = kSetFileExtension;
-    return request;
+    return FileDialogRequest::InUserFolder(kind, title, L"Sets", fileName, kSetFileFilter, kSetFileExtension);
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "ui/macro-editor/EditorDlg.h"
 #include "ui/macro-editor/ExternalEditors.h"
 #include "ui/macro-editor/MatchAnchor.h"
+#include "ui/macro-editor/NumberField.h"
 #include "ui/main/FileDialog.h"
 
 #include <wx/stattext.h>
 
-#include <cwctype>
 
 namespace {
 
@@ -82,17 +82,6 @@ private:
     wxWindow& m_editor;
     wxWindow* m_main;
 };
-
-std::wstring Trimmed(const std::wstring& text)
-{
-    std::size_t start = 0;
-    std::size_t end = text.size();
-    while (start < end && std::iswspace(text[start]))
-        ++start;
-    while (end > start && std::iswspace(text[end - 1]))
-        --end;
-    return text.substr(start, end - start);
-}
 
 CUserDiffData MatchFolder()
 {
@@ -228,14 +217,8 @@ void CCommandDlg::EditRunOrOpen(wxWindow* parent, CMacroCommand* command, int ki
 
 void CCommandDlg::EditSwapSet(wxWindow* parent, CMacroCommand* command)
 {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::Open;
-    request.title = L"Load Set";
-    // The file name only serves to form the path of the "Sets" folder.
-    request.folder = GetFolderPart(CUserDiffData(L"Padwright", L"Sets").GetDataPath(L"test"));
-    request.fileName = L"*.kbset";
-    request.filter = L"Keyboard Macro Set (*.kbset)|*.kbset||";
-    request.defaultExtension = L"*.kbset";
+    const auto request = FileDialogRequest::InUserFolder(FileDialogKind::Open, L"Load Set", L"Sets", L"*.kbset",
+                                                         L"Keyboard Macro Set (*.kbset)|*.kbset||", L"*.kbset");
     if (const auto path = RunFileDialog(parent, request))
         command->text = *path;
 }
@@ -250,7 +233,7 @@ void CCommandDlg::EditMacroBlockLabel(CMacroCommand* command)
         editor.m_strText = command->text;
         editor.m_strHint = kBlockLabelHint;
         editor.DoModal(this);
-        command->text = Trimmed(editor.m_strText);
+        command->text = TrimWhiteSpace(editor.m_strText);
     }
     if (command->text.empty())
         command->text = L"block1";
@@ -264,7 +247,7 @@ void CCommandDlg::EditActivateWindow(CMacroCommand* command)
     choice.matchBy = command->x;
     choice.maximize = command->y;
     if (RunActivateWindowDialog(this, choice)) {
-        command->text = Trimmed(choice.search);
+        command->text = TrimWhiteSpace(choice.search);
         command->x = choice.matchBy;
         command->y = choice.maximize;
     }

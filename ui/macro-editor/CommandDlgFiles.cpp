@@ -4,7 +4,6 @@
 #include "ui/macro-editor/CommandDlg.h"
 
 #include "core/model/MacroFile.h"
-#include "platform/files/UserDiffData.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/main/FileDialog.h"
 
@@ -15,15 +14,7 @@ constexpr wchar_t kMacroExtension[] = L"*.macro";
 
 FileDialogRequest MacroFileDialog(FileDialogKind kind, const wchar_t* title, const wchar_t* fileName)
 {
-    FileDialogRequest request;
-    request.kind = kind;
-    request.title = title;
-    // The file name only serves to form the path of the "Macros" folder.
-    request.folder = GetFolderPart(CUserDiffData(L"Padwright", L"Macros").GetDataPath(L"test"));
-    request.fileName = fileName;
-    request.filter = kMacroFilter;
-    request.defaultExtension = kMacroExtension;
-    return request;
+    return FileDialogRequest::InUserFolder(kind, title, L"Macros", fileName, kMacroFilter, kMacroExtension);
 }
 
 }  // namespace

@@ -15,19 +15,14 @@ constexpr int kMidiByteMax = 127;
 // The whole text as a number of the field, blanks around it allowed; nothing when it is not.
 std::optional<int> ParseField(const std::wstring& text, NumberField field)
 {
-    std::size_t start = 0;
-    std::size_t end = text.size();
-    while (start < end && std::iswspace(text[start]))
-        ++start;
-    while (end > start && std::iswspace(text[end - 1]))
-        --end;
-    if (start == end)
+    const std::wstring digits = TrimWhiteSpace(text);
+    if (digits.empty())
         return std::nullopt;
     long long value = 0;
-    for (std::size_t i = start; i < end; ++i) {
-        if (text[i] < L'0' || text[i] > L'9')
+    for (const wchar_t digit : digits) {
+        if (digit < L'0' || digit > L'9')
             return std::nullopt;
-        value = value * 10 + (text[i] - L'0');
+        value = value * 10 + (digit - L'0');
         if (value > INT_MAX)
             return std::nullopt;
     }
@@ -81,4 +76,15 @@ int WToI(const std::wstring& text)
 int ClampToMidiByte(int value)
 {
     return std::clamp(value, 0, kMidiByteMax);
+}
+
+std::wstring TrimWhiteSpace(const std::wstring& text)
+{
+    std::size_t start = 0;
+    std::size_t end = text.size();
+    while (start < end && std::iswspace(text[start]))
+        ++start;
+    while (end > start && std::iswspace(text[end - 1]))
+        --end;
+    return text.substr(start, end - start);
 }

@@ -24,3 +24,6 @@ bool ExchangeNumber(wxWindow& control, int& value, platform::Exchange direction,
 int WToI(const std::wstring& text);
 
 int ClampToMidiByte(int value);
+
+// The text without white space at either end.
+std::wstring TrimWhiteSpace(const std::wstring& text);

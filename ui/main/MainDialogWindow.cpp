@@ -12,6 +12,7 @@
 #include "ui/dialogs/MonitorDlg.h"
 #include "ui/dialogs/OsdWindow.h"
 #include "ui/dialogs/SysExDlg.h"
+#include "ui/macro-editor/CommandDlg.h"
 #include "ui/main/FileDialog.h"
 #include "ui/controls/OwnerDrawnControls.h"
 #include "ui/main/RecordingDlg.h"
@@ -415,6 +416,15 @@ std::optional<DefinedShortcut> MainDialogWindow::DefineShortcut(const ShortcutRe
                             dialog.m_bEditMacroRequested != 0};
 }
 
-// The macro editor's place: it opens here once its window is written; until then the flows
-// that open it go on as if it was closed at once.
-void MainDialogWindow::EditMacro(const MacroEditRequest&) {}
+void MainDialogWindow::EditMacro(const MacroEditRequest& request)
+{
+    CCommandDlg editor;
+    editor.m_pMacro = request.macro;
+    editor.m_pMainDlg = &m_dlg;
+    editor.m_pBasic = &m_dlg.m_Basic;
+    editor.m_strTriggerLabel = request.triggerLabel;
+    editor.m_strDeviceId = request.deviceId;
+    editor.m_nOutputPort = request.outputPort;
+    editor.m_bScriptMode = request.scriptMode ? 1 : 0;
+    editor.DoModal(DialogParent());
+}

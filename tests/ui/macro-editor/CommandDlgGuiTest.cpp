@@ -4,6 +4,7 @@
 #include "tests/ui/macro-editor/MacroEditorFixture.h"
 
 #include "tests/support/RenderedPixels.h"
+#include "ui/dialogs/SimpleKeyDlg.h"
 
 #include <wx/filedlg.h>
 #include <wx/imagpng.h>
@@ -41,6 +42,12 @@ TEST_F(MacroEditorTest, EveryKindComesFromTheMenuAndTheMacroIsSavedAsEdited)
     WriteFile(set, {0, 0, 0, 0, 0, 0, 0, 0});
 
     const int result = RunEditor([&] {
+        // A pad pressed while the Define Shortcut dialog is open becomes its key.
+        WhenShown<CSimpleKeyDlg>([&](CSimpleKeyDlg& shortcut) {
+            Feed(65);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return shortcut.m_Command.virtualKey == 65; }));
+            ClickOn(*platform::FindTemplateControl(shortcut, 1));
+        });
         AddFromMenu(1, 0, CMD_KEYBOARD_SHORTCUT);
         AddFromMenu(2, 0, CMD_PAUSE);
         AddFromMenu(3, 0, CMD_MOUSE_CLICK);
@@ -83,7 +90,7 @@ TEST_F(MacroEditorTest, EveryKindComesFromTheMenuAndTheMacroIsSavedAsEdited)
 
     CMacro expected;
     Expected(expected, *macro, L"Swap Macro");
-    With(expected, CMD_KEYBOARD_SHORTCUT);
+    With(expected, CMD_KEYBOARD_SHORTCUT).virtualKey = 65;
     With(expected, CMD_PAUSE, L"", 250);
     With(expected, CMD_MOUSE_CLICK);
     With(expected, CMD_MATCH_AND_CLICK);

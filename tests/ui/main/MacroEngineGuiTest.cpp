@@ -129,14 +129,7 @@ protected:
         Feed(note);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !dlg->IsRunning(); }, 20000));
     }
-    // Returns once the dialog has dispatched the message.
-    void Feed(int note)
-    {
-        auto& watched = static_cast<DispatchRecordingDlg&>(*dlg);
-        const std::size_t before = watched.dispatched.size();
-        std::thread([&] { midi.Feed(input, static_cast<std::uint32_t>(0x90 | note << 8 | 100 << 16)); }).join();
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return watched.dispatched.size() > before; }, 5000));
-    }
+    void Feed(int note) { FeedNoteOn(input, note); }
 
     platform::VirtualMidiService::PortId input = 0;
     platform::VirtualMidiService::PortId output = 0;

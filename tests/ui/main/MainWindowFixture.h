@@ -7,6 +7,7 @@
 #include "platform/midi/VirtualMidiService.h"
 #include "platform/ui/ProfileValues.h"
 #include "res/MainDialogTemplate.h"
+#include "tests/fakes/DispatchRecordingDlg.h"
 #include "tests/fakes/UserFiles.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/PointerInput.h"
@@ -26,6 +27,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // A message box whose text is checked before it is answered. Given a flag, it sets it once
@@ -123,6 +125,15 @@ protected:
         ASSERT_TRUE(testsupport::PumpUntil([&] { return picked; }));
     }
     void CloseFromTheWindowManager() { testsupport::CloseFromTheWindowManager(window); }
+    // A Note On at velocity 100 from the port, as its own thread delivers it; returns once the
+    // dialog, started as a DispatchRecordingDlg, has dispatched it.
+    void FeedNoteOn(platform::VirtualMidiService::PortId port, int note)
+    {
+        auto& watched = static_cast<DispatchRecordingDlg&>(*dlg);
+        const std::size_t before = watched.dispatched.size();
+        std::thread([&] { midi.Feed(port, static_cast<std::uint32_t>(0x90 | note << 8 | 100 << 16)); }).join();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return watched.dispatched.size() > before; }, 5000));
+    }
     bool Ended() const { return window->GetEndResult().has_value(); }
     // Once the dialog ended, the window goes as the program's loop would make it go.
     void EndWindow()
