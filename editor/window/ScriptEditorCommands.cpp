@@ -6,6 +6,7 @@
 
 #include "editor/console/OutputWnd.h"
 #include "editor/slider/SliderHelperDlg.h"
+#include "editor/tabs/MicroTab.h"
 #include "editor/text/ScriptTextCtrl.h"
 #include "platform/files/TextEncoding.h"
 #include "platform/files/UserDiffData.h"
@@ -214,6 +215,7 @@ void CScriptEditor::OnToolsPurgeGlobals()
         return;
     // A paused run is dropped and debug mode left, as a press on the Output tab does.
     m_bPaused = false;
+    m_TabStrip->SelectTab(0);
     if (m_bDebugMode)
         SetDebugMode(false);
     m_pBasic->ClearGlobals();

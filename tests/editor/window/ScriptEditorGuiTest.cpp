@@ -692,4 +692,18 @@ TEST_F(ScriptEditorCommandsTest, TheSliderHelperReplacesOnlyTheSelectedCall)
     });
 }
 
+// Purge forgets the globals kept between runs and leaves debug mode on the Output tab.
+TEST_F(ScriptEditorCommandsTest, PurgeForgetsTheGlobals)
+{
+    Open(L"GLBcount = 7\n", [&] {
+        Run();
+        ASSERT_FALSE(basic.m_GlobalStore.empty());
+        Command(ID_BUILD_DEBUG_MODE);
+        ASSERT_EQ(editor->m_TabStrip->m_nSelected, 1);
+        wxTEST_DIALOG(Command(ID_TOOLS_PURGE_GLOBALS), wxExpectModal<wxMessageDialog>(wxYES));
+        EXPECT_TRUE(basic.m_GlobalStore.empty());
+        EXPECT_EQ(editor->m_TabStrip->m_nSelected, 0);
+    });
+}
+
 }  // namespace
