@@ -8,6 +8,7 @@
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/ProfileValues.h"
 #include "platform/ui/WxUiDispatcher.h"
+#include "editor/window/MacroScriptEditing.h"
 #include "ui/main/MainDialogWindow.h"
 
 #include <X11/Xlib.h>
@@ -44,6 +45,7 @@ bool CPadwrightApp::OnInit()
     SetAppDisplayName("Padwright");
     m_dispatcher = std::make_unique<platform::WxUiDispatcher>();
     platform::InstallUiDispatcher(m_dispatcher.get());
+    SetScriptEditorRunner(RunScriptEditorForCommand);
     return true;
 }
 

@@ -1,8 +1,15 @@
-// The editors of the header that are not part of the program yet choose nothing.
 #include "ui/macro-editor/ExternalEditors.h"
 
 #include "core/engine/PadwrightDlg.h"
+#include "ui/capture/CaptureWindow.h"
+#include "ui/dialogs/ActivateWindowDlg.h"
 #include "ui/dialogs/SimpleKeyDlg.h"
+
+namespace {
+
+ScriptEditorRunner g_scriptEditorRunner = nullptr;
+
+}  // namespace
 
 bool RunShortcutDialog(wxWindow* parent, CPadwrightDlg& mainDlg, ShortcutChoice& choice)
 {
@@ -24,10 +31,49 @@ bool RunShortcutDialog(wxWindow* parent, CPadwrightDlg& mainDlg, ShortcutChoice&
     return true;
 }
 
-bool RunPointCapture(wxPoint&) { return false; }
+bool RunPointCapture(wxPoint& point)
+{
+    CCaptureWindow capture;
+    if (capture.DoModal() != IDOK)
+        return false;
+    point = capture.m_ptCursor;
+    return true;
+}
 
-bool RunMatchCapture(MatchCapture&) { return false; }
+bool RunMatchCapture(MatchCapture& match)
+{
+    CCaptureWindow capture;
+    capture.m_bMatchMode = true;
+    capture.m_StoredAnchor.CopyFrom(match.storedAnchor);
+    if (match.hasOldOffset)
+        capture.m_ptOldOffset = match.oldOffset;
+    if (capture.DoModal() != IDOK)
+        return false;
+    match.clickOffset = capture.m_ptClickOffset;
+    match.newAnchor.CopyFrom(capture.m_NewAnchor);
+    return true;
+}
 
-bool RunActivateWindowDialog(wxWindow*, ActivateWindowChoice&) { return false; }
+bool RunActivateWindowDialog(wxWindow* parent, ActivateWindowChoice& choice)
+{
+    CActivateWindowDlg dialog;
+    dialog.m_strSearch = choice.search;
+    dialog.m_nMatchBy = choice.matchBy;
+    dialog.m_bMaximize = choice.maximize;
+    if (dialog.DoModal(parent) != IDOK)
+        return false;
+    choice.search = dialog.m_strSearch;
+    choice.matchBy = dialog.m_nMatchBy;
+    choice.maximize = dialog.m_bMaximize;
+    return true;
+}
 
-bool RunScriptEditor(wxWindow*, ScriptEdit&) { return false; }
+void SetScriptEditorRunner(ScriptEditorRunner runner)
+{
+    g_scriptEditorRunner = runner;
+}
+
+bool RunScriptEditor(wxWindow* parent, ScriptEdit& edit)
+{
+    return g_scriptEditorRunner && g_scriptEditorRunner(parent, edit);
+}

@@ -58,3 +58,8 @@ struct ScriptEdit {
 };
 // On true the interpreter holds the script's last compiled token list.
 bool RunScriptEditor(wxWindow* parent, ScriptEdit& edit);
+
+// The script editor lives in a layer above these windows: the program installs the function
+// that runs it at start. Without one, the Script kind's editor chooses nothing.
+using ScriptEditorRunner = bool (*)(wxWindow* parent, ScriptEdit& edit);
+void SetScriptEditorRunner(ScriptEditorRunner runner);

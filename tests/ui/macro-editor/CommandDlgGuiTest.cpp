@@ -4,6 +4,8 @@
 #include "tests/ui/macro-editor/MacroEditorFixture.h"
 
 #include "tests/support/RenderedPixels.h"
+#include "res/ActivateWindowDialogTemplate.h"
+#include "ui/dialogs/ActivateWindowDlg.h"
 #include "ui/dialogs/SimpleKeyDlg.h"
 
 #include <wx/filedlg.h>
@@ -66,6 +68,8 @@ TEST_F(MacroEditorTest, EveryKindComesFromTheMenuAndTheMacroIsSavedAsEdited)
         TypeInTextEditor("https://example.org/");
         ClickIn(IDC_EDIT_COMMAND);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return macro->commands.back()->text == L"https://example.org/"; }));
+        // Cancelled, the Activate Window dialog leaves the new command as it was made.
+        WhenShown<CActivateWindowDlg>([&](CActivateWindowDlg& dialog) { ClickOn(*platform::FindTemplateControl(dialog, 2)); });
         AddFromMenu(8, 0, CMD_ACTIVATE_WINDOW);
         AddFromMenu(9, 0, CMD_SWAP_MACRO_SET);
         EXPECT_EQ(editor->m_strName, L"Swap Macro");
@@ -262,4 +266,29 @@ TEST_F(MacroEditorTest, CancelBringsDeletedCommandsBackAndEscKeepsThemDeleted)
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
     });
     EXPECT_TRUE(macro->commands.empty());
+}
+
+TEST_F(MacroEditorTest, AnActivateWindowCommandIsDefinedInTheActivateWindowDialog)
+{
+    RunEditor([&] {
+        // Adding the command opens the dialog at once; while it is open no pad runs a macro.
+        WhenShown<CActivateWindowDlg>([&](CActivateWindowDlg& dialog) {
+            EXPECT_EQ(dlg->m_bLearnMode, 1);
+            auto* search = dynamic_cast<wxTextCtrl*>(platform::FindTemplateControl(dialog, IDC_ACTIVATE_SEARCH));
+            ClickOn(*search);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return search->HasFocus(); }));
+            testsupport::PumpFor(100);
+            search->SelectAll();
+            sim.Text("  Notes|textedit ");
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return search->GetValue() == "  Notes|textedit "; }));
+            ClickOn(*platform::FindTemplateControl(dialog, 1));
+        });
+        AddFromMenu(8, 0, CMD_ACTIVATE_WINDOW);
+        ClickIn(IDC_COMMAND_OK);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+    ASSERT_EQ(macro->commands.size(), 1u);
+    EXPECT_EQ(macro->commands[0]->text, L"Notes|textedit");
+    EXPECT_EQ(macro->commands[0]->x, 1);  // by the program's file name, as a new command starts
+    EXPECT_EQ(dlg->m_bLearnMode, 0);
 }
