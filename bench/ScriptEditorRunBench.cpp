@@ -55,7 +55,7 @@ void BM_LoopBare(benchmark::State& state)
         basic.Reset();
         std::string text = kLoop;
         const auto start = std::chrono::steady_clock::now();
-        basic.Run(text, state.range(0) ? BasicEventPump([] {}) : BasicEventPump(), nullptr, false, false);
+        basic.Run(text, state.range(0) ? BasicEventPump([] { return false; }) : BasicEventPump(), nullptr, false, false);
         spent += std::chrono::steady_clock::now() - start;
         Check(basic);
     }

@@ -296,6 +296,7 @@ std::wstring MacroRunContext::RunScriptCommand(CMacroCommand& command, int value
     basic->Run(text, [interpreter = basic, runStop = &stop] {
         if (runStop->IsRequested())
             interpreter->Terminate();
+        return false;
     }, nullptr, false, false);
 
     // A failing script simply ends the command; its message is not shown anywhere.

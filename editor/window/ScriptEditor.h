@@ -179,7 +179,7 @@ protected:
     void EnableOk(bool enable);
     // Between two statements of a run: lets the toolkit dispatch what is waiting, at most every
     // few milliseconds so that it costs the run little.
-    void PumpDuringRun();
+    bool PumpDuringRun();
     // After a run that failed or paused: the stop line marked, the caret on it; returns it.
     int MarkStopLine();
     void RemoveStopMarkers();

@@ -26,19 +26,22 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(20);
 
 }  // namespace
 
-void CScriptEditor::PumpDuringRun()
+bool CScriptEditor::PumpDuringRun()
 {
     if (--m_nPumpCountdown > 0)
-        return;
+        return false;
     m_nPumpCountdown = kStatementsPerClockRead;
     const auto now = std::chrono::steady_clock::now();
     if (now < m_NextPump)
-        return;
+        return false;
     m_NextPump = now + kPumpInterval;
     // YieldFor, not Yield: the run may itself have started inside a yield (a click handled
     // while something else was waiting), and the window must stay alive all the same.
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-        loop->YieldFor(wxEVT_CATEGORY_ALL);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop == nullptr)
+        return false;
+    loop->YieldFor(wxEVT_CATEGORY_ALL);
+    return true;
 }
 
 void CScriptEditor::RunScript(bool bResume, bool bStep)
@@ -87,7 +90,7 @@ void CScriptEditor::RunScript(bool bResume, bool bStep)
     m_pEditCtrl->SetReadOnly(true);
     m_nPumpCountdown = kStatementsPerClockRead;
     m_NextPump = std::chrono::steady_clock::now() + kPumpInterval;
-    m_pBasic->Run(text, [this] { PumpDuringRun(); }, &breakLines, bResume, bStep);
+    m_pBasic->Run(text, [this] { return PumpDuringRun(); }, &breakLines, bResume, bStep);
     m_pEditCtrl->SetReadOnly(false);
     m_bInRun = false;
 

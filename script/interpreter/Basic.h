@@ -44,8 +44,10 @@ using HostFunctionCallback = void (*)(std::string name, _Variable* result, _Vari
                                       _Variable* arg3, _Variable* arg4, CBasic* basic);
 
 // Called between two statements of a run so that the host's window stays responsive; a host
-// may request termination from inside it. Macro runs pass none.
-using BasicEventPump = std::function<void()>;
+// may request termination from inside it. It answers whether other code ran (which may have
+// changed or erased variables), so that a pump that had nothing to do costs the run nothing
+// more. Macro runs pass none.
+using BasicEventPump = std::function<bool()>;
 
 class CBasic {
 public:

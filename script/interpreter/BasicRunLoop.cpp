@@ -149,10 +149,8 @@ bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
             // No tick count is read while the limit is lifted.
             if (m_nTimeout != kNoTimeout && m_pClock->TickCount() - start > m_nTimeout)
                 RaiseError(BASIC_ERR_RUNTIME, CFormat(kTimeout, static_cast<int>(m_nTimeout)));
-            if (pump) {
-                pump();
+            if (pump && pump())
                 ForgetVariableSlots();
-            }
             if (IsTerminateRequested())
                 RaiseError(BASIC_ERR_SCRIPT, kTerminated);
             if (m_bStop)

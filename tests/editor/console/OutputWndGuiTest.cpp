@@ -127,7 +127,7 @@ TEST_F(OutputWndTest, AScriptRunPrintsIntoTheConsole)
     const std::string original = "println \"one\"\nprint \"two\"\nprintln \" and more\"\nx = 1\nprintln x\n";
     const std::vector<int> breakLines{3};  // 0-based: "x = 1"
     std::string script = original;  // the run may change its copy
-    basic.Run(script, [] { wxYield(); }, &breakLines, false, false);
+    basic.Run(script, [] { return wxYield(); }, &breakLines, false, false);
     EXPECT_EQ(basic.m_LastError.kind, BASIC_BREAK_POINT);
     std::vector<std::wstring> plain;
     for (const std::wstring& line : console->GetLines())
@@ -138,7 +138,7 @@ TEST_F(OutputWndTest, AScriptRunPrintsIntoTheConsole)
     EXPECT_GT(testsupport::CountPixels(image, LineBand(3), 0x0000FF), 20);  // white on red
 
     std::string rest = original;
-    basic.Run(rest, [] { wxYield(); }, &breakLines, true, false);
+    basic.Run(rest, [] { return wxYield(); }, &breakLines, true, false);
     EXPECT_EQ(basic.m_LastError.kind, BASIC_ERR_NONE);
     const auto& lines = console->GetLines();
     ASSERT_GE(lines.size(), 2u);

@@ -83,6 +83,7 @@ TEST(BasicRunLoopLimit, NegativeTimeoutRunsUntilTerminated)
     run.m_pump = [&] {
         if (++pumps == 20000)
             run.m_basic.Terminate();
+        return true;
     };
     run.Start("SETTIMEOUT_MS = -1\nloop: goto loop");
     EXPECT_EQ(run.Kind(), BASIC_ERR_SCRIPT);
@@ -98,6 +99,7 @@ TEST(BasicRunLoopPump, AVariableItErasesIsMadeAnew)
         const auto found = run.m_basic.m_Variables.find("x");
         if (found != run.m_basic.m_Variables.end() && found->second.iValue == 2)
             run.m_basic.m_Variables.erase(found);
+        return true;
     };
     run.Start("for i = 1 to 3\n  x = i\nnext i");
     EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
@@ -117,6 +119,7 @@ TEST(BasicRunLoopTerminate, RequestFromAnotherThreadStopsTheRun)
             signalled = true;
             started.set_value();
         }
+        return true;
     };
     std::thread stopper([&] {
         running.wait();
@@ -141,10 +144,10 @@ TEST(BasicRunLoopTerminate, ChildrenShareTheRequestOfTheirCaller)
 
 TEST(BasicRunLoopExceptions, BecomeScriptErrorsInsteadOfEndingTheProgram)
 {
-    const std::pair<std::function<void()>, const char*> cases[] = {
-        {[] { throw std::bad_alloc(); }, "Out of memory"},
-        {[] { throw std::length_error("basic_string::_M_create"); }, "Internal error: basic_string::_M_create"},
-        {[] { throw 7; }, "Internal error"},
+    const std::pair<BasicEventPump, const char*> cases[] = {
+        {[]() -> bool { throw std::bad_alloc(); }, "Out of memory"},
+        {[]() -> bool { throw std::length_error("basic_string::_M_create"); }, "Internal error: basic_string::_M_create"},
+        {[]() -> bool { throw 7; }, "Internal error"},
     };
     for (const auto& [thrower, message] : cases) {
         ScriptRun run;
