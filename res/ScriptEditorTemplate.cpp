@@ -68,3 +68,19 @@ const std::array<ScriptEditorMenu, 4> ScriptEditorMenus = {{
        {0, L"-"},
        {ID_TOOLS_SLIDER_HELPER, L"&Slider Helper"}}}},
 }};
+
+const std::array<ScriptEditorToolButton, 13> ScriptEditorToolButtons = {{
+    {ID_FILE_NEW, L"New Script", false},
+    {ID_FILE_OPEN, L"Open Script form File", false},
+    {ID_FILE_SAVE, L"Save Script to File", false},
+    {ID_EDIT_UNDO, L"Undo", true},
+    {ID_EDIT_REDO, L"Redo", false},
+    {ID_BUILD_RUN_SCRIPT, L"Run Script", true},
+    {ID_BUILD_DEBUG_MODE, L"Debug Mode", true},
+    {ID_BUILD_STEP, L"Next Step", false},
+    {ID_BUILD_CONTINUE, L"Continue", false},
+    {ID_BUILD_TERMINATE, L"Terminate", false},
+    {ID_BUILD_TOGGLE_BREAKPOINT, L"Toggle Break Point", true},
+    {ID_TOOLS_EDIT_USER_LIBRARY, L"Edit User Library", true},
+    {ID_TOOLS_SLIDER_HELPER, L"Slider Helper", false},
+}};

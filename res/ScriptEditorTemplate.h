@@ -64,3 +64,14 @@ struct ScriptEditorMenu {
 };
 
 extern const std::array<ScriptEditorMenu, 4> ScriptEditorMenus;
+
+// One button of the toolbar (resource 167), in order: its command and tool tip, and whether a
+// separator stands before it.
+inline constexpr int IDR_SCRIPT_EDITOR_TOOLBAR = 167;
+struct ScriptEditorToolButton {
+    int id;
+    const wchar_t* tip;
+    bool separatorBefore;
+};
+
+extern const std::array<ScriptEditorToolButton, 13> ScriptEditorToolButtons;

@@ -127,6 +127,7 @@ bool CScriptEditor::Create()
         menuBar->Append(popup, menu.title);
     }
     SetMenuBar(menuBar);
+    CreateEditorToolBar();
 
     // The template's controls live on a panel, which gives them the dialog's keyboard navigation.
     m_pPanel = new wxPanel(this);

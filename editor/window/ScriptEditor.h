@@ -115,6 +115,9 @@ public:
     void ColourCompiledNames();
     void ColourLibraryFunctions();
 
+    // ---- Toolbar (ScriptEditorToolBar.cpp) -------------------------------------------------------
+    void CreateEditorToolBar();
+
     // ---- Commands beside runs (ScriptEditorCommands.cpp) ---------------------------------------
     void OnFileNew();
     void OnFileOpen();

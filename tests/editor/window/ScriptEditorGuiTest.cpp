@@ -24,6 +24,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -33,6 +34,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <sys/stat.h>
@@ -237,6 +239,57 @@ TEST_F(ScriptEditorTest, ACleanRunEnablesOkAndAnyEditTakesItAway)
     CBasicTokenizer tokens;
     basic.CopyCompiledTokens(&tokens);
     EXPECT_TRUE(tokens.IsListInUse()) << "the macro gets the compile of the accepted text";
+}
+
+// The toolkit's own toolbar widget at or below a window's widget.
+GtkWidget* FindGtkToolbar(GtkWidget* widget)
+{
+    if (widget == nullptr || GTK_IS_TOOLBAR(widget))
+        return widget;
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
+        found = FindGtkToolbar(static_cast<GtkWidget*>(child->data));
+    g_list_free(children);
+    return found;
+}
+
+// The toolbar holds the table's buttons, follows the same enable rules as the menu, and its Run
+// button runs the script as the Run command does.
+TEST_F(ScriptEditorTest, TheToolbarRunsTheScriptAndFollowsTheMenuRules)
+{
+    Open(L"println \"from the toolbar\"\n", [&] {
+        wxToolBar* toolBar = editor->GetToolBar();
+        ASSERT_NE(toolBar, nullptr);
+        std::vector<std::wstring> tips;
+        for (const ScriptEditorToolButton& button : ScriptEditorToolButtons) {
+            const wxToolBarToolBase* tool = toolBar->FindById(CommandWindowId(button.id));
+            ASSERT_NE(tool, nullptr) << button.id;
+            tips.push_back(tool->GetShortHelp().ToStdWstring());
+        }
+        EXPECT_EQ(tips.front(), L"New Script");
+        EXPECT_EQ(tips.back(), L"Slider Helper");
+        EXPECT_TRUE(testsupport::PumpUntil(
+            [&] { return !toolBar->GetToolEnabled(CommandWindowId(ID_BUILD_STEP)); }))
+            << "Step waits for a paused run";
+
+        // Where the Run button lies, as the desktop's toolkit placed it.
+        GtkWidget* bar = FindGtkToolbar(static_cast<GtkWidget*>(toolBar->GetHandle()));
+        ASSERT_NE(bar, nullptr);
+        const int position = toolBar->GetToolPos(CommandWindowId(ID_BUILD_RUN_SCRIPT));
+        GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(bar), position);
+        ASSERT_NE(item, nullptr);
+        GtkAllocation button{};
+        gtk_widget_get_allocation(GTK_WIDGET(item), &button);
+        GtkAllocation whole{};
+        gtk_widget_get_allocation(bar, &whole);
+        ClickAt(toolBar->ClientToScreen(
+            wxPoint(button.x - whole.x + button.width / 2, button.y - whole.y + button.height / 2)));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return ConsoleHas(L">Script Ended OK"); }, 30000));
+        EXPECT_TRUE(ConsoleHas(L"from the toolbar"));
+    });
 }
 
 // Opened from a modal dialog, as the macro editor opens it: the editor takes input, the dialog
