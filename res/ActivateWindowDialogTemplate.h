@@ -1,4 +1,4 @@
-// The "Activate Window" dialog: the window specification of an Activate Window command, the
+// The "Activate Window" dialog: the window search text of an Activate Window command, the
 // windows open now by title or program, and a Test that activates what the command would.
 #pragma once
 

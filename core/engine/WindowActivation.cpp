@@ -45,7 +45,7 @@ bool NameMatches(const std::wstring& name, const std::wstring& text)
 
 namespace {
 
-// The search's specification split at its first "|": the name, and the class in lower case
+// The search text split at its first "|": the name, and the class in lower case
 // without blanks around it (empty when there is none).
 struct SplitSpec {
     explicit SplitSpec(const std::wstring& spec)

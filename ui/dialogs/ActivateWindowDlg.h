@@ -1,6 +1,6 @@
-// The "Activate Window" dialog: edits the window specification of an Activate Window command
+// The "Activate Window" dialog: edits the window search text of an Activate Window command
 // ("Name", "Name|Class" or "*|Class"), lists the windows open now by title or by program file
-// name, and tries the specification out with Test, which activates the matching windows exactly
+// name, and tries the search out with Test, which activates the matching windows exactly
 // as a run of the command does and lists the classes of the windows whose name matched. The
 // caller sets m_strSearch, m_nMatchBy and m_bMaximize, runs DoModal, and on IDOK reads them back.
 #pragma once
@@ -33,7 +33,7 @@ public:
     static std::wstring RemoveFirstEnclosed(const std::wstring& text, const std::wstring& open, const std::wstring& close);
 
     std::vector<std::wstring> m_WindowNames;  // lower case, no repeats, in the order found
-    ActivateWindowSearch m_Search;            // the specification under test
+    ActivateWindowSearch m_Search;            // the search under test
     std::vector<std::wstring> m_FoundClasses;  // classes listed by the last Test
     wxListBox* m_WindowList = nullptr;        // control 1000, "Opened Windows"
     int m_nMatchBy = 0;                       // radio 1027/1028: 0 by title, 1 by program file name

@@ -41,7 +41,7 @@ struct MatchCapture {
 bool RunMatchCapture(MatchCapture& capture);
 
 struct ActivateWindowChoice {
-    std::wstring search;  // the window specification: name, name|class or *|class
+    std::wstring search;  // the window search text: name, name|class or *|class
     int matchBy = 0;      // 0 by window title, 1 by the program's file name
     int maximize = 0;
 };
