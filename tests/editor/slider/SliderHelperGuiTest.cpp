@@ -12,6 +12,7 @@
 #include "editor/slider/SliderAdjustWnd.h"
 #include "platform/ui/DialogTemplate.h"
 #include "res/SliderHelperDialogTemplate.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/RenderedPixels.h"
 #include "tests/support/WxTestMain.h"
 
@@ -131,10 +132,7 @@ protected:
 
     bool WaitUntilShown()
     {
-        if (!testsupport::PumpUntil([&] { return dialog.IsShownOnScreen() && dialog.IsActive(); }, 20000))
-            return false;
-        testsupport::PumpFor(200);
-        return true;
+        return testsupport::WaitUntilPlaced(&dialog);
     }
 
     wxWindow* Find(int id) const { return platform::FindTemplateControl(dialog, id); }
@@ -142,10 +140,9 @@ protected:
 
     void Click(int id)
     {
-        const wxRect rect = Find(id)->GetScreenRect();
-        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
-        testsupport::PumpFor(50);
-        sim.MouseClick();
+        wxWindow* button = Find(id);
+        const wxSize size = button->GetClientSize();
+        ASSERT_TRUE(testsupport::ClickAt(sim, button, wxPoint(size.x / 2, size.y / 2)));
         testsupport::PumpFor(50);
     }
 
@@ -163,10 +160,9 @@ protected:
     void Drag(wxPoint from, wxPoint to)
     {
         CSliderAdjustWnd* preview = dialog.m_Preview;
+        ASSERT_TRUE(testsupport::PointAt(sim, preview, from));
         from = preview->ClientToScreen(from);
         to = preview->ClientToScreen(to);
-        sim.MouseMove(from);
-        testsupport::PumpFor(50);
         sim.MouseDown();
         testsupport::PumpUntil([&] { return preview->m_Model.m_bDragging; });
         for (int step = 1; step <= 5; ++step) {
