@@ -76,6 +76,9 @@ void BM_LoopInScriptEditor(benchmark::State& state)
     // The runs happen inside the editor's own modal loop, as a user's do.
     wxTheApp->CallAfter([&] {
         editor.ReplaceScriptText(platform::NarrowToWide(kLoop));
+        // A user clicks Run in a window that has finished showing itself; the first passes of
+        // the toolkit after the window appears paint it all, which is no cost of a run.
+        editor.OnRunScript();
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             editor.OnRunScript();

@@ -226,7 +226,6 @@ protected:
     wxTimer m_HoldTimer;  // retries taking the interpreter while a macro run holds it
     std::unique_ptr<wxGUIEventLoop> m_pModalLoop;
     int m_nModalResult = 0;
-    int m_nPumpCountdown = 0;
     std::chrono::steady_clock::time_point m_NextPump;
 
     wxDECLARE_EVENT_TABLE();

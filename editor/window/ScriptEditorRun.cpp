@@ -18,19 +18,14 @@
 
 namespace {
 
-// The run calls back after every statement; the clock is read only every so many statements,
-// and the toolkit is let in at most this often: often enough to feel immediate, rarely enough
-// to cost a fast loop little.
-constexpr int kStatementsPerClockRead = 64;
+// The toolkit is let in at most this often during a run: often enough to feel immediate,
+// rarely enough to cost a fast loop little.
 constexpr auto kPumpInterval = std::chrono::milliseconds(20);
 
 }  // namespace
 
 bool CScriptEditor::PumpDuringRun()
 {
-    if (--m_nPumpCountdown > 0)
-        return false;
-    m_nPumpCountdown = kStatementsPerClockRead;
     const auto now = std::chrono::steady_clock::now();
     if (now < m_NextPump)
         return false;
@@ -88,7 +83,6 @@ void CScriptEditor::RunScript(bool bResume, bool bStep)
     // The text the run compiles is the text on screen: nobody may change it until the run ends.
     m_bInRun = true;
     m_pEditCtrl->SetReadOnly(true);
-    m_nPumpCountdown = kStatementsPerClockRead;
     m_NextPump = std::chrono::steady_clock::now() + kPumpInterval;
     m_pBasic->Run(text, [this] { return PumpDuringRun(); }, &breakLines, bResume, bStep);
     m_pEditCtrl->SetReadOnly(false);

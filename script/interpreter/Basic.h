@@ -43,10 +43,10 @@ constexpr std::uint32_t BASIC_DEFAULT_TIMEOUT_MS = 5000;
 using HostFunctionCallback = void (*)(std::string name, _Variable* result, _Variable* arg1, _Variable* arg2,
                                       _Variable* arg3, _Variable* arg4, CBasic* basic);
 
-// Called between two statements of a run so that the host's window stays responsive; a host
-// may request termination from inside it. It answers whether other code ran (which may have
-// changed or erased variables), so that a pump that had nothing to do costs the run nothing
-// more. Macro runs pass none.
+// Called between two statements of a run, after the first and then every so many, so that the
+// host's window stays responsive and a host may request termination from inside it. It answers
+// whether other code ran (which may have changed or erased variables), so that a pump that had
+// nothing to do costs the run nothing more.
 using BasicEventPump = std::function<bool()>;
 
 class CBasic {

@@ -23,6 +23,9 @@ constexpr char kTimeout[] = "Loop Timeout reached %d ms (set in SETTIMEOUT_MS) -
 constexpr char kRootName[] = "root";
 // SETTIMEOUT_MS = -1: no time can exceed it.
 constexpr std::uint32_t kNoTimeout = 0xFFFFFFFFu;
+// The host's pump is called after the first statement and then after every so many: often
+// enough for a window to answer at once, rarely enough to cost a fast loop nothing.
+constexpr int kStatementsPerPump = 64;
 
 }  // namespace
 
@@ -145,12 +148,16 @@ bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
             ScanLabelsAndFunctions();
             m_Tokenizer.Rewind();
         }
+        int statementsUntilPump = 1;
         while (ExecStatement()) {
             // No tick count is read while the limit is lifted.
             if (m_nTimeout != kNoTimeout && m_pClock->TickCount() - start > m_nTimeout)
                 RaiseError(BASIC_ERR_RUNTIME, CFormat(kTimeout, static_cast<int>(m_nTimeout)));
-            if (pump && pump())
-                ForgetVariableSlots();
+            if (pump && --statementsUntilPump == 0) {
+                statementsUntilPump = kStatementsPerPump;
+                if (pump())
+                    ForgetVariableSlots();
+            }
             if (IsTerminateRequested())
                 RaiseError(BASIC_ERR_SCRIPT, kTerminated);
             if (m_bStop)
@@ -177,9 +184,9 @@ bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
 bool CBasic::ExecStatement()
 {
     int tok = Next();
-    // Where nothing happens between two statements (no limit, no pump, no single steps), the
-    // marker of a line is taken together with the line's first statement.
-    while (tok == KW_BREAKPOINT_OFF && m_nTimeout == kNoTimeout && !m_bStep && !m_PumpEvents) {
+    // Where no limit and no single steps need a check between two statements, the marker of a
+    // line is taken together with the line's first statement.
+    while (tok == KW_BREAKPOINT_OFF && m_nTimeout == kNoTimeout && !m_bStep) {
         ReadLineMarkerIndex();
         tok = Next();
     }
