@@ -67,7 +67,7 @@ bool CBasic::LoadFunctionLibrary(const std::wstring& app, const std::wstring& su
     m_strLibrarySource = std::move(source);
     m_LibraryFunctions = std::move(functions);
     m_LibraryTokenizer = std::move(tokens);
-    m_PlainWords.clear();
+    ForgetPlainWords();
     return true;
 }
 
@@ -75,7 +75,7 @@ void CBasic::MakeFunctionLibrary(const std::string& source)
 {
     m_strLibrarySource = source;
     m_LibraryFunctions = m_Functions;
-    m_PlainWords.clear();
+    ForgetPlainWords();
 }
 
 bool CBasic::SaveFunctionLibrary()

@@ -5,6 +5,7 @@
 // over the Basic*.cpp files.
 #pragma once
 
+#include "script/interpreter/CompiledExpression.h"
 #include "script/interpreter/VariableTable.h"
 #include "script/tokens/BasicTokenizer.h"
 
@@ -161,6 +162,9 @@ public:
     void EvalParenthesized(_Variable& out);
     void EvalPrimary(_Variable& out);
     void ApplyOperator(int op, _Variable& left, _Variable& right);
+    // The plain-number cases of ApplyOperator, which can neither fail nor warn; false, changing
+    // nothing, for every other case.
+    static bool ApplyNumberOperator(int op, _Variable& left, const _Variable& right);
     std::string FormatOperands(const _Variable& left, const std::string& opText, const _Variable& right) const;
     bool ProtectTempArray(_Variable& left);
     void DeleteTemp2Array();
@@ -361,6 +365,8 @@ protected:
     enum PlainWord : std::uint8_t { PLAIN_IN_EXPRESSION = 1, PLAIN_AS_STATEMENT = 2, SCRIPT_FUNCTION_CALL = 4 };
     std::vector<std::uint8_t> m_PlainWords;
     std::size_t m_nPlainWordsStamp = 0;
+    // Forgets the plain words and the expressions compiled on what they told.
+    void ForgetPlainWords();
 
 private:
     // The variable that the plain word at a list position named when it was last looked up,
@@ -427,8 +433,20 @@ private:
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
     };
-    // The binary precedence levels from the given one to the tightest.
+    // The binary precedence levels from the given one to the tightest: compiled when the
+    // expression at the list position was compiled, else read from the tokens.
+    void EvalLevels(_Variable& out, int level);
     void EvalBinaryLevels(_Variable& out, int level);
+    // Runs the expression compiled at the list position (compiling it the second time it is
+    // met); false when there is none and nothing was read.
+    bool EvalCompiled(_Variable& out, int level);
+    void RunCompiledNode(const CompiledNode& node, _Variable& out);
+    void RunCompiledOperand(const CompiledOperand& operand, _Variable& out);
+    // Puts the tokenizer where the token evaluator would stand at that point.
+    void StopAt(const TokenStop& stop);
+    // Per list position: the index of the expression compiled there, or how far it got.
+    std::vector<std::int32_t> m_ExpressionAt;
+    std::vector<std::unique_ptr<CompiledExpression>> m_CompiledExpressions;
     // The operand of a binary level; the others take the first token read already.
     void EvalOperand(_Variable& out);
     void EvalParenthesizedToken(_Variable& out, int first);
@@ -460,6 +478,7 @@ private:
     static void AppendIndex(std::string& name, int index);
     void EvalNot(_Variable& out, int op);
     void EvalNegation(_Variable& out);
+    void NegateValue(_Variable& out);
     void ReportArrayOperation(int code, const std::string& example);
     void ApplyShift(int op, _Variable& left, _Variable& right);
     void ApplyArithmetic(int op, _Variable& left, _Variable& right);

@@ -1,13 +1,15 @@
 // The expression evaluator: precedence climbing straight over the token stream, evaluating
 // into the destination it is given, with the results of one function per precedence level.
-// There is no syntax tree: an expression in a loop is read again from its tokens on every pass;
-// what cannot change during a run (which words are variables, where each variable lives) is
-// remembered by list position.
+// What cannot change during a run (which words are variables, where each variable lives) is
+// remembered by list position, and an expression met again is compiled from what the first
+// reading learnt (BasicCompiledExpressions.cpp); anything not compiled is read from its tokens
+// on every pass.
 #include "script/interpreter/Basic.h"
 
 #include "platform/files/NumberText.h"
 #include "script/interpreter/BasicArrayNames.h"
 #include "script/interpreter/BasicNumbers.h"
+#include "script/interpreter/BinaryLevels.h"
 #include "script/tokens/LineMarkers.h"
 
 #include <array>
@@ -15,47 +17,9 @@
 #include <string_view>
 #include <vector>
 
+using namespace basiclevels;
+
 namespace {
-
-// The binary operator levels, loosest first; an operand binds tighter than every level.
-enum BinaryLevel : int {
-    LEVEL_NONE = -1,  // no binary operator
-    LEVEL_LOGICAL = 0,
-    LEVEL_COMPARISON,
-    LEVEL_SHIFT,
-    LEVEL_ADDITIVE,
-    LEVEL_MULTIPLICATIVE,
-    LEVEL_POWER,
-    LEVEL_OPERAND,
-};
-
-// Indexed by token code + kLowestOperatorCode: the codes of the two-character operators are
-// negative, those of one-byte operators their byte.
-constexpr int kLowestOperatorCode = OP_SHR;
-constexpr auto kBinaryLevels = [] {
-    std::array<signed char, 256 - kLowestOperatorCode> levels{};
-    levels.fill(LEVEL_NONE);
-    const auto set = [&](int tok, BinaryLevel level) { levels[tok - kLowestOperatorCode] = level; };
-    set('&', LEVEL_LOGICAL);
-    set('|', LEVEL_LOGICAL);
-    for (int tok : {int('<'), int('>'), OP_GE, OP_LE, OP_EQ, OP_NE})
-        set(tok, LEVEL_COMPARISON);
-    set(OP_SHL, LEVEL_SHIFT);
-    set(OP_SHR, LEVEL_SHIFT);
-    set('+', LEVEL_ADDITIVE);
-    set('-', LEVEL_ADDITIVE);
-    set('*', LEVEL_MULTIPLICATIVE);
-    set('/', LEVEL_MULTIPLICATIVE);
-    set('%', LEVEL_MULTIPLICATIVE);
-    set('^', LEVEL_POWER);
-    return levels;
-}();
-
-inline int BinaryLevelOf(int tok)
-{
-    const unsigned index = static_cast<unsigned>(tok - kLowestOperatorCode);
-    return index < kBinaryLevels.size() ? kBinaryLevels[index] : static_cast<int>(LEVEL_NONE);
-}
 
 // A string literal that spans lines carries the line markers of the lines it crosses.
 void TakeStringLiteral(_Variable& out, const std::string& text)
@@ -184,12 +148,12 @@ void CBasic::EvalExpression(_Variable& out)
     PushBack();
 }
 
-void CBasic::EvalLogical(_Variable& out) { EvalBinaryLevels(out, LEVEL_LOGICAL); }
-void CBasic::EvalComparison(_Variable& out) { EvalBinaryLevels(out, LEVEL_COMPARISON); }
-void CBasic::EvalShift(_Variable& out) { EvalBinaryLevels(out, LEVEL_SHIFT); }
-void CBasic::EvalAdditive(_Variable& out) { EvalBinaryLevels(out, LEVEL_ADDITIVE); }
-void CBasic::EvalMultiplicative(_Variable& out) { EvalBinaryLevels(out, LEVEL_MULTIPLICATIVE); }
-void CBasic::EvalPower(_Variable& out) { EvalBinaryLevels(out, LEVEL_POWER); }
+void CBasic::EvalLogical(_Variable& out) { EvalLevels(out, LEVEL_LOGICAL); }
+void CBasic::EvalComparison(_Variable& out) { EvalLevels(out, LEVEL_COMPARISON); }
+void CBasic::EvalShift(_Variable& out) { EvalLevels(out, LEVEL_SHIFT); }
+void CBasic::EvalAdditive(_Variable& out) { EvalLevels(out, LEVEL_ADDITIVE); }
+void CBasic::EvalMultiplicative(_Variable& out) { EvalLevels(out, LEVEL_MULTIPLICATIVE); }
+void CBasic::EvalPower(_Variable& out) { EvalLevels(out, LEVEL_POWER); }
 
 // The operand that opens a binary level. The words known to be variables, most operands, are
 // read here without the calls of the general way.
@@ -295,6 +259,11 @@ void CBasic::EvalNot(_Variable& out, int op)
 void CBasic::EvalNegation(_Variable& out)
 {
     EvalParenthesized(out);
+    NegateValue(out);
+}
+
+void CBasic::NegateValue(_Variable& out)
+{
     if (out.type == VAR_INT)
         out.iValue = scriptmath::WrapNeg(out.iValue);
     else if (out.type == VAR_FLOAT)
@@ -415,7 +384,7 @@ void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Varia
 bool CBasic::IsPlainWordSlowly(PlainWord sense)
 {
     if (NameTablesStamp() != m_nPlainWordsStamp) {
-        m_PlainWords.clear();
+        ForgetPlainWords();
         m_nPlainWordsStamp = NameTablesStamp();
         return false;
     }

@@ -54,7 +54,7 @@ void CBasic::RemoveAllFunctions()
 {
     m_HostFunctions.clear();
     // Names registered afterwards may bring the table back to the same size.
-    m_PlainWords.clear();
+    ForgetPlainWords();
 }
 
 bool CBasic::CallHostFunction(_Variable* result)
@@ -262,7 +262,7 @@ void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& tex
     if (!m_Tokenizer.m_Tokens.IsSharedWith(source.m_Tokens) || m_Tokenizer.m_strText.size() != text.size()) {
         m_Tokenizer.ShareTokenList(source);
         m_Tokenizer.SetText(text);
-        m_PlainWords.clear();
+        ForgetPlainWords();
         m_VariableSlots.clear();
         m_BranchSkips.clear();
     }
@@ -313,7 +313,7 @@ void CBasic::InitForLibraryCall(CBasic* caller)
         TakeTokenList(library, m_strLibrarySource);
         m_Tokenizer.DisableBreakPoints();
     } else {
-        m_PlainWords.clear();
+        ForgetPlainWords();
         m_VariableSlots.clear();
         m_BranchSkips.clear();
         m_Tokenizer.Compile(InsertLineMarkers(m_strLibrarySource, {}));

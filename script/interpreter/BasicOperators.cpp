@@ -135,25 +135,32 @@ void CBasic::ReportArrayOperation(int code, const std::string& example)
     }
 }
 
-void CBasic::ApplyOperator(int op, _Variable& left, _Variable& right)
+bool CBasic::ApplyNumberOperator(int op, _Variable& left, const _Variable& right)
 {
-    // Plain numbers first, with the same results as the general rules below.
+    // The same results as the general rules of ApplyOperator.
     if (left.type == VAR_INT && right.type == VAR_INT) {
         if (IsComparisonOperator(op)) {
             const float l = static_cast<float>(left.iValue);
             const float r = static_cast<float>(right.iValue);
             left.iValue = RelationHolds(op, l, r) ? 1 : 0;
-            return;
+            return true;
         }
-        if (IntArithmetic(op, left.iValue, right.iValue, left.iValue))
-            return;
-    } else if (IsNumber(left) && IsNumber(right) && (op == '+' || op == '-' || op == '*')) {
+        return IntArithmetic(op, left.iValue, right.iValue, left.iValue);
+    }
+    if (IsNumber(left) && IsNumber(right) && (op == '+' || op == '-' || op == '*')) {
         const float l = NumberAsFloat(left);
         const float r = NumberAsFloat(right);
         left.type = VAR_FLOAT;
         left.fValue = op == '+' ? l + r : op == '-' ? l - r : l * r;
-        return;
+        return true;
     }
+    return false;
+}
+
+void CBasic::ApplyOperator(int op, _Variable& left, _Variable& right)
+{
+    if (ApplyNumberOperator(op, left, right))
+        return;
     if (left.IsRef() && right.IsRef() && left.text == right.text && left.text == kTempArrayRef)
         Fail("The array operation is too complex for a single line - you need to break it down.");
 

@@ -57,7 +57,7 @@ void CBasic::StartTopLevelRun(BasicEventPump pump, bool resume, bool step)
     m_bStep = step;
     m_pTerminate->store(false);
     m_bStop = false;
-    m_PlainWords.clear();
+    ForgetPlainWords();
     m_VariableSlots.clear();
     m_BranchSkips.clear();
     ForgetVariableSlots();
