@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -171,7 +172,8 @@ public:
     int ParseImplicitArray(_Variable& out);
     // Appends the index suffixes that follow in the script to the name: a[1][2].
     void ReadIndexSuffixes(std::string& name);
-    int ParseIndexSuffix(std::string& name);
+    // The index, when there is one, also goes to index.
+    int ParseIndexSuffix(std::string& name, int* index = nullptr);
 
     // ---- Arrays -----------------------------------------------------------------------------
     static bool IsArrayName(const std::string& name);
@@ -505,8 +507,24 @@ private:
     void SeedFromClock();
     // The child of the last call, kept for the next; never a call under way or paused.
     std::unique_ptr<CBasic> m_pSpareChild;
+    // An element of one index named as a target, found by its index without its name.
+    struct ElementTarget {
+        std::string_view base;
+        int index = 0;
+    };
     // wordPosition: the list position of a plain target word, else -1.
-    void ExecAssignment(const std::string& target, int wordPosition);
+    void ExecAssignment(const std::string& target, int wordPosition, const ElementTarget* element = nullptr);
+    // The part of an assignment after its value was evaluated.
+    void StoreAssignment(const std::string& target, int wordPosition, const ElementTarget* element, _Variable& value);
+    // Whether storing the value into the variable found for a plain target can neither fail nor
+    // warn: a number into an initialised variable of its type, with no constants to collide.
+    bool IsPlainNumberStore(const _Variable* existing, const _Variable& value) const;
+    static bool IsSpecialVariableName(std::string_view name);
+    // Runs the assignment statement whose target word was just read when it was compiled (the
+    // second time it is met); false when it was not and nothing was read.
+    bool ExecCompiledAssignment();
+    std::vector<std::int32_t> m_AssignmentAt;  // per list position, as m_ExpressionAt
+    std::vector<std::unique_ptr<CompiledAssignment>> m_CompiledAssignments;
     void RecordLastAssignment(const std::string& target, const _Variable& value);
     void EndCheck();
 

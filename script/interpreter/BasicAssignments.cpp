@@ -73,11 +73,15 @@ void CBasic::ExecWordStatement()
     }
     std::string indexed;
     const std::string* target = &name;
+    ElementTarget element{name, -1};
+    int suffixes = 0;
     int tok = Next();
     if (tok == '[') {
         indexed = name;
-        while (tok == '[')
-            tok = ParseIndexSuffix(indexed);
+        while (tok == '[') {
+            tok = ParseIndexSuffix(indexed, &element.index);
+            ++suffixes;
+        }
         target = &indexed;
     }
     if (tok == ':') {
@@ -90,7 +94,8 @@ void CBasic::ExecWordStatement()
             Fail("Expecting 'variable = " + name + " ( " + m_Tokenizer.GetRestOfLine() + "'");
         Fail("Expecting assign operation: '" + name + " = ... '");
     }
-    ExecAssignment(*target, target == &name ? wordPosition : -1);
+    const bool oneIndex = suffixes == 1 && element.index >= 0;
+    ExecAssignment(*target, target == &name ? wordPosition : -1, oneIndex ? &element : nullptr);
     EndCheck();
 }
 
@@ -113,13 +118,27 @@ void CBasic::RecordLastAssignment(const std::string& target, const _Variable& va
     m_strLastAssignedName = target;
 }
 
-void CBasic::ExecAssignment(const std::string& target, int wordPosition)
+void CBasic::ExecAssignment(const std::string& target, int wordPosition, const ElementTarget* element)
 {
     _Variable value;
     EvalExpression(value);
+    StoreAssignment(target, wordPosition, element, value);
+}
+
+bool CBasic::IsPlainNumberStore(const _Variable* existing, const _Variable& value) const
+{
+    return existing && existing->bInitialised && existing->type == value.type &&
+           (value.type == VAR_INT || value.type == VAR_FLOAT) && m_Constants.empty();
+}
+
+void CBasic::StoreAssignment(const std::string& target, int wordPosition, const ElementTarget* element,
+                             _Variable& value)
+{
     if (AssignSpecialVariable(target, value))
         return;
-    _Variable* existing = FindVariableAt(wordPosition, target);
+    _Variable* existing = element ? m_Variables.FindElement(element->base, element->index) : nullptr;
+    if (!existing && !(element && VariableTable::IsPagedElement(element->base, element->index)))
+        existing = FindVariableAt(wordPosition, target);
     ConvertForAssignment(target, existing, value);
 
     if (IsArrayName(target)) {
@@ -185,8 +204,15 @@ void CBasic::EndCheck()
     }
 }
 
+bool CBasic::IsSpecialVariableName(std::string_view name)
+{
+    return name == "SETTIMEOUT_MS"sv || name == "OUTPUT"sv || name == "MIDIvalue"sv || name == "step"sv;
+}
+
 bool CBasic::AssignSpecialVariable(const std::string& name, const _Variable& value)
 {
+    if (!IsSpecialVariableName(name))
+        return false;
     if (name == "SETTIMEOUT_MS"sv) {
         // Taken unsigned: a negative limit is never reached.
         m_nTimeout = static_cast<std::uint32_t>(value.GetInt());

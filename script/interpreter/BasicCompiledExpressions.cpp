@@ -7,147 +7,12 @@
 #include "script/interpreter/BasicNumbers.h"
 #include "script/interpreter/BinaryLevels.h"
 #include "script/interpreter/CompiledExpression.h"
+#include "script/interpreter/ExpressionCompiler.h"
 
 #include <utility>
 
 using namespace basiclevels;
-
-namespace {
-
-// States of a list position in m_ExpressionAt besides the index of its compiled expression.
-constexpr std::int32_t kNeverEvaluated = -1;
-constexpr std::int32_t kEvaluatedOnce = -2;
-constexpr std::int32_t kNotCompiled = -3;
-
-// Deeper expressions are left to the token evaluator, which counts its nesting.
-constexpr int kMaxCompiledNesting = 64;
-
-// Mirrors the token evaluator's grammar over the list, from a position on, for the parts it can
-// compile; anything else ends the compile.
-class ExpressionCompiler {
-public:
-    ExpressionCompiler(const SharedTokenArray& tokens, const std::vector<std::uint8_t>& plainWords,
-                       std::uint8_t variableMark)
-        : m_tokens(tokens), m_plainWords(plainWords), m_variableMark(variableMark)
-    {
-    }
-
-    // The binary levels from level to the tightest, as EvalBinaryLevels reads them.
-    bool Levels(int& position, int level, CompiledNode& node)
-    {
-        if (++m_nesting > kMaxCompiledNesting)
-            return false;
-        if (!Operand(position, node.first))
-            return false;
-        for (;;) {
-            int op = Type(position);
-            const int opLevel = BinaryLevelOf(op);
-            if (opLevel < level) {
-                --m_nesting;
-                return true;
-            }
-            CompiledRun run{opLevel, {}};
-            do {
-                CompiledStep step;
-                step.op = op;
-                step.opPosition = position++;
-                if (!Levels(position, opLevel + 1, step.right.emplace_back()))
-                    return false;
-                step.following = position;
-                run.steps.push_back(std::move(step));
-                op = Type(position);
-            } while (BinaryLevelOf(op) == opLevel);
-            node.runs.push_back(std::move(run));
-        }
-    }
-
-    int Type(int position) const
-    {
-        const auto index = static_cast<std::size_t>(position);
-        return index < m_tokens.size() ? m_tokens[index].type : TT_EOF;
-    }
-
-private:
-    bool IsVariableWord(int position) const
-    {
-        const auto index = static_cast<std::size_t>(position);
-        return Type(position) == TT_WORD && index < m_plainWords.size() && (m_plainWords[index] & m_variableMark) != 0;
-    }
-
-    // EvalOperand.
-    bool Operand(int& position, CompiledOperand& operand)
-    {
-        if (IsVariableWord(position))
-            return Variable(position, operand);
-        return Parenthesized(position, operand);
-    }
-
-    // EvalParenthesizedToken: the inside is a whole expression without a conditional.
-    bool Parenthesized(int& position, CompiledOperand& operand)
-    {
-        if (Type(position) != '(')
-            return Primary(position, operand);
-        int inside = position + 1;
-        if (!Levels(inside, LEVEL_LOGICAL, operand.inner.emplace_back()) || Type(inside) != ')')
-            return false;
-        operand.kind = CompiledOperand::Kind::Parenthesized;
-        operand.after = {inside + 1, false};
-        position = inside + 1;
-        return true;
-    }
-
-    // EvalPrimaryToken for numbers, variables and the minus sign.
-    bool Primary(int& position, CompiledOperand& operand)
-    {
-        const int type = Type(position);
-        if (type == TT_INTEGER || type == TT_REAL) {
-            const double value = m_tokens[static_cast<std::size_t>(position)].value;
-            operand.kind = type == TT_INTEGER ? CompiledOperand::Kind::Integer : CompiledOperand::Kind::Real;
-            operand.integer = scriptmath::DoubleToInt(value);
-            operand.real = scriptmath::DoubleToFloat(value);
-            operand.after = {++position, false};
-            return true;
-        }
-        if (IsVariableWord(position))
-            return Variable(position, operand);
-        if (type != '-')
-            return false;
-        ++position;
-        CompiledNode& negated = operand.inner.emplace_back();
-        if (!Parenthesized(position, negated.first))
-            return false;
-        operand.kind = CompiledOperand::Kind::Negated;
-        operand.after = negated.first.after;
-        return true;
-    }
-
-    // ReadVariable for a plain name or an element of one index.
-    bool Variable(int& position, CompiledOperand& operand)
-    {
-        operand.word = position;
-        if (Type(position + 1) != '[') {
-            operand.kind = CompiledOperand::Kind::Variable;
-            operand.after = {position + 1, true};
-            ++position;
-            return true;
-        }
-        int index = position + 2;
-        if (Type(index) == ']' || !Levels(index, LEVEL_ADDITIVE, operand.inner.emplace_back()) ||
-            Type(index) != ']' || Type(index + 1) == '[')
-            return false;
-        operand.kind = CompiledOperand::Kind::Element;
-        operand.after = {index + 1, true};
-        position = index + 1;
-        return true;
-    }
-
-    const SharedTokenArray& m_tokens;
-    const std::vector<std::uint8_t>& m_plainWords;
-    std::uint8_t m_variableMark;
-    int m_nesting = 0;
-};
-
-}  // namespace
+using namespace compiledforms;
 
 void CBasic::EvalLevels(_Variable& out, int level)
 {
@@ -157,23 +22,29 @@ void CBasic::EvalLevels(_Variable& out, int level)
 
 bool CBasic::EvalCompiled(_Variable& out, int level)
 {
-    if (m_Tokenizer.m_bTokenPushedBack || !m_Tokenizer.IsListInUse() || NameTablesStamp() != m_nPlainWordsStamp)
+    if (!m_Tokenizer.IsListInUse() || NameTablesStamp() != m_nPlainWordsStamp)
         return false;
+    // The expression starts at the next token of the list, or at the token just given back
+    // when it was read from the list.
+    int start = m_Tokenizer.m_nListIndex;
+    if (m_Tokenizer.m_bTokenPushedBack) {
+        if (m_Tokenizer.CurrentListIndex() != start - 1)
+            return false;
+        --start;
+    }
     const SharedTokenArray& tokens = std::as_const(m_Tokenizer.m_Tokens);
-    const auto position = static_cast<std::size_t>(m_Tokenizer.m_nListIndex);
+    const auto position = static_cast<std::size_t>(start);
     if (position >= tokens.size())
         return false;
-    if (m_ExpressionAt.size() < tokens.size())
-        m_ExpressionAt.resize(tokens.size(), kNeverEvaluated);
-    std::int32_t& state = m_ExpressionAt[position];
-    if (state == kNeverEvaluated) {
-        state = kEvaluatedOnce;
+    std::int32_t& state = StateAt(m_ExpressionAt, position, tokens.size());
+    if (state == kNeverMet) {
+        state = kMetOnce;
         return false;
     }
-    if (state == kEvaluatedOnce) {
+    if (state == kMetOnce) {
         auto compiled = std::make_unique<CompiledExpression>();
         ExpressionCompiler compiler(tokens, m_PlainWords, PLAIN_IN_EXPRESSION);
-        int end = static_cast<int>(position);
+        int end = start;
         if (!compiler.Levels(end, level, compiled->root)) {
             state = kNotCompiled;
             return false;
@@ -200,6 +71,8 @@ void CBasic::ForgetPlainWords()
     m_PlainWords.clear();
     m_ExpressionAt.clear();
     m_CompiledExpressions.clear();
+    m_AssignmentAt.clear();
+    m_CompiledAssignments.clear();
 }
 
 void CBasic::StopAt(const TokenStop& stop)
@@ -260,7 +133,7 @@ void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
     case CompiledOperand::Kind::Variable: {
         const std::string& name = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
         if (const _Variable* found = FindVariableAt(operand.word, name)) {
-            out = *found;
+            out.CopyFrom(*found);
             return;
         }
         StopAt(operand.after);
@@ -274,7 +147,7 @@ void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
         const int index = scriptmath::FloatToInt(indexValue.GetFloat());
         const std::string& word = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
         if (const _Variable* element = m_Variables.FindElement(word, index)) {
-            out = *element;
+            out.CopyFrom(*element);
             return;
         }
         StopAt(operand.after);

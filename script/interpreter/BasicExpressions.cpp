@@ -340,7 +340,7 @@ void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& 
         if (tok != '[') {
             PushBack();
             if (const _Variable* element = m_Variables.FindElement(word, index)) {
-                out = *element;
+                out.CopyFrom(*element);
                 return;
             }
             AppendIndex(name, index);
@@ -358,7 +358,7 @@ void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& 
 void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Variable& out)
 {
     if (const _Variable* found = FindVariableAt(wordPosition, name)) {
-        out = *found;
+        out.CopyFrom(*found);
         return;
     }
     if (IsArrayName(name)) {
@@ -430,14 +430,17 @@ void CBasic::ReadIndexSuffixes(std::string& name)
     PushBack();
 }
 
-int CBasic::ParseIndexSuffix(std::string& name)
+int CBasic::ParseIndexSuffix(std::string& name, int* index)
 {
     if (Next() == ']') {
         name += "[]";
         return Next();
     }
     PushBack();
-    AppendIndex(name, ReadIndexValue());
+    const int value = ReadIndexValue();
+    AppendIndex(name, value);
+    if (index)
+        *index = value;
     return Next();
 }
 

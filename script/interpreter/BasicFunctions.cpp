@@ -110,7 +110,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         Fail("Expecting '(' in function call: '" + name + "( '");
 
     // The values as supplied; a parameter named twice keeps the last of its arguments.
-    std::vector<_Variable> values;
+    std::array<_Variable, kMaxArguments> values;
     std::array<bool, kMaxArguments> replaced{};
     int supplied = 0;
     int temporaries = 0;
@@ -128,7 +128,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
             Fail("Too many arguments, function: '" + name + "' expects " + CFormat("%d arguments", entry.nParams));
         for (int earlier = 0; earlier < supplied - 1; ++earlier)
             replaced[earlier] = replaced[earlier] || entry.paramNames[earlier] == parameter;
-        values.push_back(std::move(value));
+        values[supplied - 1] = std::move(value);
 
         tok = Next();
         if (tok != ',')

@@ -256,6 +256,8 @@ bool CBasic::ExecStatement()
     case TT_EOL:
         break;
     case TT_WORD:
+        if (ExecCompiledAssignment())
+            break;
         PushBack();
         ExecWordStatement();
         break;

@@ -56,3 +56,14 @@ struct CompiledExpression {
     bool terminatorIsLineEnd = false;
     CompiledNode root;
 };
+
+// An assignment statement of one line, target = value, whose target is a plain variable or an
+// element of one index and whose value compiled.
+struct CompiledAssignment {
+    int word = 0;          // list position of the target's name
+    bool element = false;  // the target is word[index]
+    CompiledNode index;    // the element's index, at the additive level
+    int valueStart = 0;    // list position of the value's first token
+    CompiledNode value;
+    int lineEnd = 0;       // list position of the line end after the value
+};

@@ -25,7 +25,16 @@ struct _Variable {
     std::string GetRefName() const { return IsRef() ? text : std::string(); }
     bool IsRef() const { return type == VAR_REFERENCE; }
     void SetRef(const std::string& name);
-    void CopyFrom(const _Variable& source) { *this = source; }
+    // The same as assigning the source; cheaper where both texts are empty, as numbers' are.
+    void CopyFrom(const _Variable& source)
+    {
+        type = source.type;
+        fValue = source.fValue;
+        iValue = source.iValue;
+        bInitialised = source.bInitialised;
+        if (!text.empty() || !source.text.empty())
+            text = source.text;
+    }
     // "%d", "%f", or the text of a string or reference.
     std::string Format() const;
     // "<int>%d", "<float>%f", "<string>'%s'", "<*ref>'%s'".

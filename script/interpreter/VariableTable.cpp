@@ -94,10 +94,9 @@ _Variable* VariableTable::FindElement(PagedArray& array, std::uint32_t index)
     return &array.pages[page]->values[index % kPageSize];
 }
 
-const _Variable* VariableTable::FindElement(std::string_view base, int index)
+_Variable* VariableTable::FindElement(std::string_view base, int index)
 {
-    if (index < 0 || static_cast<std::uint32_t>(index) >= kMaxPagedIndex || base.empty() ||
-        base.find('[') != std::string_view::npos)
+    if (!IsPagedElement(base, index))
         return nullptr;
     PagedArray* array = FindArray(base);
     return array ? FindElement(*array, static_cast<std::uint32_t>(index)) : nullptr;

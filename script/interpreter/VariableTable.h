@@ -164,7 +164,13 @@ public:
     const _Variable* Find(std::string_view name) const { return const_cast<VariableTable*>(this)->Find(name); }
     // The element base[index] when the pages hold it (null when it is not there, or is not
     // kept in pages); what Find(base + "[index]") gives, without the name.
-    const _Variable* FindElement(std::string_view base, int index);
+    _Variable* FindElement(std::string_view base, int index);
+    // Whether base[index] would be kept in pages, so that FindElement answers for it alone.
+    static bool IsPagedElement(std::string_view base, int index)
+    {
+        return index >= 0 && static_cast<std::uint32_t>(index) < kMaxPagedIndex && !base.empty() &&
+               base.find('[') == std::string_view::npos;
+    }
     // The value of that name, made as a default value when there is none (then added is set).
     _Variable& FindOrAdd(std::string_view name, bool* added = nullptr);
 

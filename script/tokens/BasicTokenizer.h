@@ -101,6 +101,8 @@ public:
     // Whether the current text is kept in the list, where it stays put while further tokens
     // are read (m_strToken changes with every read from the scanner).
     bool TextStaysPut() const { return m_nTextIndex >= 0; }
+    // The list index of the current token when it was served from the list, else -1.
+    int CurrentListIndex() const { return m_nTextIndex; }
     // The text of the current token, wherever it is kept.
     const std::string& TokenText() const
     {
