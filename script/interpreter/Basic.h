@@ -216,8 +216,9 @@ public:
     void ExecDeclare();
 
     // ---- Run loop ---------------------------------------------------------------------------
-    // Runs the body of a function in a child prepared by the call; true when it ran to its end.
-    bool RunFunction(const BasicEventPump& pump, bool resume, bool step, const std::string& functionName);
+    // Runs the body of the function, one of the child's own, in a child prepared by the call (a
+    // resumed run goes on where it paused: no function); true when it ran to its end.
+    bool RunFunction(const BasicEventPump& pump, bool resume, bool step, const _RecursiveFunction* function);
     bool RunLoop(const BasicEventPump& pump, bool resume);
     void ExecLineMarker(bool breakPoint);
     bool ResumeChild(const BasicEventPump& pump);

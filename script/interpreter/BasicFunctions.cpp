@@ -8,6 +8,8 @@
 #include "script/interpreter/BasicArrayNames.h"
 #include "script/tokens/LineMarkers.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -110,7 +112,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         Fail("Expecting '(' in function call: '" + name + "( '");
 
     // The values as supplied; a parameter named twice keeps the last of its arguments.
-    std::array<_Variable, kMaxArguments> values;
+    boost::container::small_vector<_Variable, 4> values;
     std::array<bool, kMaxArguments> replaced{};
     int supplied = 0;
     int temporaries = 0;
@@ -128,7 +130,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
             Fail("Too many arguments, function: '" + name + "' expects " + CFormat("%d arguments", entry.nParams));
         for (int earlier = 0; earlier < supplied - 1; ++earlier)
             replaced[earlier] = replaced[earlier] || entry.paramNames[earlier] == parameter;
-        values[supplied - 1] = std::move(value);
+        values.push_back(std::move(value));
 
         tok = Next();
         if (tok != ',')
@@ -175,7 +177,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
     }
     child.m_nCallLine = callLine;
 
-    if (!child.RunFunction(m_PumpEvents, false, false, name)) {
+    if (!child.RunFunction(m_PumpEvents, false, false, &entry)) {
         const _Error error = child.m_LastError;
         m_LastError = error;
         if (library) {

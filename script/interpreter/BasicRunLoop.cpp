@@ -98,7 +98,7 @@ void CBasic::RunCompiled(const CBasicTokenizer* cache, std::string& text)
     FinishTopLevelRun(false);
 }
 
-bool CBasic::RunFunction(const BasicEventPump& pump, bool resume, bool step, const std::string& functionName)
+bool CBasic::RunFunction(const BasicEventPump& pump, bool resume, bool step, const _RecursiveFunction* function)
 {
     m_bInFunction = true;
     m_bStep = step;
@@ -113,14 +113,9 @@ bool CBasic::RunFunction(const BasicEventPump& pump, bool resume, bool step, con
         m_bFileWritten = false;
         m_nIfDepth = 0;
         m_strOutput.clear();
-        const auto function = m_Functions.find(functionName);
-        if (function == m_Functions.end()) {
-            m_bRunning = false;
-            return false;
-        }
-        m_Tokenizer.SetPosition(function->second.position);
-        m_Tokenizer.m_nLine = function->second.line;
-        m_nFunctionStart = function->second.position;
+        m_Tokenizer.SetPosition(function->position);
+        m_Tokenizer.m_nLine = function->line;
+        m_nFunctionStart = function->position;
     }
     // The terminate request is the caller's own flag: a request made during the call stays.
     m_bStop = false;
@@ -318,7 +313,7 @@ bool CBasic::ResumeChild(const BasicEventPump& pump)
         m_pChild->m_Tokenizer.SetText(m_Tokenizer.m_strText);
     else
         m_pChild->TakeTokenList(m_Tokenizer, m_Tokenizer.m_strText);
-    if (m_pChild->RunFunction(pump, true, m_bStep, std::string())) {
+    if (m_pChild->RunFunction(pump, true, m_bStep, nullptr)) {
         DeleteChild();
         OutputText(CFormat("\a07,01 Jumping out of Function - Restarting the line %d: @ ", line) + m_strFunctionName +
                        " ",
