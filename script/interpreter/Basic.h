@@ -163,9 +163,6 @@ public:
     void EvalParenthesized(_Variable& out);
     void EvalPrimary(_Variable& out);
     void ApplyOperator(int op, _Variable& left, _Variable& right);
-    // The plain-number cases of ApplyOperator, which can neither fail nor warn; false, changing
-    // nothing, for every other case.
-    static bool ApplyNumberOperator(int op, _Variable& left, const _Variable& right);
     std::string FormatOperands(const _Variable& left, const std::string& opText, const _Variable& right) const;
     bool ProtectTempArray(_Variable& left);
     void DeleteTemp2Array();
@@ -388,10 +385,17 @@ private:
     // position when it is not negative.
     _Variable* FindVariableAt(int position, const std::string& name)
     {
+        if (_Variable* remembered = RememberedVariableAt(position))
+            return remembered;
+        return LookUpVariableAt(position, name);
+    }
+    // The variable remembered for the word at the position, or null.
+    _Variable* RememberedVariableAt(int position) const
+    {
         const auto slot = static_cast<std::size_t>(position);
         if (slot < m_VariableSlots.size() && m_VariableSlots[slot].epoch == m_nVariableEpoch)
             return m_VariableSlots[slot].value;
-        return LookUpVariableAt(position, name);
+        return nullptr;
     }
     _Variable* LookUpVariableAt(int position, const std::string& name);
     void RememberVariableAt(int position, _Variable* variable);
@@ -433,6 +437,8 @@ private:
     public:
         explicit NestingGuard(CBasic& basic);
         ~NestingGuard();
+        // Whether so many more levels would stay within the limit on this thread.
+        static bool Allows(int levels);
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
     };
@@ -527,6 +533,8 @@ private:
     std::vector<std::int32_t> m_AssignmentAt;  // per list position, as m_ExpressionAt
     std::vector<std::unique_ptr<CompiledAssignment>> m_CompiledAssignments;
     void RecordLastAssignment(const std::string& target, const _Variable& value);
+    // Gives the variable the value, marked initialised, as the assignment to target.
+    void WriteVariable(_Variable& variable, const std::string& target, const _Variable& value);
     void EndCheck();
 
     // Per-run fields of every entry point: error record, warnings, limit, host result.

@@ -114,8 +114,15 @@ void CBasic::ExecThrow()
 
 void CBasic::RecordLastAssignment(const std::string& target, const _Variable& value)
 {
-    m_LastAssigned = value;
+    m_LastAssigned.CopyFrom(value);
     m_strLastAssignedName = target;
+}
+
+void CBasic::WriteVariable(_Variable& variable, const std::string& target, const _Variable& value)
+{
+    variable.CopyFrom(value);
+    variable.bInitialised = 1;
+    RecordLastAssignment(target, value);
 }
 
 void CBasic::ExecAssignment(const std::string& target, int wordPosition, const ElementTarget* element)
@@ -170,13 +177,7 @@ void CBasic::StoreAssignment(const std::string& target, int wordPosition, const 
         existing = &m_Variables.FindOrAdd(target);
         RememberVariableAt(wordPosition, existing);
     }
-    _Variable& variable = *existing;
-    variable.type = value.type;
-    variable.iValue = value.iValue;
-    variable.fValue = value.fValue;
-    variable.text = value.text;
-    variable.bInitialised = 1;
-    RecordLastAssignment(target, value);
+    WriteVariable(*existing, target, value);
 }
 
 void CBasic::EndCheck()

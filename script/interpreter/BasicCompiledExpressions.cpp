@@ -8,6 +8,7 @@
 #include "script/interpreter/BinaryLevels.h"
 #include "script/interpreter/CompiledExpression.h"
 #include "script/interpreter/ExpressionCompiler.h"
+#include "script/interpreter/NumberOperators.h"
 
 #include <utility>
 
@@ -50,6 +51,7 @@ bool CBasic::EvalCompiled(_Variable& out, int level)
             return false;
         }
         compiled->level = level;
+        compiled->nesting = NestingBound(compiled->root) + 1;
         compiled->terminator = end;
         compiled->terminatorIsLineEnd = compiler.Type(end) == TT_EOL;
         state = static_cast<std::int32_t>(m_CompiledExpressions.size());
@@ -58,8 +60,10 @@ bool CBasic::EvalCompiled(_Variable& out, int level)
     if (state < 0)
         return false;
     const CompiledExpression& expression = *m_CompiledExpressions[static_cast<std::size_t>(state)];
-    // Where line ends do not count, the expression may go on past the line end that ended it.
-    if (expression.level != level || (expression.terminatorIsLineEnd && !m_Tokenizer.m_bEolSignificant))
+    // Where line ends do not count, the expression may go on past the line end that ended it; the
+    // token evaluator counts the nesting that may be too deep.
+    if (expression.level != level || (expression.terminatorIsLineEnd && !m_Tokenizer.m_bEolSignificant) ||
+        !NestingGuard::Allows(expression.nesting))
         return false;
     RunCompiledNode(expression.root, out);
     StopAt({expression.terminator, true});
@@ -95,7 +99,6 @@ void CBasic::StopAt(const TokenStop& stop)
 
 void CBasic::RunCompiledNode(const CompiledNode& node, _Variable& out)
 {
-    const NestingGuard nesting(*this);
     RunCompiledOperand(node.first, out);
     for (const CompiledRun& run : node.runs) {
         // As in EvalBinaryLevels: one scratch value for the run, no protection at the shift level.
@@ -109,7 +112,7 @@ void CBasic::RunCompiledNode(const CompiledNode& node, _Variable& out)
             }
             RunCompiledNode(step.right.front(), scratch);
             // Plain numbers neither fail nor warn: nobody looks at the tokenizer.
-            if (!ApplyNumberOperator(step.op, out, scratch)) {
+            if (!scriptmath::ApplyNumberOperator(step.op, out, scratch)) {
                 StopAt({step.following, true});
                 ApplyOperator(step.op, out, scratch);
             }
@@ -131,8 +134,12 @@ void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
         out.fValue = operand.real;
         return;
     case CompiledOperand::Kind::Variable: {
+        if (const _Variable* remembered = RememberedVariableAt(operand.word)) {
+            out.CopyFrom(*remembered);
+            return;
+        }
         const std::string& name = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
-        if (const _Variable* found = FindVariableAt(operand.word, name)) {
+        if (const _Variable* found = LookUpVariableAt(operand.word, name)) {
             out.CopyFrom(*found);
             return;
         }

@@ -34,6 +34,7 @@ bool CompileAssignment(ExpressionCompiler& compiler, int word, CompiledAssignmen
     if (!compiler.Levels(position, basiclevels::LEVEL_LOGICAL, assignment.value) || compiler.Type(position) != TT_EOL)
         return false;
     assignment.lineEnd = position;
+    assignment.nesting = std::max(NestingBound(assignment.index), NestingBound(assignment.value)) + 1;
     return true;
 }
 
@@ -69,6 +70,8 @@ bool CBasic::ExecCompiledAssignment()
     if (state < 0)
         return false;
     const CompiledAssignment& assignment = *m_CompiledAssignments[static_cast<std::size_t>(state)];
+    if (!NestingGuard::Allows(assignment.nesting))
+        return false;
     const std::string& name = tokens[position].text;
 
     // As ExecWordStatement reads the line: the target, '=', the value, the line end.
@@ -90,11 +93,15 @@ bool CBasic::ExecCompiledAssignment()
     RunCompiledNode(assignment.value, value);
     // A store that can neither fail nor warn looks at no token; any other sees the line as
     // EvalExpression leaves it.
-    const _Variable* existing =
+    _Variable* existing =
         assignment.element ? m_Variables.FindElement(name, element.index) : FindVariableAt(word, name);
-    if (!IsPlainNumberStore(existing, value))
+    if (IsPlainNumberStore(existing, value)) {
+        // What StoreAssignment does for it.
+        WriteVariable(*existing, target, value);
+    } else {
         StopAt({assignment.lineEnd, true});
-    StoreAssignment(target, assignment.element ? -1 : word, oneIndex, value);
+        StoreAssignment(target, assignment.element ? -1 : word, oneIndex, value);
+    }
     // EndCheck's reading of the line end.
     m_Tokenizer.m_bTokenPushedBack = 0;
     m_Tokenizer.SkipTo(assignment.lineEnd + 1);

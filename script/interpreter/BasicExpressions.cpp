@@ -79,6 +79,8 @@ CBasic::NestingGuard::NestingGuard(CBasic& basic)
 
 CBasic::NestingGuard::~NestingGuard() { --tExpressionNesting; }
 
+bool CBasic::NestingGuard::Allows(int levels) { return tExpressionNesting + levels <= kMaxExpressionNesting; }
+
 // The binary levels from `level` to the tightest, as if each level were a function of its own
 // over the next tighter one: the first operand into out, then each level's run of operators
 // from the tightest level outwards. The right operands of a run go into a scratch value that

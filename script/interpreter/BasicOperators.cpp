@@ -5,43 +5,11 @@
 
 #include "script/interpreter/BasicArrayNames.h"
 #include "script/interpreter/BasicNumbers.h"
+#include "script/interpreter/NumberOperators.h"
 
 using namespace scriptmath;
 
 namespace {
-
-bool IsNumber(const _Variable& value) { return value.type == VAR_INT || value.type == VAR_FLOAT; }
-
-// Integer + - * / and % with 32-bit wrap-around; false, leaving the result alone, for a
-// division by zero or any other operator.
-bool IntArithmetic(int op, int l, int r, int& result)
-{
-    switch (op) {
-    case '+':
-        result = WrapAdd(l, r);
-        return true;
-    case '-':
-        result = WrapSub(l, r);
-        return true;
-    case '*':
-        result = WrapMul(l, r);
-        return true;
-    case '/':
-    case '%':
-        if (r == 0)
-            return false;
-        result = op == '/' ? DivideInt(l, r) : RemainderInt(l, r);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// GetFloat of a number.
-float NumberAsFloat(const _Variable& value)
-{
-    return value.type == VAR_INT ? static_cast<float>(value.iValue) : value.fValue;
-}
 
 // A number that was never stored anywhere and holds nothing: 'abc' + 0 reads as text.
 bool IsUndefinedNumber(const _Variable& value)
@@ -133,28 +101,6 @@ void CBasic::ReportArrayOperation(int code, const std::string& example)
     default:
         break;
     }
-}
-
-bool CBasic::ApplyNumberOperator(int op, _Variable& left, const _Variable& right)
-{
-    // The same results as the general rules of ApplyOperator.
-    if (left.type == VAR_INT && right.type == VAR_INT) {
-        if (IsComparisonOperator(op)) {
-            const float l = static_cast<float>(left.iValue);
-            const float r = static_cast<float>(right.iValue);
-            left.iValue = RelationHolds(op, l, r) ? 1 : 0;
-            return true;
-        }
-        return IntArithmetic(op, left.iValue, right.iValue, left.iValue);
-    }
-    if (IsNumber(left) && IsNumber(right) && (op == '+' || op == '-' || op == '*')) {
-        const float l = NumberAsFloat(left);
-        const float r = NumberAsFloat(right);
-        left.type = VAR_FLOAT;
-        left.fValue = op == '+' ? l + r : op == '-' ? l - r : l * r;
-        return true;
-    }
-    return false;
 }
 
 void CBasic::ApplyOperator(int op, _Variable& left, _Variable& right)

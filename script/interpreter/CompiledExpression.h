@@ -8,6 +8,7 @@
 // see the tokenizer exactly where they would have seen it.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 struct CompiledNode;
@@ -50,8 +51,21 @@ struct CompiledNode {
     std::vector<CompiledRun> runs;
 };
 
+// A bound of the levels of nesting that the token evaluator counts for the node: at most one
+// for its climb and one for a primary at each level of the compiled form, and one for a number.
+inline int NestingBound(const CompiledNode& node)
+{
+    int deepest = node.first.inner.empty() ? 0 : NestingBound(node.first.inner.front());
+    for (const CompiledRun& run : node.runs) {
+        for (const CompiledStep& step : run.steps)
+            deepest = std::max(deepest, NestingBound(step.right.front()));
+    }
+    return deepest + 2;
+}
+
 struct CompiledExpression {
     int level = 0;        // the loosest level it was compiled for
+    int nesting = 0;      // at most the levels of nesting the token evaluator would count
     int terminator = 0;   // list position of the token that ends it
     bool terminatorIsLineEnd = false;
     CompiledNode root;
@@ -66,4 +80,5 @@ struct CompiledAssignment {
     int valueStart = 0;    // list position of the value's first token
     CompiledNode value;
     int lineEnd = 0;       // list position of the line end after the value
+    int nesting = 0;       // as CompiledExpression's, for the index and the value
 };
