@@ -312,6 +312,7 @@ public:
     CBasicTokenizer m_LibraryTokenizer;
     std::string m_strLibrarySource;
     std::unordered_map<std::string, _RecursiveFunction> m_LibraryFunctions;
+    // Changed only through AddFunction and RemoveAllFunctions, which give it a new version.
     std::unordered_map<std::string, _Functions> m_HostFunctions;
     // Both stacks grow as runs nest deeper, up to their maximum depths; entries past the depth
     // are left over from earlier runs.
@@ -514,6 +515,8 @@ private:
     void SeedFromClock();
     // The child of the last call, kept for the next; never a call under way or paused.
     std::unique_ptr<CBasic> m_pSpareChild;
+    // Tables of the same version hold the same host functions; 0 when not known.
+    std::uint64_t m_nHostFunctionsVersion = 0;
     // An element of one index named as a target, found by its index without its name.
     struct ElementTarget {
         std::string_view base;

@@ -11,6 +11,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <utility>
 #include <vector>
@@ -36,6 +37,13 @@ void CopyIfChanged(Table& to, const Table& from)
         to = from;
 }
 
+// A version no host function table had before.
+std::uint64_t NewHostFunctionsVersion()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
 template <typename Table>
 void ClearIfAny(Table& table)
 {
@@ -50,11 +58,13 @@ void ClearIfAny(Table& table)
 void CBasic::AddFunction(const std::string& name, int paramCount, HostFunctionCallback callback)
 {
     m_HostFunctions[name] = _Functions{name, paramCount, callback};
+    m_nHostFunctionsVersion = NewHostFunctionsVersion();
 }
 
 void CBasic::RemoveAllFunctions()
 {
     m_HostFunctions.clear();
+    m_nHostFunctionsVersion = NewHostFunctionsVersion();
     // Names registered afterwards may bring the table back to the same size.
     ForgetPlainWords();
 }
@@ -274,7 +284,10 @@ void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& tex
 void CBasic::InheritFromCaller(const CBasic& caller)
 {
     CopyIfChanged(m_GlobalStore, caller.m_GlobalStore);
-    CopyIfChanged(m_HostFunctions, caller.m_HostFunctions);
+    // A child kept from an earlier call mostly holds its caller's host functions already.
+    if (caller.m_nHostFunctionsVersion == 0 || m_nHostFunctionsVersion != caller.m_nHostFunctionsVersion)
+        CopyIfChanged(m_HostFunctions, caller.m_HostFunctions);
+    m_nHostFunctionsVersion = caller.m_nHostFunctionsVersion;
     m_pOutputWnd = caller.m_pOutputWnd;
     m_PumpEvents = caller.m_PumpEvents;
     m_nMIDIValue = caller.m_nMIDIValue;

@@ -344,6 +344,23 @@ TEST_F(BasicHostFunctions, AreReplacedAndRemoved)
     EXPECT_EQ(g_hostCalls.size(), 1u);
 }
 
+TEST_F(BasicHostFunctions, AFunctionBodySeesTheHostFunctionsOfItsOwnRun)
+{
+    // The child that runs call() is kept from one run to the next.
+    const std::string script = "x = call()\nend\nfunction call()\nH(1)\nreturn 1";
+    ScriptRun run;
+    run.m_basic.AddFunction("H", 1, RecordingHost);
+    run.Start(script);
+    EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    run.m_basic.RemoveAllFunctions();
+    run.Start(script);
+    EXPECT_EQ(run.Kind(), BASIC_ERR_SCRIPT);
+    run.m_basic.AddFunction("H", 1, RecordingHost);
+    run.Start(script);
+    EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(g_hostCalls.size(), 2u);
+}
+
 TEST_F(BasicHostFunctions, AVariableTheyEraseIsMadeAnew)
 {
     ScriptRun run;
