@@ -174,7 +174,9 @@ void CBasic::StoreAssignment(const std::string& target, int wordPosition, const 
             Fail("Assigning value to a constant. \a08,04" + target + " is " + constant->second.FormatTyped());
     }
     if (!existing) {
-        existing = &m_Variables.FindOrAdd(target);
+        const bool paged = element && VariableTable::IsPagedElement(element->base, element->index);
+        existing = paged ? &m_Variables.FindOrAddElement(element->base, static_cast<std::uint32_t>(element->index))
+                         : &m_Variables.FindOrAdd(target);
         RememberVariableAt(wordPosition, existing);
     }
     WriteVariable(*existing, target, value);

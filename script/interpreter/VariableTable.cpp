@@ -126,6 +126,13 @@ _Variable& VariableTable::FindOrAdd(std::string_view name, bool* added)
             *added = made;
         return found->second;
     }
+    return FindOrAddElement(base, index, added);
+}
+
+_Variable& VariableTable::FindOrAddElement(std::string_view base, std::uint32_t index, bool* added)
+{
+    if (added)
+        *added = false;
     PagedArray* array = FindArray(base);
     if (!array) {
         m_ArrayPositions.emplace(std::string(base), m_Arrays.size());

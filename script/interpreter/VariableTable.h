@@ -173,6 +173,8 @@ public:
     }
     // The value of that name, made as a default value when there is none (then added is set).
     _Variable& FindOrAdd(std::string_view name, bool* added = nullptr);
+    // The same for base[index] where IsPagedElement holds, without the name.
+    _Variable& FindOrAddElement(std::string_view base, std::uint32_t index, bool* added = nullptr);
 
     iterator find(const std::string& name);
     const_iterator find(const std::string& name) const;
