@@ -420,6 +420,8 @@ private:
     [[noreturn]] void Fail(const std::string& message) { RaiseError(BASIC_ERR_SCRIPT, message, -1); }
     // Reads the index that follows a line marker and takes its line (index + 1).
     void ReadLineMarkerIndex();
+    // The same where the next token is read at once, which takes its own line.
+    void SkipLineMarkerIndex();
     // The same for tok when it is a marker; false otherwise.
     bool ConsumeLineMarker(int tok);
     // Reads up to the end of the line that tok is on; returns TT_EOL or TT_EOF.

@@ -182,7 +182,7 @@ bool CBasic::ExecStatement()
     // Where no limit and no single steps need a check between two statements, the marker of a
     // line is taken together with the line's first statement.
     while (tok == KW_BREAKPOINT_OFF && m_nTimeout == kNoTimeout && !m_bStep) {
-        ReadLineMarkerIndex();
+        SkipLineMarkerIndex();
         tok = Next();
     }
     switch (tok) {

@@ -27,6 +27,21 @@ void CBasic::ReadLineMarkerIndex()
     m_Tokenizer.m_nLine = scriptmath::DoubleToInt(m_Tokenizer.m_dValue) + 1;
 }
 
+void CBasic::SkipLineMarkerIndex()
+{
+    // Reading the next token from the list serves it in place, its line included, which is all
+    // that reading the index would have left behind.
+    const CBasicTokenizer& tokenizer = m_Tokenizer;
+    const auto index = static_cast<std::size_t>(tokenizer.m_nListIndex);
+    const SharedTokenArray& tokens = std::as_const(tokenizer.m_Tokens);
+    if (!tokenizer.m_bTokenPushedBack && tokenizer.IsListInUse() && index + 1 < tokens.size() &&
+        tokens[index].type == TT_INTEGER && tokens[index + 1].type != TT_EOL) {
+        ++m_Tokenizer.m_nListIndex;
+        return;
+    }
+    ReadLineMarkerIndex();
+}
+
 bool CBasic::ConsumeLineMarker(int tok)
 {
     if (!IsLineMarker(tok))
