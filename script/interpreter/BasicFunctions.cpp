@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <array>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,9 @@ namespace {
 constexpr int kMaxCallDepth = 9;
 constexpr int kMaxArguments = 10;
 
-bool IsGlobalName(const std::string& name) { return name.size() > 3 && name.compare(0, 3, "GLB") == 0; }
+constexpr std::string_view kGlobalPrefix = "GLB";
+
+bool IsGlobalName(const std::string& name) { return name.size() > 3 && name.compare(0, 3, kGlobalPrefix) == 0; }
 
 bool IsTempReference(const _Variable& value) { return value.IsRef() && value.text == kTempArrayRef; }
 
@@ -181,9 +184,11 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         }
     }
     // After the arguments: a parameter named like a global receives the global.
-    for (const auto& [variable, value] : m_Variables) {
-        if (IsGlobalName(variable))
-            child.m_Variables[variable] = value;
+    if (m_Variables.HasNameStartingWith(kGlobalPrefix)) {
+        for (const auto& [variable, value] : m_Variables) {
+            if (IsGlobalName(variable))
+                child.m_Variables[variable] = value;
+        }
     }
     child.m_nCallLine = callLine;
 

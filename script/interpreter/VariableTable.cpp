@@ -102,6 +102,21 @@ _Variable* VariableTable::FindElement(std::string_view base, int index)
     return array ? FindElement(*array, static_cast<std::uint32_t>(index)) : nullptr;
 }
 
+bool VariableTable::HasNameStartingWith(std::string_view prefix) const
+{
+    // An element's name starts with its array's.
+    const auto starts = [prefix](std::string_view name) { return name.substr(0, prefix.size()) == prefix; };
+    for (const auto& entry : m_Named) {
+        if (starts(entry.first))
+            return true;
+    }
+    for (const auto& array : m_Arrays) {
+        if (array->count > 0 && starts(array->base))
+            return true;
+    }
+    return false;
+}
+
 _Variable* VariableTable::Find(std::string_view name)
 {
     std::string_view base;

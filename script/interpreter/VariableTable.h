@@ -165,6 +165,8 @@ public:
     // The element base[index] when the pages hold it (null when it is not there, or is not
     // kept in pages); what Find(base + "[index]") gives, without the name.
     _Variable* FindElement(std::string_view base, int index);
+    // Whether any name, element names included, starts with the prefix (not empty).
+    bool HasNameStartingWith(std::string_view prefix) const;
     // Whether base[index] would be kept in pages, so that FindElement answers for it alone.
     static bool IsPagedElement(std::string_view base, int index)
     {
