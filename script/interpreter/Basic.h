@@ -454,6 +454,8 @@ private:
     bool EvalCompiled(_Variable& out, int level);
     void RunCompiledNode(const CompiledNode& node, _Variable& out);
     void RunCompiledOperand(const CompiledOperand& operand, _Variable& out);
+    void ReadCompiledVariable(const CompiledOperand& operand, _Variable& out);
+    void ReadCompiledElement(const CompiledOperand& operand, _Variable& out);
     // Puts the tokenizer where the token evaluator would stand at that point.
     void StopAt(const TokenStop& stop);
     // Per list position: the index of the expression compiled there, or how far it got.

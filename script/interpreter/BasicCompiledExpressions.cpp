@@ -110,7 +110,12 @@ void CBasic::RunCompiledNode(const CompiledNode& node, _Variable& out)
                 StopAt({step.opPosition + 1, false});
                 protectedLeft = ProtectTempArray(out);
             }
-            RunCompiledNode(step.right.front(), scratch);
+            // A right operand without operators of its own, the most common, is read at once.
+            const CompiledNode& right = step.right.front();
+            if (right.runs.empty())
+                RunCompiledOperand(right.first, scratch);
+            else
+                RunCompiledNode(right, scratch);
             // Plain numbers neither fail nor warn: nobody looks at the tokenizer.
             if (!scriptmath::ApplyNumberOperator(step.op, out, scratch)) {
                 StopAt({step.following, true});
@@ -122,6 +127,7 @@ void CBasic::RunCompiledNode(const CompiledNode& node, _Variable& out)
     }
 }
 
+// The common operands here; the rest in functions of their own, so that this one stays small.
 void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
 {
     switch (operand.kind) {
@@ -133,36 +139,15 @@ void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
         out.type = VAR_FLOAT;
         out.fValue = operand.real;
         return;
-    case CompiledOperand::Kind::Variable: {
-        if (const _Variable* remembered = RememberedVariableAt(operand.word)) {
+    case CompiledOperand::Kind::Variable:
+        if (const _Variable* remembered = RememberedVariableAt(operand.word))
             out.CopyFrom(*remembered);
-            return;
-        }
-        const std::string& name = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
-        if (const _Variable* found = LookUpVariableAt(operand.word, name)) {
-            out.CopyFrom(*found);
-            return;
-        }
-        StopAt(operand.after);
-        ReadNamedVariable(name, operand.word, out);
+        else
+            ReadCompiledVariable(operand, out);
         return;
-    }
-    case CompiledOperand::Kind::Element: {
-        _Variable indexValue;
-        RunCompiledNode(operand.inner.front(), indexValue);
-        // The index passes through single precision, as ReadIndexValue takes it.
-        const int index = scriptmath::FloatToInt(indexValue.GetFloat());
-        const std::string& word = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
-        if (const _Variable* element = m_Variables.FindElement(word, index)) {
-            out.CopyFrom(*element);
-            return;
-        }
-        StopAt(operand.after);
-        std::string name = word;
-        AppendIndex(name, index);
-        ReadNamedVariable(name, -1, out);
+    case CompiledOperand::Kind::Element:
+        ReadCompiledElement(operand, out);
         return;
-    }
     case CompiledOperand::Kind::Parenthesized:
         RunCompiledNode(operand.inner.front(), out);
         return;
@@ -173,4 +158,32 @@ void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
         NegateValue(out);
         return;
     }
+}
+
+void CBasic::ReadCompiledVariable(const CompiledOperand& operand, _Variable& out)
+{
+    const std::string& name = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
+    if (const _Variable* found = LookUpVariableAt(operand.word, name)) {
+        out.CopyFrom(*found);
+        return;
+    }
+    StopAt(operand.after);
+    ReadNamedVariable(name, operand.word, out);
+}
+
+void CBasic::ReadCompiledElement(const CompiledOperand& operand, _Variable& out)
+{
+    _Variable indexValue;
+    RunCompiledNode(operand.inner.front(), indexValue);
+    // The index passes through single precision, as ReadIndexValue takes it.
+    const int index = scriptmath::FloatToInt(indexValue.GetFloat());
+    const std::string& word = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
+    if (const _Variable* element = m_Variables.FindElement(word, index)) {
+        out.CopyFrom(*element);
+        return;
+    }
+    StopAt(operand.after);
+    std::string name = word;
+    AppendIndex(name, index);
+    ReadNamedVariable(name, -1, out);
 }
