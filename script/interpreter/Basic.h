@@ -540,8 +540,9 @@ private:
     std::vector<std::int32_t> m_AssignmentAt;  // per list position, as m_ExpressionAt
     std::vector<std::unique_ptr<CompiledAssignment>> m_CompiledAssignments;
     void RecordLastAssignment(const std::string& target, const _Variable& value);
-    // Gives the variable the value, marked initialised, as the assignment to target.
-    void WriteVariable(_Variable& variable, const std::string& target, const _Variable& value);
+    // Gives the variable the value, marked initialised, as the assignment to target; the
+    // value's text is moved into the variable.
+    void WriteVariable(_Variable& variable, const std::string& target, _Variable& value);
     void EndCheck();
 
     // Per-run fields of every entry point: error record, warnings, limit, host result.

@@ -7,6 +7,7 @@
 #include "script/interpreter/BasicNumbers.h"
 
 #include <string_view>
+#include <utility>
 
 using platform::CFormat;
 using namespace std::string_view_literals;
@@ -118,11 +119,15 @@ void CBasic::RecordLastAssignment(const std::string& target, const _Variable& va
     m_strLastAssignedName = target;
 }
 
-void CBasic::WriteVariable(_Variable& variable, const std::string& target, const _Variable& value)
+void CBasic::WriteVariable(_Variable& variable, const std::string& target, _Variable& value)
 {
-    variable.CopyFrom(value);
-    variable.bInitialised = 1;
     RecordLastAssignment(target, value);
+    // The text moves: a long string is copied once, into the record of the last assignment.
+    variable.type = value.type;
+    variable.fValue = value.fValue;
+    variable.iValue = value.iValue;
+    variable.bInitialised = 1;
+    variable.text = std::move(value.text);
 }
 
 void CBasic::ExecAssignment(const std::string& target, int wordPosition, const ElementTarget* element)
