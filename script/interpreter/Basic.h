@@ -149,7 +149,12 @@ public:
     void LoadGlobals();
     void ClearGlobals();
     // A child of a user-function call shares its caller's terminate request.
-    void ShareTerminateRequest(const CBasic& caller) { m_pTerminate = caller.m_pTerminate; }
+    void ShareTerminateRequest(const CBasic& caller)
+    {
+        // A child kept from an earlier call mostly shares it already: no count changes then.
+        if (m_pTerminate != caller.m_pTerminate)
+            m_pTerminate = caller.m_pTerminate;
+    }
     std::string GetCallChain() const;
 
     // ---- Expressions ----------------------------------------------------------------------

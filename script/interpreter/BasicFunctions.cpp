@@ -215,7 +215,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         result->iValue = copied;
         result->bInitialised = 1;
     } else {
-        *result = returned;
+        result->CopyFrom(returned);
     }
     if (!returned.bInitialised) {
         std::string callText = name + " (";
