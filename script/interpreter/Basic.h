@@ -1,8 +1,9 @@
 // The Vexlo Script interpreter: one CBasic runs a compiled script statement by statement
-// straight from its token list. Values are _Variable records; arrays are families of variables
-// named like a[3] or a[1][2]. Script errors, break points and single steps travel as thrown
-// CBasic::_Error records that only the run loop catches. The class is split by responsibility
-// over the Basic*.cpp files.
+// straight from its token list; expressions and assignment lines met again run from forms
+// compiled by list position (BasicCompiled*.cpp). Values are _Variable records; arrays are
+// families of variables named like a[3] or a[1][2]. Script errors, break points and single
+// steps travel as thrown CBasic::_Error records that only the run loop catches. The class is
+// split by responsibility over the Basic*.cpp files.
 #pragma once
 
 #include "script/interpreter/CompiledExpression.h"
