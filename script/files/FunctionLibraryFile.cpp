@@ -66,6 +66,7 @@ bool CBasic::LoadFunctionLibrary(const std::wstring& app, const std::wstring& su
 
     m_strLibrarySource = std::move(source);
     m_LibraryFunctions = std::move(functions);
+    m_nLibraryFunctionsVersion = NewTableVersion();
     m_LibraryTokenizer = std::move(tokens);
     ForgetPlainWords();
     return true;
@@ -75,6 +76,7 @@ void CBasic::MakeFunctionLibrary(const std::string& source)
 {
     m_strLibrarySource = source;
     m_LibraryFunctions = m_Functions;
+    m_nLibraryFunctionsVersion = NewTableVersion();
     ForgetPlainWords();
 }
 

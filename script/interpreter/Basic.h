@@ -312,13 +312,14 @@ public:
     VariableMap m_GlobalStore;  // "GLB" variables kept between runs
     std::vector<_SliderSet> m_Sliders;  // hosts read
     std::unordered_map<std::string, _Label> m_Labels;
+    // Changed only where they get a new version (see m_nFunctionsVersion).
     std::unordered_map<std::string, _RecursiveFunction> m_Functions;
     std::wstring m_strLibraryApp;
     std::wstring m_strLibrarySub;
     CBasicTokenizer m_LibraryTokenizer;
     std::string m_strLibrarySource;
-    std::unordered_map<std::string, _RecursiveFunction> m_LibraryFunctions;
-    // Changed only through AddFunction and RemoveAllFunctions, which give it a new version.
+    std::unordered_map<std::string, _RecursiveFunction> m_LibraryFunctions;  // the same
+    // Changed only through AddFunction and RemoveAllFunctions (see m_nHostFunctionsVersion).
     std::unordered_map<std::string, _Functions> m_HostFunctions;
     // Both stacks grow as runs nest deeper, up to their maximum depths; entries past the depth
     // are left over from earlier runs.
@@ -525,8 +526,13 @@ private:
     void SeedFromClock();
     // The child of the last call, kept for the next; never a call under way or paused.
     std::unique_ptr<CBasic> m_pSpareChild;
-    // Tables of the same version hold the same host functions; 0 when not known.
+    // Tables of the same version hold the same entries; 0 when not known. Every change of one of
+    // these tables gives it a new version (NewTableVersion), so that a child kept from an earlier
+    // call takes its caller's tables only when they changed.
     std::uint64_t m_nHostFunctionsVersion = 0;
+    std::uint64_t m_nFunctionsVersion = 0;
+    std::uint64_t m_nLibraryFunctionsVersion = 0;
+    static std::uint64_t NewTableVersion();
     // An element of one index named as a target, found by its index without its name.
     struct ElementTarget {
         std::string_view base;

@@ -40,11 +40,14 @@ void CopyIfChanged(Table& to, const Table& from)
         to = from;
 }
 
-// A version no host function table had before.
-std::uint64_t NewHostFunctionsVersion()
+// Takes the source table unless this one is known to hold it already: tables of the same
+// version hold the same entries, and 0 is no known version.
+template <typename Table>
+void TakeVersioned(Table& to, std::uint64_t& toVersion, const Table& from, std::uint64_t fromVersion)
 {
-    static std::atomic<std::uint64_t> next{1};
-    return next++;
+    if (fromVersion == 0 || toVersion != fromVersion)
+        CopyIfChanged(to, from);
+    toVersion = fromVersion;
 }
 
 template <typename Table>
@@ -58,16 +61,22 @@ void ClearIfAny(Table& table)
 
 // ---- Host functions --------------------------------------------------------------------------------
 
+std::uint64_t CBasic::NewTableVersion()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
 void CBasic::AddFunction(const std::string& name, int paramCount, HostFunctionCallback callback)
 {
     m_HostFunctions[name] = _Functions{name, paramCount, callback};
-    m_nHostFunctionsVersion = NewHostFunctionsVersion();
+    m_nHostFunctionsVersion = NewTableVersion();
 }
 
 void CBasic::RemoveAllFunctions()
 {
     m_HostFunctions.clear();
-    m_nHostFunctionsVersion = NewHostFunctionsVersion();
+    m_nHostFunctionsVersion = NewTableVersion();
     // Names registered afterwards may bring the table back to the same size.
     ForgetPlainWords();
 }
@@ -289,10 +298,7 @@ void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& tex
 void CBasic::InheritFromCaller(const CBasic& caller)
 {
     CopyIfChanged(m_GlobalStore, caller.m_GlobalStore);
-    // A child kept from an earlier call mostly holds its caller's host functions already.
-    if (caller.m_nHostFunctionsVersion == 0 || m_nHostFunctionsVersion != caller.m_nHostFunctionsVersion)
-        CopyIfChanged(m_HostFunctions, caller.m_HostFunctions);
-    m_nHostFunctionsVersion = caller.m_nHostFunctionsVersion;
+    TakeVersioned(m_HostFunctions, m_nHostFunctionsVersion, caller.m_HostFunctions, caller.m_nHostFunctionsVersion);
     m_pOutputWnd = caller.m_pOutputWnd;
     m_PumpEvents = caller.m_PumpEvents;
     m_nMIDIValue = caller.m_nMIDIValue;
@@ -309,8 +315,11 @@ void CBasic::InitForFunctionCall(CBasic* caller)
     InheritFromCaller(*caller);
     CopyIfChanged(m_Constants, caller->m_Constants);
     CopyIfChanged(m_Labels, caller->m_Labels);
-    CopyIfChanged(m_Functions, caller->m_Functions);
-    ClearIfAny(m_LibraryFunctions);
+    TakeVersioned(m_Functions, m_nFunctionsVersion, caller->m_Functions, caller->m_nFunctionsVersion);
+    if (!m_LibraryFunctions.empty()) {
+        m_LibraryFunctions.clear();
+        m_nLibraryFunctionsVersion = 0;
+    }
     m_strLibrarySource.clear();
     TakeTokenList(caller->m_Tokenizer, caller->m_Tokenizer.m_strText);
     m_Tokenizer.Rewind();
@@ -324,8 +333,9 @@ void CBasic::InitForLibraryCall(CBasic* caller)
     // as a script function; the child never reaches its own library table or token list.
     ClearIfAny(m_Constants);
     ClearIfAny(m_Labels);
-    CopyIfChanged(m_Functions, caller->m_LibraryFunctions);
-    CopyIfChanged(m_LibraryFunctions, caller->m_LibraryFunctions);
+    TakeVersioned(m_Functions, m_nFunctionsVersion, caller->m_LibraryFunctions, caller->m_nLibraryFunctionsVersion);
+    TakeVersioned(m_LibraryFunctions, m_nLibraryFunctionsVersion, caller->m_LibraryFunctions,
+                  caller->m_nLibraryFunctionsVersion);
     if (m_strLibrarySource != caller->m_strLibrarySource)
         m_strLibrarySource = caller->m_strLibrarySource;
     const CBasicTokenizer& library = caller->m_LibraryTokenizer;

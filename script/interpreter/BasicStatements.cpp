@@ -145,6 +145,7 @@ void CBasic::ScanLabelsAndFunctions()
     SetLineEnds(true);
     m_Labels.clear();
     m_Functions.clear();
+    m_nFunctionsVersion = NewTableVersion();
     for (;;) {
         int tok = Next();
         if (ConsumeLineMarker(tok))
@@ -165,6 +166,7 @@ void CBasic::ScanLabelsAndFunctions()
             entry.position = m_Tokenizer.GetPosition();
             entry.line = m_Tokenizer.m_nLine;
             m_Functions[name] = entry;
+            m_nFunctionsVersion = NewTableVersion();
         } else if (tok == TT_WORD) {
             const std::string name = TokenString();
             tok = Next();

@@ -143,6 +143,7 @@ void CBasic::Reset()
     m_nGosubDepth = 0;
     m_Labels.clear();
     m_Functions.clear();
+    m_nFunctionsVersion = NewTableVersion();
     m_Variables.clear();
     ForgetVariableSlots();
     m_Constants.clear();

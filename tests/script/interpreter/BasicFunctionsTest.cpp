@@ -220,6 +220,24 @@ TEST(BasicLibraryFunctions, RunFromTheLibraryAndCallEachOther)
     EXPECT_EQ(run.Typed("a"), "<int>4");
 }
 
+TEST(BasicLibraryFunctions, AChildKeptFromOneCallRunsTheFunctionsOfTheNext)
+{
+    // The child of the first call is kept for the later ones, in this run and the next.
+    ScriptRun run;
+    InstallLibrary(run.m_basic, "end\nfunction inner(x)\nreturn x * 100\nfunction outer(x)\nreturn inner(x) + 1");
+    run.Start("a = outer(1)\nb = f(2)\nc = outer(3)\nend\nfunction f(x)\nreturn inner(x)\nfunction inner(x)\nreturn x");
+    EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(run.Typed("a"), "<int>101");
+    EXPECT_EQ(run.Typed("b"), "<int>2");
+    EXPECT_EQ(run.Typed("c"), "<int>301");
+
+    run.Start("b = f(2)\nend\nfunction f(x)\nreturn inner(x)\nfunction inner(x)\nreturn x + 10");
+    EXPECT_EQ(run.Typed("b"), "<int>12") << run.PlainMessage();
+    InstallLibrary(run.m_basic, "end\nfunction outer(x)\nreturn x - 1");
+    run.Start("c = outer(3)");
+    EXPECT_EQ(run.Typed("c"), "<int>2") << run.PlainMessage();
+}
+
 TEST(BasicLibraryFunctions, ErrorsInsideBecomeUserErrorsAtTheCall)
 {
     ScriptRun run;
