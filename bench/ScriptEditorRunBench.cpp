@@ -2,6 +2,7 @@
 // loop (1,000,000 passes) run by the script editor itself, which lets the toolkit dispatch its
 // events between statements, against the same loop run bare on the same interpreter. Reports
 // ns_per_pass of both. It needs an X display: tests/run-gui build/bench/bench_ScriptEditorRunBench.
+#include "bench/InterpreterLoop.h"
 #include "bench/ToolkitBench.h"
 #include "editor/window/ScriptEditor.h"
 #include "platform/files/TextEncoding.h"
@@ -17,25 +18,11 @@
 
 namespace {
 
-constexpr int kPasses = 1000000;
-
-const char kLoop[] =
-    "x = 0\n"
-    "f = 0.0\n"
-    "SETTIMEOUT_MS = -1\n"
-    "for i = 1 to 1000000\n"
-    "  x = x + i * 2\n"
-    "  f = f + 0.5\n"
-    "  if i % 2 == 0 then\n"
-    "    a[i % 10] = x\n"
-    "  endif\n"
-    "next i\n";
-
 void Check(const CBasic& basic)
 {
     const auto found = basic.m_Variables.find("i");
     if (basic.m_LastError.kind != BASIC_ERR_NONE || found == basic.m_Variables.end() ||
-        found->second.iValue != kPasses + 1) {
+        found->second.iValue != kLoopPasses + 1) {
         std::fprintf(stderr, "the loop did not run to its end: %s\n", basic.m_LastError.message.c_str());
         std::abort();
     }
@@ -44,7 +31,7 @@ void Check(const CBasic& basic)
 void Report(benchmark::State& state, std::chrono::nanoseconds spent)
 {
     state.counters["ns_per_pass"] =
-        static_cast<double>(spent.count()) / (static_cast<double>(state.iterations()) * kPasses);
+        static_cast<double>(spent.count()) / (static_cast<double>(state.iterations()) * kLoopPasses);
 }
 
 // range(0): 1 with a pump that does nothing, which shows what a pump costs the interpreter itself.
@@ -54,7 +41,7 @@ void BM_LoopBare(benchmark::State& state)
     std::chrono::nanoseconds spent{0};
     for (auto _ : state) {
         basic.Reset();
-        std::string text = kLoop;
+        std::string text = kLoopScript;
         const auto start = std::chrono::steady_clock::now();
         basic.Run(text, state.range(0) ? BasicEventPump([] { return false; }) : BasicEventPump(), nullptr, false, false);
         spent += std::chrono::steady_clock::now() - start;
@@ -76,7 +63,7 @@ void BM_LoopInScriptEditor(benchmark::State& state)
     std::chrono::nanoseconds spent{0};
     // The runs happen inside the editor's own modal loop, as a user's do.
     wxTheApp->CallAfter([&] {
-        editor.ReplaceScriptText(platform::NarrowToWide(kLoop));
+        editor.ReplaceScriptText(platform::NarrowToWide(kLoopScript));
         // A user clicks Run in a window that has finished showing itself and painting what the
         // last run changed: that painting, done while nothing runs, is no cost of a run.
         const auto settle = [&editor] {
