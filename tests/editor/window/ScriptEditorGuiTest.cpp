@@ -214,7 +214,7 @@ TEST_F(ScriptEditorTest, ACleanRunEnablesOkAndAnyEditTakesItAway)
 
         // One typed character: OK goes off at the next tick of the editor's timer.
         ClickAt(TextLinePoint(1, 200));
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->HasFocus(); }));
         sim.Char('z');
         EXPECT_TRUE(testsupport::PumpUntil([&] { return !editor->m_btnOk->IsEnabled(); }, 5000));
         {
@@ -443,7 +443,7 @@ TEST_F(ScriptEditorTest, APausedRunEndsWhenTheTextChangesOrOnTerminate)
         RunAndWait();
         ASSERT_TRUE(editor->IsPaused());
         ClickAt(TextLinePoint(2, 200));
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->HasFocus(); }));
         sim.Char('x');
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsPaused(); }));
         testsupport::PumpFor(1200);  // two more ticks of the timer
@@ -531,7 +531,7 @@ TEST_F(ScriptEditorTest, VariablesViewShowsGlobalsAndLocalsAndTakesTypedAssignme
         ClickAt(RowPoint(list, longRow, 3));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->GetValue().StartsWith("long = \"qqq"); }));
         Click(editor->m_AssignEdit);
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->HasFocus(); }));
         sim.Char(WXK_RETURN);
         testsupport::PumpFor(200);
         EXPECT_EQ(basic.m_Variables.at("long").text, std::string(80, 'q'));
@@ -540,7 +540,7 @@ TEST_F(ScriptEditorTest, VariablesViewShowsGlobalsAndLocalsAndTakesTypedAssignme
         ClickAt(RowPoint(list, a, 3));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->GetValue() == "a = 1"; }));
         Click(editor->m_AssignEdit);
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->HasFocus(); }));
         sim.Char(WXK_END);
         sim.Char(WXK_BACK);
         sim.Char('7');
