@@ -48,4 +48,24 @@ inline bool ClickAt(wxUIActionSimulator& sim, wxWindow* window, const wxPoint& p
     return true;
 }
 
+// Clicks the button in its middle and waits until the click was handled; false when the
+// pointer could not be put there or the click never arrived.
+inline bool ClickButton(wxUIActionSimulator& sim, wxWindow* button)
+{
+    struct ClickSeen {
+        bool handled = false;
+        void OnButton(wxCommandEvent& event)
+        {
+            handled = true;
+            event.Skip();
+        }
+    } seen;
+    button->Bind(wxEVT_BUTTON, &ClickSeen::OnButton, &seen);
+    const wxSize size = button->GetClientSize();
+    const bool clicked = ClickAt(sim, button, wxPoint(size.x / 2, size.y / 2)) &&
+                         PumpUntil([&] { return seen.handled; }, InputWaitMs);
+    button->Unbind(wxEVT_BUTTON, &ClickSeen::OnButton, &seen);
+    return clicked;
+}
+
 }  // namespace testsupport

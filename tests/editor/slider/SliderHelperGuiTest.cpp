@@ -138,13 +138,7 @@ protected:
     wxWindow* Find(int id) const { return platform::FindTemplateControl(dialog, id); }
     wxString Text(int id) const { return dynamic_cast<wxTextCtrl*>(Find(id))->GetValue(); }
 
-    void Click(int id)
-    {
-        wxWindow* button = Find(id);
-        const wxSize size = button->GetClientSize();
-        ASSERT_TRUE(testsupport::ClickAt(sim, button, wxPoint(size.x / 2, size.y / 2)));
-        testsupport::PumpFor(50);
-    }
+    void Click(int id) { ASSERT_TRUE(testsupport::ClickButton(sim, Find(id))); }
 
     void TypeInto(int id, const char* text)
     {
@@ -161,14 +155,10 @@ protected:
     {
         CSliderAdjustWnd* preview = dialog.m_Preview;
         ASSERT_TRUE(testsupport::PointAt(sim, preview, from));
-        from = preview->ClientToScreen(from);
-        to = preview->ClientToScreen(to);
         sim.MouseDown();
         testsupport::PumpUntil([&] { return preview->m_Model.m_bDragging; });
-        for (int step = 1; step <= 5; ++step) {
-            sim.MouseMove(from + (to - from) * step / 5);
-            testsupport::PumpFor(30);
-        }
+        for (int step = 1; step <= 5; ++step)
+            ASSERT_TRUE(testsupport::PointAt(sim, preview, from + (to - from) * step / 5));
         sim.MouseUp();
         testsupport::PumpUntil([&] { return !preview->m_Model.m_bDragging; });
     }
@@ -227,7 +217,7 @@ TEST_F(SliderHelperTest, DraggedBoundsAndMarksReplaceOnlyTheCall)
         const std::wstring mark = std::to_wstring(model.m_Marks.at(0));
         EXPECT_EQ(Text(IDC_SLIDER_POSITIONS), L"nPos[] = {" + mark + L"," + mark + L"}");
 
-        testsupport::PumpFor(100);
+        dialog.Update();
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
         const wxImage shot = testsupport::GrabScreen(dialog.GetScreenRect());
@@ -302,17 +292,15 @@ TEST_F(SliderHelperTest, CaptureDragTestAndReplaceOnADrawnSlider)
         ASSERT_TRUE(testsupport::PumpUntil([&] { return model.m_rcRightHandle.left - model.m_rcLeftHandle.left == 260; }));
         CSliderAdjustWnd* preview = dialog.m_Preview;
         const PreviewRect grip = model.m_rcLeftHandle;
-        sim.MouseMove(preview->ClientToScreen(wxPoint(grip.left + 5, grip.top + 5)));
-        testsupport::PumpFor(50);
+        ASSERT_TRUE(testsupport::PointAt(sim, preview, wxPoint(grip.left + 5, grip.top + 5)));
         sim.MouseDown();
         testsupport::PumpUntil([&] { return model.m_bDragging; });
-        sim.MouseMove(preview->ClientToScreen(wxPoint(grip.left + 15, grip.top + 5)));
-        testsupport::PumpFor(50);
+        ASSERT_TRUE(testsupport::PointAt(sim, preview, wxPoint(grip.left + 15, grip.top + 5)));
         sim.MouseUp();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return Text(IDC_SLIDER_X) == "210"; }));
         EXPECT_EQ(Text(IDC_SLIDER_WIDTH), "250");
         EXPECT_EQ(Text(IDC_SLIDER_DEFINE), "DefineSlider(210,955,250,30)");
-        testsupport::PumpFor(100);
+        dialog.Update();
         testsupport::SaveScreenshot("slider-helper-captured.png",
                                     {dialog.GetScreenPosition().x, dialog.GetScreenPosition().y,
                                      dialog.GetSize().x, dialog.GetSize().y});
