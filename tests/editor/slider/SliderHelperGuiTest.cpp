@@ -150,6 +150,28 @@ protected:
         testsupport::PumpUntil([&] { return edit->GetValue() == text; });
     }
 
+    // With the button down, moves the pointer to a client point of the preview and waits until
+    // the preview has taken the move there.
+    bool DragTo(wxPoint point)
+    {
+        CSliderAdjustWnd* preview = dialog.m_Preview;
+        if (wxGetMousePosition() == preview->ClientToScreen(point))
+            return true;
+        struct MotionSeen {
+            wxPoint last{-1, -1};
+            void OnMotion(wxMouseEvent& event)
+            {
+                last = event.GetPosition();
+                event.Skip();
+            }
+        } seen;
+        preview->Bind(wxEVT_MOTION, &MotionSeen::OnMotion, &seen);
+        const bool moved = testsupport::PointAt(sim, preview, point) &&
+                           testsupport::PumpUntil([&] { return seen.last == point; }, testsupport::InputWaitMs);
+        preview->Unbind(wxEVT_MOTION, &MotionSeen::OnMotion, &seen);
+        return moved;
+    }
+
     // Drags with the left button from one client point of the preview to another.
     void Drag(wxPoint from, wxPoint to)
     {
@@ -158,7 +180,7 @@ protected:
         sim.MouseDown();
         testsupport::PumpUntil([&] { return preview->m_Model.m_bDragging; });
         for (int step = 1; step <= 5; ++step)
-            ASSERT_TRUE(testsupport::PointAt(sim, preview, from + (to - from) * step / 5));
+            ASSERT_TRUE(DragTo(from + (to - from) * step / 5));
         sim.MouseUp();
         testsupport::PumpUntil([&] { return !preview->m_Model.m_bDragging; });
     }
@@ -295,7 +317,7 @@ TEST_F(SliderHelperTest, CaptureDragTestAndReplaceOnADrawnSlider)
         ASSERT_TRUE(testsupport::PointAt(sim, preview, wxPoint(grip.left + 5, grip.top + 5)));
         sim.MouseDown();
         testsupport::PumpUntil([&] { return model.m_bDragging; });
-        ASSERT_TRUE(testsupport::PointAt(sim, preview, wxPoint(grip.left + 15, grip.top + 5)));
+        ASSERT_TRUE(DragTo(wxPoint(grip.left + 15, grip.top + 5)));
         sim.MouseUp();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return Text(IDC_SLIDER_X) == "210"; }));
         EXPECT_EQ(Text(IDC_SLIDER_WIDTH), "250");
