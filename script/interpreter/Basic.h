@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -526,6 +527,18 @@ private:
     void SeedFromClock();
     // The child of the last call, kept for the next; never a call under way or paused.
     std::unique_ptr<CBasic> m_pSpareChild;
+    // In a child: where the last call put its parameters, when they were plain values and the
+    // call brought no globals, valid while the variable epoch is the one they were made in.
+    struct ParameterPlace {
+        std::string name;
+        _Variable* value = nullptr;
+    };
+    std::vector<ParameterPlace> m_ParameterPlaces;
+    std::uint64_t m_nParameterPlacesEpoch = 0;
+    // Gives the parameters these values where the table holds exactly the parameters of the last
+    // call, of the same names, still in their places; false, with nothing changed, otherwise.
+    // A call that finds them there keeps what the child remembers of its variables.
+    bool TakeArgumentsInPlace(const _RecursiveFunction& entry, std::span<const _Variable> values);
     // Tables of the same version hold the same entries; 0 when not known. Every change of one of
     // these tables gives it a new version (NewTableVersion), so that a child kept from an earlier
     // call takes its caller's tables only when they changed.

@@ -11,8 +11,9 @@
 #include <boost/container/small_vector.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -179,25 +180,38 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         child.InitForFunctionCall(this);
     child.m_strFunctionName = name;
 
-    for (int i = 0; i < supplied; ++i) {
-        if (replaced[i])
-            continue;
-        const std::string& parameter = entry.paramNames[i];
-        _Variable& value = values[i];
+    for (_Variable& value : values)
         value.bInitialised = 1;
-        if (value.IsRef()) {
-            CopyArrayToChild(parameter, value.text);
-            DeleteIfTempArray(&value);
-        } else {
-            child.m_Variables[parameter] = value;
+    const bool globals = m_Variables.HasNameStartingWith(kGlobalPrefix);
+    const bool plain = !globals && std::none_of(replaced.begin(), replaced.end(), std::identity()) &&
+                       std::none_of(values.begin(), values.end(), [](const _Variable& value) { return value.IsRef(); });
+    if (!plain || !child.TakeArgumentsInPlace(entry, {values.data(), values.size()})) {
+        child.m_Variables.clear();
+        child.ForgetVariableSlots();
+        child.m_ParameterPlaces.clear();
+        for (int i = 0; i < supplied; ++i) {
+            if (replaced[i])
+                continue;
+            const std::string& parameter = entry.paramNames[i];
+            _Variable& value = values[i];
+            if (value.IsRef()) {
+                CopyArrayToChild(parameter, value.text);
+                DeleteIfTempArray(&value);
+            } else {
+                _Variable& place = child.m_Variables[parameter];
+                place = value;
+                if (plain)
+                    child.m_ParameterPlaces.push_back({parameter, &place});
+            }
         }
-    }
-    // After the arguments: a parameter named like a global receives the global.
-    if (m_Variables.HasNameStartingWith(kGlobalPrefix)) {
-        for (const auto& [variable, value] : m_Variables) {
-            if (IsGlobalName(variable))
-                child.m_Variables[variable] = value;
+        // After the arguments: a parameter named like a global receives the global.
+        if (globals) {
+            for (const auto& [variable, value] : m_Variables) {
+                if (IsGlobalName(variable))
+                    child.m_Variables[variable] = value;
+            }
         }
+        child.m_nParameterPlacesEpoch = child.m_nVariableEpoch;
     }
     child.m_nCallLine = callLine;
 
@@ -256,8 +270,6 @@ void CBasic::PrepareForReuse()
     // hold already.
     DeleteChild();
     m_LastError = _Error{};
-    if (!m_Variables.empty())
-        m_Variables.clear();
     m_Sliders.clear();
     m_nLoopDepth = 0;
     m_nGosubDepth = 0;
@@ -279,8 +291,23 @@ void CBasic::PrepareForReuse()
     m_strLastFileFolder.clear();
     m_ReturnValue = _Variable();
     m_Tokenizer.m_bEolSignificant = 0;
-    ForgetVariableSlots();
     SeedFromClock();
+}
+
+bool CBasic::TakeArgumentsInPlace(const _RecursiveFunction& entry, std::span<const _Variable> values)
+{
+    // Values stay where they are while the epoch stays, and no name came since: the table holds
+    // exactly the parameters of the last call.
+    const std::size_t count = values.size();
+    if (m_nParameterPlacesEpoch != m_nVariableEpoch || m_ParameterPlaces.size() != count || m_Variables.size() != count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_ParameterPlaces[i].name != entry.paramNames[i])
+            return false;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        *m_ParameterPlaces[i].value = values[i];
+    return true;
 }
 
 void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& text)
@@ -292,7 +319,6 @@ void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& tex
         m_VariableSlots.clear();
         m_BranchSkips.clear();
     }
-    ForgetVariableSlots();
 }
 
 void CBasic::InheritFromCaller(const CBasic& caller)

@@ -104,7 +104,9 @@ bool CBasic::RunFunction(const BasicEventPump& pump, bool resume, bool step, con
     m_bStep = step;
     m_PumpEvents = pump;
     ResetRunFields();
-    ForgetVariableSlots();
+    // A paused call may find its variables changed by the host; a new call's were just set.
+    if (resume)
+        ForgetVariableSlots();
     if (m_Tokenizer.m_strText.empty()) {
         m_bRunning = false;
         return true;

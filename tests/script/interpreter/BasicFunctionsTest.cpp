@@ -206,6 +206,25 @@ TEST(BasicScriptFunctions, AChildReusedAfterAnErrorStartsClean)
     EXPECT_EQ(run.Typed("x"), "<int>9") << run.PlainMessage();
 }
 
+// A kept child gives each call its arguments; nothing of another call's parameters, values or
+// types stays behind, whichever function ran there before.
+TEST(BasicScriptFunctions, EachCallOfAKeptChildSeesOnlyItsOwnParameters)
+{
+    ScriptRun run;
+    run.Start("a = f(1)\nb = f(2)\nc = g(5)\nd = f(3)\ne = g(6)\nh1 = h(1)\nh2 = h(2)\nend\n"
+              "function f(n)\nif n == 1 then\nn = \"one\"\nendif\nreturn n\n"
+              "function g(m)\nreturn m * 100 + n\n"
+              "function h(k)\nif k == 1 then\nt = 7\nendif\nreturn k + t");
+    ASSERT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(run.Typed("a"), "<int>0");
+    EXPECT_EQ(run.Typed("b"), "<int>2");
+    EXPECT_EQ(run.Typed("c"), "<int>500");
+    EXPECT_EQ(run.Typed("d"), "<int>3");
+    EXPECT_EQ(run.Typed("e"), "<int>600");
+    EXPECT_EQ(run.Typed("h1"), "<int>8");
+    EXPECT_EQ(run.Typed("h2"), "<int>2");
+}
+
 TEST(BasicLibraryFunctions, RunFromTheLibraryAndCallEachOther)
 {
     ScriptRun run;
