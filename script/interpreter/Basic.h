@@ -461,6 +461,9 @@ private:
     // met); false when there is none and nothing was read.
     bool EvalCompiled(_Variable& out, int level);
     void RunCompiledNode(const CompiledNode& node, _Variable& out);
+    // Integers and remembered variables, the most common operands, without a call of their own;
+    // RunCompiledOperand for every kind.
+    void RunOperand(const CompiledOperand& operand, _Variable& out);
     void RunCompiledOperand(const CompiledOperand& operand, _Variable& out);
     void ReadCompiledVariable(const CompiledOperand& operand, _Variable& out);
     void ReadCompiledElement(const CompiledOperand& operand, _Variable& out);
@@ -483,13 +486,15 @@ private:
     bool IsPlainWord(PlainWord sense)
     {
         // Marks exist only for a list in use, and only while the name tables keep their stamp.
+        if (NameTablesStamp() != m_nPlainWordsStamp) {
+            RestampPlainWords();
+            return false;
+        }
         const auto position = static_cast<std::size_t>(m_Tokenizer.m_nListIndex - 1);
-        if (position < m_PlainWords.size() && (m_PlainWords[position] & sense) != 0 &&
-            NameTablesStamp() == m_nPlainWordsStamp && m_Tokenizer.IsListInUse())
-            return true;
-        return IsPlainWordSlowly(sense);
+        return position < m_PlainWords.size() && (m_PlainWords[position] & sense) != 0 && m_Tokenizer.IsListInUse();
     }
-    bool IsPlainWordSlowly(PlainWord sense);
+    // Forgets the plain words learnt while the name tables had another stamp, and takes theirs.
+    void RestampPlainWords();
     void MarkPlainWord(PlainWord sense);
     std::size_t NameTablesStamp() const
     {

@@ -97,9 +97,25 @@ void CBasic::StopAt(const TokenStop& stop)
     PushBack();
 }
 
+inline void CBasic::RunOperand(const CompiledOperand& operand, _Variable& out)
+{
+    if (operand.kind == CompiledOperand::Kind::Integer) {
+        out.type = VAR_INT;
+        out.iValue = operand.integer;
+        return;
+    }
+    if (operand.kind == CompiledOperand::Kind::Variable) {
+        if (const _Variable* remembered = RememberedVariableAt(operand.word)) {
+            out.CopyFrom(*remembered);
+            return;
+        }
+    }
+    RunCompiledOperand(operand, out);
+}
+
 void CBasic::RunCompiledNode(const CompiledNode& node, _Variable& out)
 {
-    RunCompiledOperand(node.first, out);
+    RunOperand(node.first, out);
     for (const CompiledRun& run : node.runs) {
         // As in EvalBinaryLevels: one scratch value for the run, no protection at the shift level.
         const bool protectTemp = run.level != LEVEL_SHIFT;
@@ -113,7 +129,7 @@ void CBasic::RunCompiledNode(const CompiledNode& node, _Variable& out)
             // A right operand without operators of its own, the most common, is read at once.
             const CompiledNode& right = step.right.front();
             if (right.runs.empty())
-                RunCompiledOperand(right.first, scratch);
+                RunOperand(right.first, scratch);
             else
                 RunCompiledNode(right, scratch);
             // Plain numbers neither fail nor warn: nobody looks at the tokenizer.
@@ -127,7 +143,7 @@ void CBasic::RunCompiledNode(const CompiledNode& node, _Variable& out)
     }
 }
 
-// The common operands here; the rest in functions of their own, so that this one stays small.
+// Every kind of operand; RunOperand takes the most common ones without a call.
 void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
 {
     switch (operand.kind) {

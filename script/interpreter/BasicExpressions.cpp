@@ -383,16 +383,10 @@ void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Varia
                 " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
 }
 
-bool CBasic::IsPlainWordSlowly(PlainWord sense)
+void CBasic::RestampPlainWords()
 {
-    if (NameTablesStamp() != m_nPlainWordsStamp) {
-        ForgetPlainWords();
-        m_nPlainWordsStamp = NameTablesStamp();
-        return false;
-    }
-    const int position = m_Tokenizer.m_nListIndex - 1;
-    return m_Tokenizer.IsListInUse() && position >= 0 && static_cast<std::size_t>(position) < m_PlainWords.size() &&
-           (m_PlainWords[position] & sense) != 0;
+    ForgetPlainWords();
+    m_nPlainWordsStamp = NameTablesStamp();
 }
 
 void CBasic::MarkPlainWord(PlainWord sense)

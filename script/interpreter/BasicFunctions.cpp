@@ -37,7 +37,7 @@ bool IsTempReference(const _Variable& value) { return value.IsRef() && value.tex
 template <typename Table>
 void CopyIfChanged(Table& to, const Table& from)
 {
-    if (!(to == from))
+    if (!(to.empty() && from.empty()) && !(to == from))
         to = from;
 }
 
@@ -306,7 +306,7 @@ bool CBasic::TakeArgumentsInPlace(const _RecursiveFunction& entry, std::span<con
             return false;
     }
     for (std::size_t i = 0; i < count; ++i)
-        *m_ParameterPlaces[i].value = values[i];
+        m_ParameterPlaces[i].value->CopyFrom(values[i]);
     return true;
 }
 
