@@ -10,10 +10,8 @@
 
 #include <boost/container/small_vector.hpp>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
-#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -137,23 +135,27 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
     // The values as supplied; a parameter named twice keeps the last of its arguments.
     boost::container::small_vector<_Variable, 4> values;
     std::array<bool, kMaxArguments> replaced{};
+    bool anyReplaced = false;
+    bool anyArray = false;
     int supplied = 0;
     int temporaries = 0;
     int tok = Next();
     while (tok != ')') {
         PushBack();
-        _Variable value;
+        _Variable& value = values.emplace_back();
         EvalExpression(value);
         if (IsTempReference(value))
             ++temporaries;
+        anyArray = anyArray || value.IsRef();
         const std::string& parameter = entry.paramNames[supplied];
         if (++supplied == kMaxArguments)
             Fail("Too many arguments in function!");
         if (parameter.empty())
             Fail("Too many arguments, function: '" + name + "' expects " + CFormat("%d arguments", entry.nParams));
-        for (int earlier = 0; earlier < supplied - 1; ++earlier)
-            replaced[earlier] = replaced[earlier] || entry.paramNames[earlier] == parameter;
-        values.push_back(std::move(value));
+        for (int earlier = 0; earlier < supplied - 1; ++earlier) {
+            if (!replaced[earlier] && entry.paramNames[earlier] == parameter)
+                replaced[earlier] = anyReplaced = true;
+        }
 
         tok = Next();
         if (tok != ',')
@@ -183,8 +185,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
     for (_Variable& value : values)
         value.bInitialised = 1;
     const bool globals = m_Variables.HasNameStartingWith(kGlobalPrefix);
-    const bool plain = !globals && std::none_of(replaced.begin(), replaced.end(), std::identity()) &&
-                       std::none_of(values.begin(), values.end(), [](const _Variable& value) { return value.IsRef(); });
+    const bool plain = !globals && !anyReplaced && !anyArray;
     if (!plain || !child.TakeArgumentsInPlace(entry, {values.data(), values.size()})) {
         child.m_Variables.clear();
         child.ForgetVariableSlots();
