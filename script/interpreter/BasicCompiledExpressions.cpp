@@ -106,7 +106,7 @@ inline void CBasic::RunOperand(const CompiledOperand& operand, _Variable& out)
     }
     if (operand.kind == CompiledOperand::Kind::Variable) {
         if (const _Variable* remembered = RememberedVariableAt(operand.word)) {
-            out.CopyFrom(*remembered);
+            out.CopyFrom(*remembered, kRoomToJoin);
             return;
         }
     }
@@ -157,7 +157,7 @@ void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
         return;
     case CompiledOperand::Kind::Variable:
         if (const _Variable* remembered = RememberedVariableAt(operand.word))
-            out.CopyFrom(*remembered);
+            out.CopyFrom(*remembered, kRoomToJoin);
         else
             ReadCompiledVariable(operand, out);
         return;
@@ -180,7 +180,7 @@ void CBasic::ReadCompiledVariable(const CompiledOperand& operand, _Variable& out
 {
     const std::string& name = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
     if (const _Variable* found = LookUpVariableAt(operand.word, name)) {
-        out.CopyFrom(*found);
+        out.CopyFrom(*found, kRoomToJoin);
         return;
     }
     StopAt(operand.after);
@@ -195,7 +195,7 @@ void CBasic::ReadCompiledElement(const CompiledOperand& operand, _Variable& out)
     const int index = scriptmath::FloatToInt(indexValue.GetFloat());
     const std::string& word = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
     if (const _Variable* element = m_Variables.FindElement(word, index)) {
-        out.CopyFrom(*element);
+        out.CopyFrom(*element, kRoomToJoin);
         return;
     }
     StopAt(operand.after);

@@ -342,7 +342,7 @@ void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& 
         if (tok != '[') {
             PushBack();
             if (const _Variable* element = m_Variables.FindElement(word, index)) {
-                out.CopyFrom(*element);
+                out.CopyFrom(*element, kRoomToJoin);
                 return;
             }
             AppendIndex(name, index);
@@ -360,7 +360,7 @@ void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& 
 void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Variable& out)
 {
     if (const _Variable* found = FindVariableAt(wordPosition, name)) {
-        out.CopyFrom(*found);
+        out.CopyFrom(*found, kRoomToJoin);
         return;
     }
     if (IsArrayName(name)) {

@@ -55,6 +55,13 @@ int _Variable::GetInt() const
     return 0;
 }
 
+void _Variable::CopyText(const std::string& source, std::size_t roomToGrow)
+{
+    if (roomToGrow != 0 && source.size() >= roomToGrow && text.capacity() < source.size() + roomToGrow)
+        text.reserve(source.size() + roomToGrow);
+    text = source;
+}
+
 void _Variable::SetRef(const std::string& name)
 {
     type = VAR_REFERENCE;

@@ -1,6 +1,7 @@
 // One script value, as variables, constants, arguments and results hold it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,9 @@ constexpr int VAR_INT = 0;
 constexpr int VAR_FLOAT = 1;
 constexpr int VAR_STRING = 2;
 constexpr int VAR_REFERENCE = -1;
+
+// The room to grow that a long string read from a variable into an expression gets.
+constexpr std::size_t kRoomToJoin = 64;
 
 // One script value. An operation that changes the type sets only the value field of the new
 // type: the other fields keep what they held (a string that became an integer keeps its text).
@@ -26,15 +30,18 @@ struct _Variable {
     bool IsRef() const { return type == VAR_REFERENCE; }
     void SetRef(const std::string& name);
     // The same as assigning the source; cheaper where both texts are empty, as numbers' are.
-    void CopyFrom(const _Variable& source)
+    // A text of at least roomToGrow characters is copied with that much room to grow: a
+    // variable read into an expression, so that joining more text to it does not copy it again.
+    void CopyFrom(const _Variable& source, std::size_t roomToGrow = 0)
     {
         type = source.type;
         fValue = source.fValue;
         iValue = source.iValue;
         bInitialised = source.bInitialised;
         if (!text.empty() || !source.text.empty())
-            text = source.text;
+            CopyText(source.text, roomToGrow);
     }
+    void CopyText(const std::string& source, std::size_t roomToGrow);
     // "%d", "%f", or the text of a string or reference.
     std::string Format() const;
     // "<int>%d", "<float>%f", "<string>'%s'", "<*ref>'%s'".
