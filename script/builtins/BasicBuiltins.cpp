@@ -139,18 +139,24 @@ void SetTempArrayResult(_Variable& out) { out.SetRef(kTempArrayRef); }
 
 bool CBasic::CallBuiltInFunction(_Variable& out)
 {
-    const bool scriptCall = IsPlainWord(SCRIPT_FUNCTION_CALL);
-    if (!scriptCall) {
-        if (GetConstant(out))
+    const BuiltInFunction* builtIn = nullptr;
+    if (IsPlainWord(BUILT_IN_CALL)) {
+        builtIn = &kBuiltIns[m_BuiltInAt[static_cast<std::size_t>(m_Tokenizer.m_nListIndex - 1)]];
+    } else {
+        const bool scriptCall = IsPlainWord(SCRIPT_FUNCTION_CALL);
+        if (!scriptCall) {
+            if (GetConstant(out))
+                return true;
+            if (m_Functions.count(TokenString()) != 0)
+                MarkPlainWord(SCRIPT_FUNCTION_CALL);
+        }
+        if (CallScriptFunction(&out) || CallLibraryFunction(&out))
             return true;
-        if (m_Functions.count(TokenString()) != 0)
-            MarkPlainWord(SCRIPT_FUNCTION_CALL);
+        builtIn = FindBuiltIn(TokenString());
+        if (!builtIn)
+            return false;
+        MarkBuiltInCall(static_cast<std::uint8_t>(builtIn - kBuiltIns));
     }
-    if (CallScriptFunction(&out) || CallLibraryFunction(&out))
-        return true;
-    const BuiltInFunction* builtIn = FindBuiltIn(TokenString());
-    if (!builtIn)
-        return false;
 
     BuiltInCall call{out, {}, 0};
     switch (builtIn->rule) {

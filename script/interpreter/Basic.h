@@ -369,10 +369,19 @@ protected:
 
     // Words of the running token list, by position, that turned out to be no call, constant or
     // word of the language: reading them again goes straight to the variables; or that turned
-    // out to call a script function: calling again skips the named values. Bits of PlainWord. Emptied whenever a run takes a token list, and dropped as a whole when a
-    // constant, function or host function is added (m_nPlainWordsStamp is their count).
-    enum PlainWord : std::uint8_t { PLAIN_IN_EXPRESSION = 1, PLAIN_AS_STATEMENT = 2, SCRIPT_FUNCTION_CALL = 4 };
+    // out to call a script function: calling again skips the named values; or a built-in
+    // function: calling again goes straight to it (its place in the built-in table in
+    // m_BuiltInAt). Bits of PlainWord. Emptied whenever a run takes a token list, and dropped as
+    // a whole when a constant, function or host function is added (m_nPlainWordsStamp is their
+    // count).
+    enum PlainWord : std::uint8_t {
+        PLAIN_IN_EXPRESSION = 1,
+        PLAIN_AS_STATEMENT = 2,
+        SCRIPT_FUNCTION_CALL = 4,
+        BUILT_IN_CALL = 8
+    };
     std::vector<std::uint8_t> m_PlainWords;
+    std::vector<std::uint8_t> m_BuiltInAt;
     std::size_t m_nPlainWordsStamp = 0;
     // Forgets the plain words and the expressions compiled on what they told.
     void ForgetPlainWords();
@@ -496,6 +505,8 @@ private:
     // Forgets the plain words learnt while the name tables had another stamp, and takes theirs.
     void RestampPlainWords();
     void MarkPlainWord(PlainWord sense);
+    // Marks the word just read as a call of the built-in function at that place in the table.
+    void MarkBuiltInCall(std::uint8_t place);
     std::size_t NameTablesStamp() const
     {
         return m_Constants.size() + m_Functions.size() + m_LibraryFunctions.size() + m_HostFunctions.size();

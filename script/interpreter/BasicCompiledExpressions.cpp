@@ -73,6 +73,7 @@ bool CBasic::EvalCompiled(_Variable& out, int level)
 void CBasic::ForgetPlainWords()
 {
     m_PlainWords.clear();
+    m_BuiltInAt.clear();
     m_ExpressionAt.clear();
     m_CompiledExpressions.clear();
     m_AssignmentAt.clear();

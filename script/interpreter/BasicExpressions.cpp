@@ -400,6 +400,17 @@ void CBasic::MarkPlainWord(PlainWord sense)
         m_PlainWords[position] |= sense;
 }
 
+void CBasic::MarkBuiltInCall(std::uint8_t place)
+{
+    MarkPlainWord(BUILT_IN_CALL);
+    const auto position = static_cast<std::size_t>(m_Tokenizer.m_nListIndex - 1);
+    if (position >= m_PlainWords.size() || (m_PlainWords[position] & BUILT_IN_CALL) == 0)
+        return;
+    if (m_BuiltInAt.size() < m_PlainWords.size())
+        m_BuiltInAt.resize(m_PlainWords.size(), 0);
+    m_BuiltInAt[position] = place;
+}
+
 _Variable* CBasic::LookUpVariableAt(int position, const std::string& name)
 {
     _Variable* found = m_Variables.Find(name);
