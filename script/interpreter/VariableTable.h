@@ -9,6 +9,7 @@
 
 #include "script/interpreter/Variable.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstddef>
@@ -170,8 +171,9 @@ public:
     // Whether base[index] would be kept in pages, so that FindElement answers for it alone.
     static bool IsPagedElement(std::string_view base, int index)
     {
+        // Names are short: a plain loop costs less than a call of memchr.
         return index >= 0 && static_cast<std::uint32_t>(index) < kMaxPagedIndex && !base.empty() &&
-               base.find('[') == std::string_view::npos;
+               std::none_of(base.begin(), base.end(), [](char c) { return c == '['; });
     }
     // The value of that name, made as a default value when there is none (then added is set).
     _Variable& FindOrAdd(std::string_view name, bool* added = nullptr);
