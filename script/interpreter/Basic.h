@@ -534,8 +534,9 @@ private:
     // A child for the next call: the one the last call left, made as good as new, or a new one.
     // A call costs less when the child, its tables and what it learnt about its code stay.
     std::unique_ptr<CBasic> TakeSpareChild();
-    // Empties everything a call or a run left behind; what the next call needs is set by
-    // InitForFunctionCall or InitForLibraryCall.
+    // Empties everything a call or a run left behind but the variables, which the next call's
+    // arguments replace; what the next call needs is set by InitForFunctionCall or
+    // InitForLibraryCall.
     void PrepareForReuse();
     // Reads the code of the source tokenizer from now on. The memories of plain words and of
     // if branches stay while the code is the one they were learnt on.

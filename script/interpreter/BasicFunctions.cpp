@@ -1,7 +1,7 @@
 // Calls of named functions: host functions run as callbacks in the calling interpreter; script
-// and library functions each run in a fresh child interpreter that reads the caller's code (lent,
-// not copied), receives the arguments and the global variables, and hands back its result and
-// its globals.
+// and library functions each run in a child interpreter, kept from one call to the next, that
+// reads the caller's code (lent, not copied), receives the arguments and the global variables,
+// and hands back its result and its globals.
 #include "script/interpreter/Basic.h"
 
 #include "platform/files/NumberText.h"
@@ -267,8 +267,8 @@ std::unique_ptr<CBasic> CBasic::TakeSpareChild()
 
 void CBasic::PrepareForReuse()
 {
-    // The name tables and the global store stay: the next call sets them, mostly to what they
-    // hold already.
+    // The name tables, the global store and the variables stay: the next call sets them, mostly
+    // to what they hold already.
     DeleteChild();
     m_LastError = _Error{};
     m_Sliders.clear();
