@@ -41,6 +41,7 @@ struct _Variable {
         if (!text.empty() || !source.text.empty())
             CopyText(source.text, roomToGrow);
     }
+    // The text part of CopyFrom.
     void CopyText(const std::string& source, std::size_t roomToGrow);
     // "%d", "%f", or the text of a string or reference.
     std::string Format() const;
