@@ -48,24 +48,43 @@ inline bool ClickAt(wxUIActionSimulator& sim, wxWindow* window, const wxPoint& p
     return true;
 }
 
+// Counts the events of one type that reach a window while it lives, so that a test waits until
+// its input was handled instead of for a fixed time. It sees each event before the window's own
+// handlers, which run in the same dispatch.
+template <typename Event>
+class EventSeen {
+public:
+    EventSeen(wxWindow* window, const wxEventTypeTag<Event>& type) : m_window(window), m_type(type)
+    {
+        m_window->Bind(m_type, &EventSeen::OnEvent, this);
+    }
+    ~EventSeen() { m_window->Unbind(m_type, &EventSeen::OnEvent, this); }
+    EventSeen(const EventSeen&) = delete;
+    EventSeen& operator=(const EventSeen&) = delete;
+
+    int Count() const { return m_count; }
+    // Pumps until that many have come in all; false when they did not within the bound.
+    bool WaitFor(int count = 1) { return PumpUntil([&] { return m_count >= count; }, InputWaitMs); }
+
+private:
+    void OnEvent(Event& event)
+    {
+        ++m_count;
+        event.Skip();
+    }
+
+    wxWindow* m_window;
+    wxEventTypeTag<Event> m_type;
+    int m_count = 0;
+};
+
 // Clicks the button in its middle and waits until the click was handled; false when the
 // pointer could not be put there or the click never arrived.
 inline bool ClickButton(wxUIActionSimulator& sim, wxWindow* button)
 {
-    struct ClickSeen {
-        bool handled = false;
-        void OnButton(wxCommandEvent& event)
-        {
-            handled = true;
-            event.Skip();
-        }
-    } seen;
-    button->Bind(wxEVT_BUTTON, &ClickSeen::OnButton, &seen);
+    EventSeen<wxCommandEvent> clicks(button, wxEVT_BUTTON);
     const wxSize size = button->GetClientSize();
-    const bool clicked = ClickAt(sim, button, wxPoint(size.x / 2, size.y / 2)) &&
-                         PumpUntil([&] { return seen.handled; }, InputWaitMs);
-    button->Unbind(wxEVT_BUTTON, &ClickSeen::OnButton, &seen);
-    return clicked;
+    return ClickAt(sim, button, wxPoint(size.x / 2, size.y / 2)) && clicks.WaitFor();
 }
 
 }  // namespace testsupport

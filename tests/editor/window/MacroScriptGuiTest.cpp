@@ -35,7 +35,7 @@ TEST_F(MacroEditorTest, AScriptTypedAndRunInTheScriptEditorRunsOnThePad)
             return;
         typed = true;
         scriptEditor.Stop();
-        testsupport::PumpFor(200);
+        ASSERT_TRUE(testsupport::WaitUntilReadyForInput(*editor));
         ClickOn(*editor->m_pEditCtrl);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->HasFocus(); }));
         sim.Text(script);
@@ -49,7 +49,8 @@ TEST_F(MacroEditorTest, AScriptTypedAndRunInTheScriptEditorRunsOnThePad)
     RunEditor(
         [&] {
             ASSERT_TRUE(testsupport::PumpUntil([&] { return typed && !macro->commands.empty() && !macro->commands[0]->text.empty(); }, 60000));
-            testsupport::PumpFor(200);
+            // The script editor is gone once the command dialog has the focus again.
+            ASSERT_TRUE(testsupport::WaitUntilReadyForInput(*editor));
             ClickIn(IDC_COMMAND_OK);
             ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
         },

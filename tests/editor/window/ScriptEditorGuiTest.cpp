@@ -16,6 +16,8 @@
 #include "tests/fakes/FakeProfile.h"
 #include "tests/fakes/RecordingConsole.h"
 #include "tests/fakes/UserFiles.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/RenderedPixels.h"
 #include "tests/support/WindowManagerClose.h"
 #include "tests/support/WxTestMain.h"
@@ -80,9 +82,8 @@ protected:
         });
         guard.StartOnce(90000);
         wxTheApp->CallAfter([&] {
-            if (!testsupport::PumpUntil([&] { return window.IsShownOnScreen() && window.IsActive(); }, 20000))
+            if (!testsupport::WaitUntilReadyForInput(window))
                 ADD_FAILURE() << "the editor did not come up";
-            testsupport::PumpFor(200);
             body();
             if (!window.Ended())
                 window.EndModal(wxID_CANCEL);
@@ -137,15 +138,21 @@ protected:
         return strip->ClientToScreen(wxPoint((first + last) / 2, strip->GetClientSize().y / 2));
     }
 
-    // A click through the X server. No toolkit call, so timers may use it while a run pumps.
-    static void ClickAt(const wxPoint& point, int clicks = 1)
+    // Clicks at the screen point, which lies in the target, once the pointer is over the target
+    // there: a window that is still being placed takes no click meant for it.
+    void ClickAt(wxWindow* target, const wxPoint& point, testsupport::Clicks clicks = testsupport::Clicks::Single)
+    {
+        EXPECT_TRUE(testsupport::ClickAt(sim, target, target->ScreenToClient(point), clicks))
+            << "the pointer never got over " << target->GetName();
+    }
+    // A click through the X server, for a window that has long been up. No toolkit call, so
+    // timers may use it while a run pumps.
+    static void ClickThroughServer(const wxPoint& point)
     {
         Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
         XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime);
-        for (int i = 0; i < clicks; ++i) {
-            XTestFakeButtonEvent(display, 1, True, CurrentTime);
-            XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        }
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XFlush(display);
     }
     static wxPoint CentreOf(const wxWindow* window)
@@ -153,7 +160,7 @@ protected:
         const wxRect rect = window->GetScreenRect();
         return {rect.x + rect.width / 2, rect.y + rect.height / 2};
     }
-    void Click(const wxWindow* window) { ClickAt(CentreOf(window)); }
+    void Click(wxWindow* window) { ClickAt(window, CentreOf(window)); }
     // The screen point in the middle of a text line, at x pixels from the control's left.
     wxPoint TextLinePoint(int line, int x) const
     {
@@ -165,7 +172,7 @@ protected:
     static wxPoint RowPoint(CGridListBox* list, int row, int column)
     {
         list->ScrollToRow(row);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return list->IsRowVisible(row); }));
         int x = 0;
         for (int c = 0; c < column; ++c)
             x += list->columnWidth[c];
@@ -213,7 +220,7 @@ TEST_F(ScriptEditorTest, ACleanRunEnablesOkAndAnyEditTakesItAway)
         EXPECT_EQ(basic.m_nMIDIValue, 100);
 
         // One typed character: OK goes off at the next tick of the editor's timer.
-        ClickAt(TextLinePoint(1, 200));
+        ClickAt(editor->m_pEditCtrl, TextLinePoint(1, 200));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->HasFocus(); }));
         sim.Char('z');
         EXPECT_TRUE(testsupport::PumpUntil([&] { return !editor->m_btnOk->IsEnabled(); }, 5000));
@@ -285,7 +292,8 @@ TEST_F(ScriptEditorTest, TheToolbarRunsTheScriptAndFollowsTheMenuRules)
         gtk_widget_get_allocation(GTK_WIDGET(item), &button);
         GtkAllocation whole{};
         gtk_widget_get_allocation(bar, &whole);
-        ClickAt(toolBar->ClientToScreen(
+        // The toolkit finds the frame itself at a point of its tool bar.
+        ClickAt(editor, toolBar->ClientToScreen(
             wxPoint(button.x - whole.x + button.width / 2, button.y - whole.y + button.height / 2)));
         EXPECT_TRUE(testsupport::PumpUntil([&] { return ConsoleHas(L">Script Ended OK"); }, 30000));
         EXPECT_TRUE(ConsoleHas(L"from the toolbar"));
@@ -302,8 +310,7 @@ TEST_F(ScriptEditorTest, BehavesAsAModalDialogOverAModalDialog)
     callerButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++callerClicks; });
     int result = 0;
     caller.CallAfter([&] {
-        testsupport::PumpUntil([&] { return caller.IsShownOnScreen(); });
-        testsupport::PumpFor(200);
+        EXPECT_TRUE(testsupport::WaitUntilReadyForInput(caller));
         result = Open(L"x = 1\n", [&] {
             EXPECT_FALSE(caller.IsEnabled());
             RunAndWait();
@@ -313,8 +320,7 @@ TEST_F(ScriptEditorTest, BehavesAsAModalDialogOverAModalDialog)
         }, nullptr, &caller);
         EXPECT_TRUE(caller.IsEnabled());
         // The editor's window is gone from the screen once the caller has the focus again.
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return caller.IsActive(); }, 20000));
-        testsupport::PumpFor(200);
+        EXPECT_TRUE(testsupport::WaitUntilReadyForInput(caller));
         Click(callerButton);
         EXPECT_TRUE(testsupport::PumpUntil([&] { return callerClicks == 1; })) << "the caller takes clicks again";
         caller.EndModal(wxID_OK);
@@ -359,8 +365,7 @@ TEST_F(ScriptEditorTest, WaitsForAMacroRunThatHoldsTheInterpreter)
     Open(L"x = 1\n", [&] {
         EXPECT_FALSE(editor->HoldsInterpreter());
         EXPECT_TRUE(ConsoleHas(L"Waiting for the running macro to end"));
-        Click(editor->m_btnRun);
-        testsupport::PumpFor(300);
+        EXPECT_TRUE(testsupport::ClickButton(sim, editor->m_btnRun));
         EXPECT_FALSE(ConsoleHas(L"Script Started")) << "nothing runs on an interpreter a macro uses";
         EXPECT_EQ(basic.m_Variables.count("fromMacro"), 1u);
 
@@ -378,13 +383,13 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
 {
     Open(L"a = 1\nb = Twice(a)\nc = 3\nend\nfunction Twice(n)\n  return n * 2\n", [&] {
         EXPECT_EQ(editor->m_btnRun->GetLabelText(), "Compile & Run");
-        ClickAt(TextLinePoint(1, 8));
+        ClickAt(editor->m_pEditCtrl, TextLinePoint(1, 8));
         testsupport::PumpFor(700);  // the next click on the same spot must not make a double click
         EXPECT_TRUE(Breakpoints().empty()) << "break points need debug mode";
 
-        ClickAt(TabPoint(1));  // "Debug"
+        ClickAt(editor->m_TabStrip, TabPoint(1));  // "Debug"
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_btnRun->GetLabelText() == "Start Debugging"; }));
-        ClickAt(TextLinePoint(1, 8));
+        ClickAt(editor->m_pEditCtrl, TextLinePoint(1, 8));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{1}; }));
 
         RunAndWait();
@@ -392,18 +397,21 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
         EXPECT_EQ(Plain(editor->m_pOutputWnd->GetStatusText()), L" Break Point on line: 2 ");
         EXPECT_EQ(StopLine(), 1);
         EXPECT_FALSE(editor->m_btnOk->IsEnabled());
-        // The stop line in its colour on the screen; the picture is kept for a look.
-        testsupport::PumpFor(300);
+        // The stop line in its colour on the screen, once it is painted; the picture is kept for
+        // a look.
         const wxRect text = editor->m_pEditCtrl->GetScreenRect();
+        const auto stopLinePixels = [&] {
+            return testsupport::CountPixels(testsupport::GrabScreen(text), wxRect(0, 0, text.width, text.height), 0x7575FF);
+        };
+        testsupport::PumpUntil([&] { return stopLinePixels() > 100; });
+        EXPECT_GT(stopLinePixels(), 100);
         const wxImage shot = testsupport::GrabScreen(editor->GetScreenRect());
-        EXPECT_GT(testsupport::CountPixels(testsupport::GrabScreen(text), wxRect(0, 0, text.width, text.height), 0x7575FF),
-                  100);
         wxImage::AddHandler(new wxPNGHandler);
         EXPECT_TRUE(shot.SaveFile("script-editor-paused.png", wxBITMAP_TYPE_PNG));
 
         // A break point in the function, F8 goes on to it: the view shows the call's variables,
         // and the break point goes (it would stop every later call too).
-        ClickAt(TextLinePoint(5, 8));
+        ClickAt(editor->m_pEditCtrl, TextLinePoint(5, 8));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints().size() == 2; }));
         sim.Char(WXK_F8);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->IsPaused() && StopLine() == 5; }));
@@ -419,7 +427,7 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
             << editor->IsPaused() << " " << StopLine();
         EXPECT_EQ(Plain(editor->m_pOutputWnd->GetStatusText()), L" Step Debug paused on line: 3 ");
 
-        ClickAt(TabPoint(5));  // "Continue..."
+        ClickAt(editor->m_TabStrip, TabPoint(5));  // "Continue..."
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_btnOk->IsEnabled(); }));
         EXPECT_EQ(editor->m_TabStrip->m_nSelected, 1);
         EXPECT_FALSE(editor->IsPaused());
@@ -435,18 +443,20 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
 TEST_F(ScriptEditorTest, APausedRunEndsWhenTheTextChangesOrOnTerminate)
 {
     Open(L"a = 1\nb = 2\nc = 3\n", [&] {
-        ClickAt(TabPoint(1));
+        ClickAt(editor->m_TabStrip, TabPoint(1));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_btnRun->GetLabelText() == "Start Debugging"; }));
-        ClickAt(TextLinePoint(1, 8));
+        ClickAt(editor->m_pEditCtrl, TextLinePoint(1, 8));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return Breakpoints() == std::vector<int>{1}; }));
 
         RunAndWait();
         ASSERT_TRUE(editor->IsPaused());
-        ClickAt(TextLinePoint(2, 200));
+        ClickAt(editor->m_pEditCtrl, TextLinePoint(2, 200));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->HasFocus(); }));
         sim.Char('x');
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsPaused(); }));
-        testsupport::PumpFor(1200);  // two more ticks of the timer
+        // Two more ticks of the editor's timer.
+        testsupport::EventSeen<wxTimerEvent> ticks(editor, wxEVT_TIMER);
+        ASSERT_TRUE(ticks.WaitFor(2));
         const auto lines = ConsoleLines();
         EXPECT_EQ(std::ranges::count(lines, L">Debugging Stopped "), 1);
         EXPECT_EQ(TabPoint(5), wxPoint()) << "Continue is gone";
@@ -468,7 +478,7 @@ TEST_F(ScriptEditorTest, TerminateEndsAnEndlessLoopAndTheWindowStays)
         wxTimer press;
         press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (editor->IsRunInProgress() && editor->m_btnTerminate->IsShown())
-                Click(editor->m_btnTerminate);
+                ClickThroughServer(CentreOf(editor->m_btnTerminate));
             else
                 press.StartOnce(100);
         });
@@ -528,16 +538,19 @@ TEST_F(ScriptEditorTest, VariablesViewShowsGlobalsAndLocalsAndTakesTypedAssignme
 
         // A row's text is only a display: Enter on it untouched changes nothing.
         const int longRow = FindRow(list, L"long", &CGridListBox::GetRowText2);
-        ClickAt(RowPoint(list, longRow, 3));
+        ClickAt(list, RowPoint(list, longRow, 3));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->GetValue().StartsWith("long = \"qqq"); }));
         Click(editor->m_AssignEdit);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->HasFocus(); }));
-        sim.Char(WXK_RETURN);
-        testsupport::PumpFor(200);
+        {
+            testsupport::EventSeen<wxKeyEvent> keys(editor, wxEVT_CHAR_HOOK);
+            sim.Char(WXK_RETURN);
+            ASSERT_TRUE(keys.WaitFor());
+        }
         EXPECT_EQ(basic.m_Variables.at("long").text, std::string(80, 'q'));
 
         // Typed: a = 7 and Enter.
-        ClickAt(RowPoint(list, a, 3));
+        ClickAt(list, RowPoint(list, a, 3));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->GetValue() == "a = 1"; }));
         Click(editor->m_AssignEdit);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_AssignEdit->HasFocus(); }));
@@ -560,12 +573,14 @@ TEST_F(ScriptEditorTest, ACatalogueDoubleClickInsertsTheExample)
         EXPECT_EQ(list->GetCount(), 86);
         editor->m_pEditCtrl->DocumentEnd();
         const int throwRow = FindRow(list, L"throw", &CGridListBox::GetRowText1);
-        ClickAt(RowPoint(list, throwRow, 1), 2);
+        ClickAt(list, RowPoint(list, throwRow, 1), testsupport::Clicks::Double);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return editor->m_pEditCtrl->GetText().Contains("throw"); }));
         EXPECT_EQ(editor->m_pEditCtrl->GetText(), "//My Script\nthrow \"I had enough\"");
 
-        ClickAt(RowPoint(list, 0, 1), 2);
-        testsupport::PumpFor(300);
+        // Both clicks handled: the second release comes after whatever the double click did.
+        testsupport::EventSeen<wxMouseEvent> releases(list, wxEVT_LEFT_UP);
+        ClickAt(list, RowPoint(list, 0, 1), testsupport::Clicks::Double);
+        ASSERT_TRUE(releases.WaitFor(2));
         EXPECT_EQ(editor->m_pEditCtrl->GetText(), "//My Script\nthrow \"I had enough\"") << "a header inserts nothing";
     });
 }

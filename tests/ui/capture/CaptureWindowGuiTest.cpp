@@ -5,6 +5,7 @@
 #include "core/engine/PadwrightDlg.h"
 #include "core/imaging/ISImageEx.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/RenderedPixels.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/capture/CaptureWindow.h"
@@ -92,8 +93,11 @@ TEST_F(CaptureWindowTest, PointModeHidesOwnWindowsDimsTheScreenAndPicksTheClicke
     auto* own = new wxFrame(nullptr, wxID_ANY, "Own Window", wxPoint(250, 150), wxSize(120, 80));
     own->SetBackgroundColour(*wxGREEN);
     own->Show();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return own->IsShownOnScreen(); }));
-    testsupport::PumpFor(300);
+    // On the screen in its green, so that leaving it out of the picture shows.
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        const wxPoint centre = own->GetScreenRect().GetPosition() + own->GetScreenRect().GetSize() / 2;
+        return own->IsShownOnScreen() && testsupport::PixelAt(testsupport::GrabScreen(wxRect(centre, wxSize(1, 1))), 0, 0) == 0x00FF00;
+    }));
 
     CCaptureWindow capture;
     const int result = RunCapture(capture, [&] {

@@ -159,7 +159,7 @@ TEST_F(MacroEditorTest, AKeyOffRowIsRedAndTheRowsAfterItAreIndented)
         ASSERT_EQ(list.GetCount(), 4);
         list.SetSelection(wxNOT_FOUND);
         list.Refresh();
-        testsupport::PumpFor(200);
+        list.Update();
         const wxImage shown = testsupport::GrabScreen(list.GetScreenRect());
         wxImage::AddHandler(new wxPNGHandler);
         testsupport::GrabScreen(editor->GetScreenRect()).SaveFile("macro-editor.png", wxBITMAP_TYPE_PNG);
@@ -209,7 +209,8 @@ TEST_F(MacroEditorTest, TypingTwelveAsTheColourSendsOnePadColour)
     RunEditor([&] {
         TypeInto(IDC_PAD_COLOUR_CODE, "12");
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !PadColoursSent().empty(); }));
-        // Nothing more comes of the two keystrokes.
+        // Nothing more comes of the two keystrokes: watched for twice the time the editor waits
+        // before it sends a colour.
         testsupport::PumpFor(600);
         ClickIn(IDC_COMMAND_OK);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
@@ -225,8 +226,7 @@ TEST_F(MacroEditorTest, NumbersOutsideAMidiDataByteAreRefused)
         TypeInto(IDC_THRESHOLD, "200");
         wxTEST_DIALOG(
             {
-                ClickIn(IDC_COMMAND_OK);
-                testsupport::PumpFor(300);
+                EXPECT_TRUE(testsupport::ClickButton(sim, Control(IDC_COMMAND_OK)));
             },
             ExpectMessage("Enter an integer between 0 and 127.", wxID_OK));
         EXPECT_TRUE(editor->IsModal());
@@ -275,9 +275,11 @@ TEST_F(MacroEditorTest, AnActivateWindowCommandIsDefinedInTheActivateWindowDialo
         WhenShown<CActivateWindowDlg>([&](CActivateWindowDlg& dialog) {
             EXPECT_EQ(dlg->m_bLearnMode, 1);
             auto* search = dynamic_cast<wxTextCtrl*>(platform::FindTemplateControl(dialog, IDC_ACTIVATE_SEARCH));
+            // After the click has been handled whole, or its release moves the caret again.
+            testsupport::EventSeen<wxMouseEvent> releases(search, wxEVT_LEFT_UP);
             ClickOn(*search);
             ASSERT_TRUE(testsupport::PumpUntil([&] { return search->HasFocus(); }));
-            testsupport::PumpFor(100);
+            ASSERT_TRUE(releases.WaitFor());
             search->SelectAll();
             sim.Text("  Notes|textedit ");
             ASSERT_TRUE(testsupport::PumpUntil([&] { return search->GetValue() == "  Notes|textedit "; }));

@@ -6,6 +6,8 @@
 #include "core/model/MacroFile.h"
 #include "res/CommandDialogTemplate.h"
 #include "tests/fakes/DispatchRecordingDlg.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/PointerInput.h"
 #include "tests/ui/main/MainWindowFixture.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/macro-editor/CommandDlg.h"
@@ -81,8 +83,7 @@ protected:
         });
         guard.Start(60000);
         wxTheApp->CallAfter([&] {
-            if (testsupport::PumpUntil([&] { return dialog.IsShownOnScreen() && dialog.IsActive(); }, 20000)) {
-                testsupport::PumpFor(100);
+            if (testsupport::WaitUntilReadyForInput(dialog)) {
                 steps();
             } else {
                 ADD_FAILURE() << "the editor did not show";
@@ -107,12 +108,12 @@ protected:
 
     wxWindow* Control(int id) const { return platform::FindTemplateControl(*editor, id); }
 
+    // Clicks the control in its middle once the pointer is over it there.
     void ClickOn(wxWindow& control)
     {
-        const wxRect rect = control.GetScreenRect();
-        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
-        testsupport::PumpFor(50);
-        sim.MouseClick();
+        const wxSize size = control.GetClientSize();
+        EXPECT_TRUE(testsupport::ClickAt(sim, &control, wxPoint(size.x / 2, size.y / 2)))
+            << "the pointer never got over " << control.GetName();
     }
     void ClickIn(int id) { ClickOn(*Control(id)); }
 
@@ -121,24 +122,21 @@ protected:
     {
         CGridListBox& list = *editor->m_CommandList;
         list.ScrollToRow(0);
-        testsupport::PumpFor(50);
-        const wxPoint where = list.ClientToScreen(wxPoint(60, row * list.rowHeight + list.rowHeight / 2));
-        sim.MouseMove(where);
-        testsupport::PumpFor(50);
-        if (twice)
-            sim.MouseDblClick();
-        else
-            sim.MouseClick();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return list.GetVisibleRowsBegin() == 0; }));
+        const wxPoint where(60, row * list.rowHeight + list.rowHeight / 2);
+        EXPECT_TRUE(testsupport::ClickAt(sim, &list, where, twice ? testsupport::Clicks::Double : testsupport::Clicks::Single))
+            << "the pointer never got over the command list";
     }
 
     // Replaces the text of an edit field as a person does: click, select all, type.
     void TypeInto(int id, const char* text)
     {
         auto* edit = dynamic_cast<wxTextCtrl*>(Control(id));
+        // After the click has been handled whole, or its release moves the caret again.
+        testsupport::EventSeen<wxMouseEvent> releases(edit, wxEVT_LEFT_UP);
         ClickOn(*edit);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return edit->HasFocus(); }));
-        // After the click has been handled whole, or its release moves the caret again.
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(releases.WaitFor());
         edit->SelectAll();
         sim.Text(text);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return edit->GetValue() == text; })) << edit->GetValue();
@@ -152,9 +150,8 @@ protected:
         timer->Bind(wxEVT_TIMER, [this, timer = timer.get(), action](wxTimerEvent&) {
             for (wxWindow* top : wxTopLevelWindows) {
                 auto* dialog = dynamic_cast<Dialog*>(top);
-                if (dialog && dialog->IsModal() && dialog->IsShownOnScreen() && dialog->IsActive()) {
+                if (dialog && dialog->IsModal() && testsupport::IsReadyForInput(*dialog)) {
                     timer->Stop();
-                    testsupport::PumpFor(100);
                     action(*dialog);
                     return;
                 }

@@ -86,8 +86,7 @@ TEST_F(MacroEditorTest, AnExportedMacroImportsOntoAnotherPadWhichKeepsItsTrigger
     RunEditor([&] {
         wxTEST_DIALOG(
             {
-                ClickIn(IDC_IMPORT);
-                testsupport::PumpFor(300);
+                EXPECT_TRUE(testsupport::ClickButton(sim, Control(IDC_IMPORT)));
             },
             wxExpectModal<wxFileDialog>(cut.string()),
             ExpectMessage(L"The macro file \"" + cut.wstring() +
@@ -122,8 +121,8 @@ TEST_F(MacroEditorTest, APadThatSwapsTheSetWaitsForTheEditorAndBothTakeEffect)
 
     RunEditor([&] {
         Feed(61);
+        // The player hands the swap to the window and waits until the window has taken it.
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !dlg->IsRunning(); }, 20000));
-        testsupport::PumpFor(200);
         // The edited macro is still there and the editor still works on it.
         EXPECT_EQ(dlg->m_MacroSet.FindMacro(60, kPadId), macro);
         EXPECT_TRUE(RowsAreTheCommands(*editor, *macro));

@@ -8,6 +8,7 @@
 #include "platform/x11/KeyboardInput.h"
 #include "platform/files/TextEncoding.h"
 #include "tests/fakes/DispatchRecordingDlg.h"
+#include "tests/support/RenderedPixels.h"
 #include "ui/dialogs/MonitorDlg.h"
 #include "ui/dialogs/OsdWindow.h"
 
@@ -17,6 +18,8 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -149,7 +152,8 @@ TEST_F(MacroEngine, ANoteTypesTextAndAShortcutIntoTheWindowItActivates)
     Add(macro, CMD_KEYBOARD_SHORTCUT, L"", 20).virtualKey = 'K';
     macro.commands.back()->ctrl = 1;
     Press(60);
-    testsupport::PumpFor(300);
+    // The keys are with the X server once the player has ended; the window takes them in turn.
+    testsupport::PumpUntil([&] { return !target.shortcuts.empty(); });
 
     EXPECT_TRUE(target.IsActive());
     EXPECT_EQ(target.text->GetValue().ToStdWstring(), L"Grüße, ÄÖÜ ñ ✓ – ok");
@@ -165,7 +169,7 @@ TEST_F(MacroEngine, AClickLandsAtItsPointAndThePointerGoesBack)
     TargetFrame& target = ShowTarget("Click Target");
     const wxPoint where = target.clicks->GetScreenPosition() + wxPoint(37, 21);
     sim.MouseMove(5, 5);
-    testsupport::PumpFor(100);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return wxGetMousePosition() == wxPoint(5, 5); }));
 
     CMacro& macro = AddMacro(61, L"Click");
     CMacroCommand& click = Add(macro, CMD_MOUSE_CLICK, L"", 30);
@@ -190,11 +194,17 @@ TEST_F(MacroEngine, MatchAndClickFindsADrawnPatchAndClicksBesideIt)
 
     TargetFrame& target = ShowTarget("Match Target");
     target.ShowPatch(noise, 240, 80);
-    testsupport::PumpFor(300);
     // The click goes to the right of the patch, onto the click panel, which is moved there.
     const wxPoint patch = target.patch->GetScreenPosition();
     target.clicks->SetPosition(target.clicks->GetParent()->ScreenToClient(patch + wxPoint(60, 0)));
-    testsupport::PumpFor(200);
+    // Both on the screen: the patch as drawn, and the panel's grey where the click goes.
+    const auto shown = [&] {
+        const wxImage patchShown = testsupport::GrabScreen(wxRect(patch, wxSize(noise.width, noise.height)));
+        const wxImage clickPoint = testsupport::GrabScreen(wxRect(patch + wxPoint(70, 9), wxSize(1, 1)));
+        return std::equal(noise.pixels.begin(), noise.pixels.end(), patchShown.GetData()) &&
+               testsupport::IsNear(testsupport::PixelAt(clickPoint, 0, 0), 0xC0C0C0, 0x10);
+    };
+    ASSERT_TRUE(testsupport::PumpUntil(shown));
 
     CMacro& macro = AddMacro(62, L"Match");
     CMacroCommand& match = Add(macro, CMD_MATCH_AND_CLICK, L"ABCDEF0123456789ABCD.png", 20);
@@ -231,9 +241,13 @@ TEST_F(MacroEngine, TheRecorderRecordsSynthesizedKeysAndAPadPlaysThemBack)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return dlg->m_pRecordingDlg != nullptr; }));
     wxWindow* recorder = wxWindow::FindWindowByLabel("Recording");
     ASSERT_NE(recorder, nullptr);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return recorder->IsShownOnScreen(); }));
-    testsupport::PumpFor(300);
-    // Near the top right corner of the screen, above the other windows.
+    // Near the top right corner of the screen, above the other windows, once the window
+    // manager has placed it.
+    const auto placedTopRight = [&] {
+        const wxRect rect = recorder->GetScreenRect();
+        return recorder->IsShownOnScreen() && std::abs(rect.GetLeft() - (1920 - 201)) <= 12 && std::abs(rect.GetTop() - 50) <= 30;
+    };
+    testsupport::PumpUntil(placedTopRight);
     const wxRect placed = recorder->GetScreenRect();
     EXPECT_NEAR(placed.GetLeft(), 1920 - 201, 12);
     EXPECT_NEAR(placed.GetTop(), 50, 30);
@@ -260,7 +274,7 @@ TEST_F(MacroEngine, TheRecorderRecordsSynthesizedKeysAndAPadPlaysThemBack)
     // The keys went to the window in front, which was this one (the recorder takes no focus).
     EXPECT_EQ(target.text->GetValue(), "hi");
     target.text->Clear();
-    testsupport::PumpFor(300);
+    ASSERT_TRUE(testsupport::WaitUntilReadyForInput(target));
 
     Press(37);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return target.text->GetValue() == "hi"; }))

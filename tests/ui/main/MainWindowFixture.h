@@ -78,7 +78,8 @@ protected:
     {
         if (window && !destroyed)
             window->DestroyDialog();
-        testsupport::PumpFor(100);
+        // A window goes at the next idle time after its Destroy.
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !wxTopLevelWindows.Find(window); }));
         dlg.reset();
     }
 
