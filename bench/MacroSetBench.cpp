@@ -92,7 +92,7 @@ void BM_LoadLargeSetFromFile(benchmark::State& state)
     const auto path = folder.Path() / "settings.ini";
     platform::WriteFileAtomically(path, LargeSetBytes());
     for (auto _ : state) {
-        auto bytes = platform::ReadWholeFile(path);
+        auto bytes = platform::ReadWholeFile(path, testsupport::kTestFileBytes);
         if (!bytes) {
             state.SkipWithError("cannot read the set file");
             break;

@@ -115,7 +115,7 @@ void BM_StartupWithLargeSet(benchmark::State& state)
         state.SetIterationTime(elapsed.count());
     }
     // Loading the set only reads it: the file is as it was written.
-    if (platform::ReadWholeFile(settings) != ar.Bytes())
+    if (platform::ReadWholeFile(settings, testsupport::kTestFileBytes) != ar.Bytes())
         state.SkipWithError("the program changed settings.ini");
     state.counters["resident_MB"] = static_cast<double>(residentKilobytes) / 1024.0;
     state.counters["set_bytes"] = static_cast<double>(ar.Bytes().size());

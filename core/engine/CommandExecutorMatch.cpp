@@ -30,7 +30,7 @@ void ExecuteMatchAndClick(MacroRunContext& context, const CMacroCommand& command
     const std::wstring path = CUserDiffData(L"Padwright", L"Match").GetDataPath(command.text);
     if (!FileExists(path))
         return;
-    const auto file = platform::ReadWholeFile(platform::WideToNarrow(path));
+    const auto file = platform::ReadWholeFile(platform::WideToNarrow(path), CISImageEx::kMaxImageFileBytes);
     const auto size = file ? platform::ReadPngSize(*file) : std::nullopt;
     if (!size)
         return;

@@ -5,6 +5,7 @@
 // The user function library is checked at start the same way.
 #include "core/engine/PadwrightDlg.h"
 
+#include "core/model/RecordFile.h"
 #include "platform/files/Archive.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/TextEncoding.h"
@@ -25,25 +26,20 @@ std::filesystem::path FileSystemPath(const std::wstring& path)
     return platform::WideToNarrow(path);
 }
 
-enum class SetFileRead { Loaded, Unreadable, Damaged };
+// The large-set benchmark's set of 2,048 macros with a compiled script in each is 21 MB: this
+// leaves room for sets many times that size.
+constexpr std::uint64_t kMaxMacroSetFileBytes = 512ull << 20;
 
-// Reads the whole file into the set; on anything but Loaded the set may hold part of it. The
-// file holds one set record and nothing after it: bytes left over mean it is not a set file,
-// however the first of them read.
-SetFileRead ReadMacroSetFile(const std::wstring& path, CMacroSet& into)
+// Reads the whole file into the set (see ReadRecordFile).
+RecordFileRead ReadMacroSetFile(const std::wstring& path, CMacroSet& into, platform::FileReadError* error = nullptr)
 {
-    auto bytes = platform::ReadWholeFile(FileSystemPath(path));
-    if (!bytes)
-        return SetFileRead::Unreadable;
-    try {
-        platform::Archive ar(std::move(*bytes), platform::WideToNarrow(path));
-        into.Serialize(ar);
-        if (ar.Remaining() != 0)
-            return SetFileRead::Damaged;
-    } catch (const platform::ArchiveException&) {
-        return SetFileRead::Damaged;
-    }
-    return SetFileRead::Loaded;
+    return ReadRecordFile(path, kMaxMacroSetFileBytes, [&](platform::Archive& ar) { into.Serialize(ar); }, error);
+}
+
+// Why a set file was refused, as the end of a sentence.
+std::wstring RefusalText(platform::FileReadError error)
+{
+    return platform::FileReadErrorText(error, kMaxMacroSetFileBytes);
 }
 
 bool WriteMacroSetFile(const std::wstring& path, CMacroSet& set, std::error_code* error = nullptr)
@@ -113,17 +109,19 @@ bool CPadwrightDlg::LoadSettingsFile()
 {
     const std::wstring path = SettingsFilePath();
     CMacroSet loaded;
-    const SetFileRead read = ReadMacroSetFile(path, loaded);
-    if (read == SetFileRead::Unreadable)
+    platform::FileReadError error = platform::FileReadError::Unreadable;
+    const RecordFileRead read = ReadMacroSetFile(path, loaded, &error);
+    if (read == RecordFileRead::Unreadable)
         return false;
     m_MacroSet.devices = std::move(loaded.devices);
-    if (read == SetFileRead::Loaded)
+    if (read == RecordFileRead::Loaded)
         return true;
 
     // Whatever the next change writes must not take the place of the only copy of the
     // user's macros.
     const auto aside = platform::KeepFileAside(FileSystemPath(path));
-    std::wstring message = L"The macro set file \"" + path + L"\" could not be read completely.";
+    std::wstring message = L"The macro set file \"" + path + L"\" could not be read"
+                           + (read == RecordFileRead::Refused ? L": " + RefusalText(error) : L" completely") + L".";
     if (aside) {
         message += L" It has been kept as \"" + platform::NarrowToWide(aside->string()) + L"\".";
     } else {
@@ -181,14 +179,20 @@ void CPadwrightDlg::OnBnClickedLoadSet()
     if (!path)
         return;
     CMacroSet loaded;
-    switch (ReadMacroSetFile(*path, loaded)) {
-    case SetFileRead::Loaded:
+    platform::FileReadError error = platform::FileReadError::Unreadable;
+    switch (ReadMacroSetFile(*path, loaded, &error)) {
+    case RecordFileRead::Loaded:
         // Only in memory: "settings.ini" takes the loaded set at the next change.
         ReplaceMacroSet(loaded, false);
         return;
-    case SetFileRead::Unreadable:
+    case RecordFileRead::Unreadable:
         return;
-    case SetFileRead::Damaged:
+    case RecordFileRead::Refused:
+        View().MessageBox(L"The macro set file \"" + *path + L"\" could not be read: " + RefusalText(error)
+                              + L". The macro set stays as it was.",
+                          MessageBoxButtons::Ok);
+        return;
+    case RecordFileRead::Damaged:
         View().MessageBox(L"The macro set file \"" + *path + L"\" could not be read completely; the macro set "
                           L"stays as it was.",
                           MessageBoxButtons::Ok);
@@ -199,14 +203,19 @@ void CPadwrightDlg::OnBnClickedLoadSet()
 void CPadwrightDlg::LoadSwapSet(const std::wstring& path)
 {
     CMacroSet loaded;
-    switch (ReadMacroSetFile(path, loaded)) {
-    case SetFileRead::Loaded:
+    platform::FileReadError error = platform::FileReadError::Unreadable;
+    switch (ReadMacroSetFile(path, loaded, &error)) {
+    case RecordFileRead::Loaded:
         break;
-    case SetFileRead::Unreadable:
+    case RecordFileRead::Unreadable:
         TellUserLater(L"The Swap Macro Set command could not open the macro set file \"" + path
                       + L"\"; the macro set stays as it was.");
         return;
-    case SetFileRead::Damaged:
+    case RecordFileRead::Refused:
+        TellUserLater(L"The Swap Macro Set command could not use the macro set file \"" + path + L"\": "
+                      + RefusalText(error) + L". The macro set stays as it was.");
+        return;
+    case RecordFileRead::Damaged:
         TellUserLater(L"The Swap Macro Set command could not use the macro set file \"" + path
                       + L"\": it could not be read completely. The macro set stays as it was.");
         return;

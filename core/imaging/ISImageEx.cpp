@@ -103,7 +103,7 @@ int CISImageEx::ReadFromFile(const std::filesystem::path& path)
     FreePixels();
     if (path.empty())
         return platform::kPngCannotOpen;
-    const auto bytes = platform::ReadWholeFile(path);
+    const auto bytes = platform::ReadWholeFile(path, kMaxImageFileBytes);
     if (!bytes)
         return platform::kPngCannotOpen;
     const int result = ReadFromSource(*bytes);

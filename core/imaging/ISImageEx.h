@@ -46,8 +46,13 @@ public:
     // when the bytes cannot be decoded; the pixels and size change only on success.
     int ReadFromSource(std::span<const std::uint8_t> source);
 
+    // A picture file holds at most a part of the screen: an uncompressed 8K screen is 100 MB,
+    // and a PNG of it no more than a little over that.
+    static constexpr std::uint64_t kMaxImageFileBytes = 256ull << 20;
+
     // The whole read of an image file: FreePixels, read the file, ReadFromSource, and remember
-    // the path. A file that cannot be read leaves the image empty with depth 0.
+    // the path. A file that cannot be read, is not a regular file or is larger than
+    // kMaxImageFileBytes leaves the image empty with depth 0.
     int ReadFromFile(const std::filesystem::path& path);
 
     // Writes a 24-bit truecolour PNG carrying the save resolution. The file is replaced only

@@ -1,7 +1,6 @@
 #include "core/model/MacroFile.h"
 
 #include "platform/files/Archive.h"
-#include "platform/files/FileIo.h"
 #include "platform/files/TextEncoding.h"
 
 std::vector<std::uint8_t> MacroFileBytes(CMacro& macro)
@@ -11,19 +10,9 @@ std::vector<std::uint8_t> MacroFileBytes(CMacro& macro)
     return ar.Bytes();
 }
 
-MacroFileRead ReadMacroFile(const std::wstring& path, CMacro& into)
+RecordFileRead ReadMacroFile(const std::wstring& path, CMacro& into, platform::FileReadError* error)
 {
-    const std::string narrowPath = platform::WideToNarrow(path);
-    auto bytes = platform::ReadWholeFile(narrowPath);
-    if (!bytes)
-        return MacroFileRead::Unreadable;
-    try {
-        platform::Archive ar(std::move(*bytes), narrowPath);
-        into.Serialize(ar);
-    } catch (const platform::ArchiveException&) {
-        return MacroFileRead::Damaged;
-    }
-    return MacroFileRead::Loaded;
+    return ReadRecordFile(path, kMaxMacroFileBytes, [&](platform::Archive& ar) { into.Serialize(ar); }, error);
 }
 
 bool WriteMacroFile(const std::wstring& path, CMacro& macro)

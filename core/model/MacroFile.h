@@ -1,25 +1,23 @@
 // Single-macro files: the "*.macro" files of Export and Import and the macro editor's backup
-// "current.macro", each one macro record as CMacro::Serialize writes it.
+// "current.macro", each one macro record as CMacro::Serialize writes it and nothing after it.
 #pragma once
 
 #include "core/model/Macro.h"
+#include "core/model/RecordFile.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class MacroFileRead {
-    Loaded,
-    Unreadable,  // missing, or it could not be opened
-    Damaged,     // cut short, or its counts and lengths do not fit its size
-};
+// One macro is a small part of a macro set: this leaves room for thousands of commands and
+// for scripts of a hundred thousand lines with their compiled token lists.
+constexpr std::uint64_t kMaxMacroFileBytes = 64ull << 20;
 
 // The record's bytes.
 std::vector<std::uint8_t> MacroFileBytes(CMacro& macro);
 
-// Reads the whole file into the macro; on anything but Loaded the macro may hold part of it,
-// so callers read into a macro of their own.
-MacroFileRead ReadMacroFile(const std::wstring& path, CMacro& into);
+// Reads the whole file into the macro (see ReadRecordFile).
+RecordFileRead ReadMacroFile(const std::wstring& path, CMacro& into, platform::FileReadError* error = nullptr);
 
 // Written to a temporary file that is renamed over the old one; false when that failed, and
 // the old file is then unchanged.

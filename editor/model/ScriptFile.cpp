@@ -88,7 +88,7 @@ std::optional<ScriptFileText> ReadScriptFile(const std::wstring& path)
 {
     if (path.empty())
         return std::nullopt;
-    const auto bytes = platform::ReadWholeFile(platform::WideToNarrow(path));
+    const auto bytes = platform::ReadWholeFile(platform::WideToNarrow(path), kMaxScriptFileBytes);
     if (!bytes)
         return std::nullopt;
     return DecodeScriptFile(*bytes);

@@ -33,7 +33,11 @@ ScriptFileText DecodeScriptFile(std::span<const std::uint8_t> bytes);
 // an empty text gives no bytes, without a byte-order mark.
 std::vector<std::uint8_t> EncodeScriptFile(std::wstring_view text, ScriptFileEncoding encoding);
 
-// Reads a whole file; nothing when it cannot be read.
+// Scripts are a few thousand lines at most; this is room for some hundred thousand, in UTF-16.
+constexpr std::uint64_t kMaxScriptFileBytes = 16ull << 20;
+
+// Reads a whole file; nothing when it cannot be read, is not a regular file or is larger than
+// kMaxScriptFileBytes.
 std::optional<ScriptFileText> ReadScriptFile(const std::wstring& path);
 
 // Writes the text through a temporary file renamed over the old one; false when any step

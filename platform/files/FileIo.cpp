@@ -10,33 +10,31 @@
 
 namespace platform {
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path)
+namespace {
+
+std::optional<std::vector<std::uint8_t>> Refused(FileReadError* error, FileReadError why)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    ::close(fd);
-    return bytes;
+    if (error)
+        *error = why;
+    return std::nullopt;
 }
 
-namespace {
+FileReadError OpenError(int number)
+{
+    return number == ENOENT || number == ENOTDIR ? FileReadError::Missing : FileReadError::Unreadable;
+}
+
+// A bound in the units a user knows: whole megabytes, or gigabytes from one upwards.
+std::wstring SizeText(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kMegabyte = 1024 * 1024;
+    constexpr std::uint64_t kGigabyte = 1024 * kMegabyte;
+    if (bytes >= kGigabyte && bytes % kGigabyte == 0)
+        return std::to_wstring(bytes / kGigabyte) + L" GB";
+    if (bytes >= kMegabyte)
+        return std::to_wstring(bytes / kMegabyte) + L" MB";
+    return std::to_wstring(bytes) + L" bytes";
+}
 
 bool Failed(std::error_code* error, int code)
 {
@@ -54,6 +52,63 @@ bool IsLeftoverName(const std::string& name, std::string_view prefix)
 }
 
 }  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                                       FileReadError* error)
+{
+    // The kind is checked before the open: opening a named pipe waits for a writer, and opening
+    // a device may already do something. The opened file is checked again, in case the name
+    // was given to something else meanwhile, and opened without waiting for the same reason.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return Refused(error, OpenError(errno));
+    if (!S_ISREG(info.st_mode))
+        return Refused(error, FileReadError::NotRegularFile);
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return Refused(error, FileReadError::TooLarge);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return Refused(error, OpenError(errno));
+    std::optional<FileReadError> failure;
+    if (::fstat(fd, &info) != 0)
+        failure = FileReadError::Unreadable;
+    else if (!S_ISREG(info.st_mode))
+        failure = FileReadError::NotRegularFile;
+    else if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        failure = FileReadError::TooLarge;
+    std::vector<std::uint8_t> bytes;
+    if (!failure)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[65536];
+    while (!failure) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failure = FileReadError::Unreadable;
+        else if (got == 0)
+            break;
+        else if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
+            failure = FileReadError::TooLarge;  // it grew while it was read
+        else
+            bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    if (failure)
+        return Refused(error, *failure);
+    return bytes;
+}
+
+std::wstring FileReadErrorText(FileReadError error, std::uint64_t maxBytes)
+{
+    switch (error) {
+    case FileReadError::Missing: return L"it does not exist";
+    case FileReadError::NotRegularFile: return L"it is not a regular file";
+    case FileReadError::TooLarge: return L"it is larger than " + SizeText(maxBytes) + L", far more than any such file holds";
+    case FileReadError::Unreadable: break;
+    }
+    return L"it could not be opened or read";
+}
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error)
 {

@@ -1,6 +1,7 @@
-// Whole-file reads and safe rewrites. A file the program rewrites goes to a temporary file in
-// the same folder first and is renamed over the old one, so a crash or a full disk never
-// leaves a half-written file where the user's data was.
+// Whole-file reads and safe rewrites. A file the program reads is a regular file no larger
+// than its reader's bound. A file the program rewrites goes to a temporary file in the same
+// folder first and is renamed over the old one, so a crash or a full disk never leaves a
+// half-written file where the user's data was.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,31 @@
 
 namespace platform {
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+// Why a file was not read.
+enum class FileReadError {
+    Missing,         // nothing of that name
+    NotRegularFile,  // a folder, a named pipe, a device or a socket
+    TooLarge,        // larger than the reader's bound
+    Unreadable,      // it could not be opened or read: no permission, an input/output error
+};
+
+// Whether the file is there but is not one any reader takes, which its reader tells the user
+// of; a file that is missing or cannot be opened is a plain failure to read.
+inline bool IsRefusedFile(FileReadError error)
+{
+    return error == FileReadError::NotRegularFile || error == FileReadError::TooLarge;
+}
+
+// The whole file, when it is a regular file of at most maxBytes; otherwise nothing, and the
+// error (when asked for) says why. A named pipe or a device is never opened for reading, so
+// nothing blocks on one or reads on without end, and a file that grows past the bound while it
+// is read is refused too. Each reader passes the bound of its kind of file.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                                       FileReadError* error = nullptr);
+
+// Why a file was not read, as the end of a sentence that names the file: "it is not a regular
+// file", "it is larger than 64 MB, far more than any such file holds".
+std::wstring FileReadErrorText(FileReadError error, std::uint64_t maxBytes);
 
 // False when any step fails; the old file is then unchanged, and the error (when asked for)
 // says why.

@@ -1,12 +1,13 @@
 #include "platform/files/UserDiffData.h"
 
+#include "platform/files/FileIo.h"
 #include "platform/files/TextEncoding.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <pwd.h>
+#include <sstream>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::wstring_view kSeparators = L"/\\";
+// The folder list of the desktop is a dozen lines.
+constexpr std::uint64_t kMaxUserDirsFileBytes = 1 << 20;
 
 std::wstring ToWide(const std::string& narrow) { return platform::NarrowToWide(narrow); }
 
@@ -86,7 +89,8 @@ std::string LookUpDocumentsFolder()
     const fs::path config = (configHome && configHome[0] == '/') ? fs::path(configHome) : fs::path(home) / ".config";
 
     std::optional<std::string> documents;
-    std::ifstream dirs(config / "user-dirs.dirs");
+    const auto bytes = platform::ReadWholeFile(config / "user-dirs.dirs", kMaxUserDirsFileBytes);
+    std::istringstream dirs(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
     for (std::string line; std::getline(dirs, line);) {
         // The file is sourced by a shell, so the last assignment wins.
         if (auto value = ParseDocumentsLine(line, home))

@@ -27,6 +27,9 @@ wxString KeyPath(const std::wstring& section, const std::wstring& name)
     return wxString("/") + section + "/" + name;
 }
 
+// The profile holds a few dozen settings; the longest, the SysEx text, is a line.
+constexpr std::uint64_t kMaxProfileFileBytes = 16ull << 20;
+
 std::filesystem::path ProfileFile()
 {
     return std::filesystem::path(ProfileValues::FilePath());
@@ -37,9 +40,10 @@ std::filesystem::path ProfileFile()
 // writes one (wx's own save deletes the old file before it renames the new one into place).
 std::unique_ptr<wxFileConfig> OpenProfile()
 {
-    std::error_code error;
-    const bool exists = std::filesystem::exists(ProfileFile(), error);
-    const auto bytes = exists ? ReadWholeFile(ProfileFile()) : std::vector<std::uint8_t>();
+    FileReadError error = FileReadError::Unreadable;
+    auto bytes = ReadWholeFile(ProfileFile(), kMaxProfileFileBytes, &error);
+    if (!bytes && error == FileReadError::Missing)
+        bytes.emplace();
     if (!bytes)
         return nullptr;
     wxMemoryInputStream stream(bytes->data(), bytes->size());

@@ -21,6 +21,9 @@
 namespace {
 
 constexpr wchar_t kLibraryFile[] = L"internal.func";
+// The library is one script's source with its compiled token list, like a single macro with a
+// Script command, and has the same room.
+constexpr std::uint64_t kMaxLibraryFileBytes = 64ull << 20;
 constexpr std::int32_t kMark = 255;
 
 }  // namespace
@@ -33,7 +36,7 @@ bool CBasic::LoadFunctionLibrary(const std::wstring& app, const std::wstring& su
     if (path.empty())
         return false;
     const std::string file = platform::WideToNarrow(path);
-    auto bytes = platform::ReadWholeFile(file);
+    auto bytes = platform::ReadWholeFile(file, kMaxLibraryFileBytes);
     if (!bytes)
         return false;
 

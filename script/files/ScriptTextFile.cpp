@@ -15,8 +15,6 @@ constexpr char kInvalidFilename[] = "Invalid Filename: ";
 constexpr char kPathInaccessible[] = "The Path for writing is inaccessible or invalid: ";
 
 constexpr std::size_t kMaxNameLength = 255;
-// A 32-bit length plus the two zero bytes the text is read into must not overflow.
-constexpr std::uintmax_t kMaxFileSize = 0xFFFFFFFEu;
 constexpr std::wstring_view kRefusedCharacters = L"\"*/:<>?\\|";
 
 wchar_t ToUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
@@ -156,12 +154,7 @@ bool WriteScriptTextFile(const std::wstring& path, std::string_view text)
 
 std::optional<std::string> ReadScriptTextFile(const std::wstring& path)
 {
-    const std::string file = ToNarrow(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) >= kMaxFileSize ||
-        error)
-        return std::nullopt;
-    const auto bytes = platform::ReadWholeFile(file);
+    const auto bytes = platform::ReadWholeFile(ToNarrow(path), kMaxScriptDataFileBytes);
     if (!bytes)
         return std::nullopt;
     return DecodeScriptTextFile(*bytes);

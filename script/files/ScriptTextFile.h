@@ -44,5 +44,11 @@ std::optional<std::string> DecodeScriptTextFile(const std::vector<std::uint8_t>&
 // not be written (an existing file that is not writable is left alone).
 bool WriteScriptTextFile(const std::wstring& path, std::string_view text);
 
-// The whole file's text; nothing when it cannot be read, is empty or is 4 GiB or larger.
+// A data file holds what one script saved: a text or a table of its variables. Every string of
+// the run is copied several times on its way in, so a file is taken up to this size, far beyond
+// what scripts keep.
+constexpr std::uint64_t kMaxScriptDataFileBytes = 256ull << 20;
+
+// The whole file's text; nothing when it cannot be read, is empty, is not a regular file or is
+// larger than kMaxScriptDataFileBytes.
 std::optional<std::string> ReadScriptTextFile(const std::wstring& path);

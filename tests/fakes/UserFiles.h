@@ -26,7 +26,7 @@ protected:
     // Empty when the file cannot be read.
     std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
     {
-        return platform::ReadWholeFile(path).value_or(std::vector<std::uint8_t> {});
+        return platform::ReadWholeFile(path, testsupport::kTestFileBytes).value_or(std::vector<std::uint8_t> {});
     }
 
     testsupport::TempHome home;

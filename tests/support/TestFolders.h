@@ -2,12 +2,16 @@
 // XDG folders of the process for the test's lifetime.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace testsupport {
+
+// The bound of the reads with which tests and benchmarks check what the program wrote.
+constexpr std::uint64_t kTestFileBytes = 1ull << 30;
 
 class TempFolder {
 public:

@@ -35,12 +35,18 @@ void CCommandDlg::OnBnClickedImport(wxCommandEvent&)
         return;
     // Read whole into a macro of its own first: a damaged file changes nothing.
     CMacro loaded;
-    switch (ReadMacroFile(*path, loaded)) {
-    case MacroFileRead::Loaded:
+    platform::FileReadError error = platform::FileReadError::Unreadable;
+    switch (ReadMacroFile(*path, loaded, &error)) {
+    case RecordFileRead::Loaded:
         break;
-    case MacroFileRead::Unreadable:
+    case RecordFileRead::Unreadable:
         return;
-    case MacroFileRead::Damaged:
+    case RecordFileRead::Refused:
+        MessageBox(L"The macro file \"" + *path + L"\" could not be read: "
+                       + platform::FileReadErrorText(error, kMaxMacroFileBytes) + L". The macro stays as it was.",
+                   wxOK | wxICON_EXCLAMATION);
+        return;
+    case RecordFileRead::Damaged:
         MessageBox(L"The macro file \"" + *path + L"\" could not be read completely; the macro stays as it was.",
                    wxOK | wxICON_EXCLAMATION);
         return;

@@ -5,6 +5,7 @@
 #include "core/imaging/ISImageEx.h"
 #include "platform/files/PngCodec.h"
 #include "platform/files/FileIo.h"
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <random>
@@ -78,15 +79,21 @@ TEST_F(CommandExecutorMatch, DoesNothingWithoutAUsableAnchorOrMatch)
     WriteAnchor(home.Path() / "outside.png", Cut(screen, 10, 10, 24, 16));
     std::filesystem::create_directories(MatchFolder());
     ASSERT_TRUE(platform::WriteFileAtomically(MatchFolder() / "broken.png", {0x89, 'P', 'N', 'G'}));
+    testsupport::NamedPipe pipe(MatchFolder() / "pipe.png");
+    ASSERT_TRUE(pipe.Made());
+    testsupport::MakeSparseFile(MatchFolder() / "huge.png", CISImageEx::kMaxImageFileBytes + 1);
 
     AddMatch(L"", 0, 0);
     AddMatch(L"missing.png", 0, 0);
     AddMatch(L"../outside.png", 0, 0);        // only the file name counts: not in the folder
     AddMatch(L"broken.png", 0, 0);
+    AddMatch(L"pipe.png", 0, 0);              // never opened: the run would wait on it
+    AddMatch(L"huge.png", 0, 0);
     AddMatch(L"elsewhere.png", 0, 0);         // not on the screen
     Run();
     EXPECT_EQ(Input(), "");
     EXPECT_EQ(desktop.screen.grabs, 1) << "only the readable anchor needed the screen";
+    EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
 }
 
 // CRC-32 of PNG chunks (the zlib polynomial), for patched fixtures.

@@ -3,6 +3,7 @@
 
 #include "core/engine/WindowMessages.h"
 #include "platform/files/Archive.h"
+#include "tests/support/RefusedFiles.h"
 
 namespace {
 
@@ -162,6 +163,41 @@ TEST_F(MainDialogTest, ASetFileWithBytesAfterItsSetIsRefusedByLoadAndSwap)
     EXPECT_EQ(view.messageBoxTexts[3], L"The Swap Macro Set command could not use the macro set file \""
                                            + garbagePath.wstring()
                                            + L"\": it could not be read completely. The macro set stays as it was.");
+}
+
+// Neither a chosen file nor a swap path may block the window or fill the memory: pipes and
+// devices are not read, nor are files larger than any set.
+TEST_F(MainDialogTest, LoadAndSwapRefuseWhatIsNoRegularFileOrTooLarge)
+{
+    WriteFile(SettingsFile(), SetFile({L"Kept"}));
+    std::filesystem::create_directories(DataFolder("Sets"));
+    testsupport::NamedPipe pipe(DataFolder("Sets") / "pipe.kbset");
+    ASSERT_TRUE(pipe.Made());
+    const auto huge = testsupport::MakeSparseFile(DataFolder("Sets") / "huge.kbset", (512ull << 20) + 1);
+    const std::wstring notAFile = L"it is not a regular file";
+    const std::pair<std::filesystem::path, std::wstring> cases[] = {
+        {pipe.Path(), notAFile},
+        {testsupport::kEndlessDevice, notAFile},
+        {huge, L"it is larger than 512 MB, far more than any such file holds"},
+    };
+    Start();
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path.string());
+        view.messageBoxTexts.clear();
+        view.fileDialogAnswers.push_back(path.wstring());
+        dlg->OnBnClickedLoadSet();
+        dlg->SendMessage(Message(WM_LOAD_SWAP_SET, path.wstring()));
+        ui.RunPending();
+        EXPECT_EQ(view.messageBoxTexts,
+                  (std::vector<std::wstring> {
+                      L"The macro set file \"" + path.wstring() + L"\" could not be read: " + why
+                          + L". The macro set stays as it was.",
+                      L"The Swap Macro Set command could not use the macro set file \"" + path.wstring() + L"\": "
+                          + why + L". The macro set stays as it was."}));
+        EXPECT_EQ(MacroNames(MacroList()), std::vector<std::wstring> {L"Kept"});
+        EXPECT_EQ(ReadFile(SettingsFile()), SetFile({L"Kept"}));
+    }
+    EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
 }
 
 TEST_F(MainDialogTest, ASetFileOfACountBelowZeroAloneIsAnEmptySet)

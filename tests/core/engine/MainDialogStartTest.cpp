@@ -4,8 +4,11 @@
 
 #include "core/model/MacroSet.h"
 #include "platform/files/Archive.h"
+#include "tests/support/RefusedFiles.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -255,6 +258,48 @@ TEST_F(MainDialogTest, SettingsFileWithBytesAfterItsSetIsDamaged)
     ASSERT_EQ(view.messageBoxTexts.size(), 1u);
     EXPECT_TRUE(view.messageBoxTexts[0].ends_with(
         L"No macro could be read from it whole, so Padwright starts with an empty macro set."));
+}
+
+// A "settings.ini" that no reader takes is the user's to look into, like a damaged one: kept
+// aside, said, and the program starts with an empty set instead of waiting on it.
+TEST_F(MainDialogTest, ASettingsFileThatIsNoRegularFileOrTooLargeIsKeptAside)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::wstring why;
+    };
+    std::unique_ptr<testsupport::NamedPipe> pipe;
+    const Case cases[] = {
+        {"a named pipe",
+         [&] {
+             std::filesystem::create_directories(SettingsFile().parent_path());
+             pipe = std::make_unique<testsupport::NamedPipe>(SettingsFile());
+         },
+         L"it is not a regular file"},
+        {"a sparse file larger than any set",
+         [&] { testsupport::MakeSparseFile(SettingsFile(), 5ull << 30); },
+         L"it is larger than 512 MB, far more than any such file holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.reset();
+        view = FakeMainDialogView {};
+        std::filesystem::remove_all(DataFolder("Settings"));
+        std::filesystem::create_directories(DataFolder("Settings"));
+        c.make();
+        Start();
+        EXPECT_TRUE(dlg->m_MacroSet.devices.empty());
+        const auto aside = DataFolder("Settings") / "settings.ini.damaged";
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside)));
+        EXPECT_EQ(view.messageBoxTexts,
+                  std::vector<std::wstring> {L"The macro set file \"" + SettingsFile().wstring()
+                                             + L"\" could not be read: " + c.why + L". It has been kept as \""
+                                             + aside.wstring()
+                                             + L"\". No macro could be read from it whole, so Padwright starts "
+                                               L"with an empty macro set."});
+    }
+    EXPECT_FALSE(pipe->ReaderWasReleased()) << "the pipe was opened";
 }
 
 TEST_F(MainDialogTest, DamagedSettingsFileThatCannotBeKeptAsideIsNeverWrittenOver)

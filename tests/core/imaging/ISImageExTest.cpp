@@ -3,6 +3,7 @@
 #include "core/imaging/ISImageEx.h"
 
 #include "platform/files/PngCodec.h"
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,9 @@ TEST(ISImageEx, UnreadableFilesLeaveTheImageWithoutPixels)
     const std::string bytes((std::istreambuf_iterator<char>(whole)), {});
     std::ofstream(folder.Path() / "cut.png", std::ios::binary) << bytes.substr(0, bytes.size() - 20);
     std::ofstream(folder.Path() / "text.png") << "not a picture at all";
+    testsupport::NamedPipe pipe(folder.Path() / "pipe.png");
+    ASSERT_TRUE(pipe.Made());
+    testsupport::MakeSparseFile(folder.Path() / "huge.png", CISImageEx::kMaxImageFileBytes + 1);
 
     struct Case {
         const char* file;
@@ -298,6 +302,10 @@ TEST(ISImageEx, UnreadableFilesLeaveTheImageWithoutPixels)
     const Case cases[] = {{"missing.png", platform::kPngCannotOpen, 0},
                           {"text.png", platform::kPngNotPng, 24},
                           {"cut.png", platform::kPngDamaged, 24},
+                          // Files no reader takes are not opened at all.
+                          {"pipe.png", platform::kPngCannotOpen, 0},
+                          {"/dev/zero", platform::kPngCannotOpen, 0},
+                          {"huge.png", platform::kPngCannotOpen, 0},
                           {"", platform::kPngCannotOpen, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -313,6 +321,7 @@ TEST(ISImageEx, UnreadableFilesLeaveTheImageWithoutPixels)
         EXPECT_EQ(image.Fill(0x808080), CISImageEx::kResultNoPixels);
         EXPECT_FALSE(std::filesystem::exists(folder.Path() / "never.png"));
     }
+    EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
 }
 
 TEST(ISImageEx, CreateSizesTheBlockByDepthAndRefusesImpossibleSizes)

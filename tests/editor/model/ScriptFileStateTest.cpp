@@ -19,7 +19,7 @@ protected:
         EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
         return platform::NarrowToWide(path.string());
     }
-    Bytes Read(const std::wstring& path) { return platform::ReadWholeFile(platform::WideToNarrow(path)).value_or(Bytes{}); }
+    Bytes Read(const std::wstring& path) { return platform::ReadWholeFile(platform::WideToNarrow(path), testsupport::kTestFileBytes).value_or(Bytes{}); }
 
     testsupport::TempFolder folder;
     CScriptFileState state;

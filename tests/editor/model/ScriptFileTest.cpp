@@ -4,6 +4,7 @@
 
 #include "platform/files/FileIo.h"
 #include "platform/files/TextEncoding.h"
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST(ScriptFile, WritesGoThroughATemporaryFileAndAFailureKeepsTheOldFile)
     const auto file = folder.Path() / "test.script";
     ASSERT_TRUE(WriteScriptFile(W(file), L"old\n", ScriptFileEncoding::Narrow));
     ASSERT_TRUE(WriteScriptFile(W(file), L"\u00E4\n", ScriptFileEncoding::Utf16));
-    EXPECT_EQ(platform::ReadWholeFile(file), (Bytes{0xFF, 0xFE, 0xE4, 0, '\r', 0, '\n', 0}));
+    EXPECT_EQ(platform::ReadWholeFile(file, testsupport::kTestFileBytes), (Bytes{0xFF, 0xFE, 0xE4, 0, '\r', 0, '\n', 0}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 
     std::error_code error;
@@ -95,7 +96,7 @@ TEST(ScriptFile, WritesGoThroughATemporaryFileAndAFailureKeepsTheOldFile)
     std::filesystem::create_directory(folder.Path() / "taken.script");
     EXPECT_FALSE(WriteScriptFile(W(folder.Path() / "taken.script"), L"x", ScriptFileEncoding::Narrow));
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken.script"));
-    EXPECT_EQ(platform::ReadWholeFile(file), (Bytes{0xFF, 0xFE, 0xE4, 0, '\r', 0, '\n', 0}));
+    EXPECT_EQ(platform::ReadWholeFile(file, testsupport::kTestFileBytes), (Bytes{0xFF, 0xFE, 0xE4, 0, '\r', 0, '\n', 0}));
 
     const auto read = ReadScriptFile(W(file));
     ASSERT_TRUE(read.has_value());
@@ -103,6 +104,17 @@ TEST(ScriptFile, WritesGoThroughATemporaryFileAndAFailureKeepsTheOldFile)
     EXPECT_FALSE(ReadScriptFile(W(folder.Path() / "nothing.script")).has_value());
     EXPECT_FALSE(ReadScriptFile(W(folder.Path() / "taken.script")).has_value());
     EXPECT_FALSE(ReadScriptFile(L"").has_value());
+}
+
+TEST(ScriptFile, FilesNoReaderTakesAreNotRead)
+{
+    testsupport::TempFolder folder;
+    testsupport::NamedPipe pipe(folder.Path() / "pipe.script");
+    ASSERT_TRUE(pipe.Made());
+    const auto huge = testsupport::MakeSparseFile(folder.Path() / "huge.script", kMaxScriptFileBytes + 1);
+    for (const auto& path : {pipe.Path(), testsupport::kEndlessDevice, huge})
+        EXPECT_FALSE(ReadScriptFile(W(path)).has_value()) << path;
+    EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(AutostartEntry, WrittenEntryIsValidAndRemovable)
     const fs::path file = home.Path() / ".config" / "autostart" / "Padwright.desktop";
     ASSERT_TRUE(fs::exists(file));
     EXPECT_TRUE(platform::AutostartEntryExists("Padwright"));
-    const auto bytes = platform::ReadWholeFile(file);
+    const auto bytes = platform::ReadWholeFile(file, testsupport::kTestFileBytes);
     ASSERT_TRUE(bytes);
     const std::string text(bytes->begin(), bytes->end());
     EXPECT_NE(text.find("Exec=\"" + home.Path().string() + "/my apps/pad\\\\$wright\"\n"), std::string::npos) << text;

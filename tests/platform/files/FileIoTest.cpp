@@ -1,5 +1,6 @@
 #include "platform/files/FileIo.h"
 
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 
 using namespace platform;
 
@@ -20,7 +22,7 @@ TEST(FileIo, RewriteReplacesTheFileAndLeavesNoTemporary)
     const auto file = folder.Path() / "settings.ini";
     ASSERT_TRUE(WriteFileAtomically(file, std::string_view("old")));
     ASSERT_TRUE(WriteFileAtomically(file, std::vector<std::uint8_t>{'n', 'e', 'w', 0}));
-    EXPECT_EQ(ReadWholeFile(file), (std::vector<std::uint8_t>{'n', 'e', 'w', 0}));
+    EXPECT_EQ(ReadWholeFile(file, testsupport::kTestFileBytes), (std::vector<std::uint8_t>{'n', 'e', 'w', 0}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
@@ -28,7 +30,62 @@ TEST(FileIo, FailuresAreReportedAndChangeNothing)
 {
     testsupport::TempFolder folder;
     EXPECT_FALSE(WriteFileAtomically(folder.Path() / "missing" / "x", std::string_view("x")));
-    EXPECT_FALSE(ReadWholeFile(folder.Path() / "nothing").has_value());
+    EXPECT_FALSE(ReadWholeFile(folder.Path() / "nothing", testsupport::kTestFileBytes).has_value());
+}
+
+// Only regular files are read, and only up to the bound: a pipe or a device never blocks or
+// feeds the reader without end, and the checks are made before a byte is read.
+TEST(FileIo, ReadsRegularFilesUpToTheBoundAndRefusesEverythingElse)
+{
+    testsupport::TempFolder folder;
+    const auto file = folder.Path() / "ten";
+    ASSERT_TRUE(WriteFileAtomically(file, std::string_view("0123456789")));
+    std::filesystem::create_symlink(file, folder.Path() / "link");
+    std::filesystem::create_directory(folder.Path() / "folder");
+    testsupport::NamedPipe pipe(folder.Path() / "pipe");
+    ASSERT_TRUE(pipe.Made());
+
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        std::uint64_t bound;
+        std::optional<FileReadError> error;  // nothing: read
+    };
+    const Case cases[] = {
+        {"a file of the bound's size", file, 10, {}},
+        {"a link to it", folder.Path() / "link", 10, {}},
+        {"one byte over the bound", file, 9, FileReadError::TooLarge},
+        {"a sparse file far over the bound", testsupport::MakeSparseFile(folder.Path() / "sparse", 5ull << 30),
+         1 << 20, FileReadError::TooLarge},
+        // Its size says 0, but its text is longer than the bound: checked while it is read.
+        {"a file larger than its size says", "/proc/self/maps", 16, FileReadError::TooLarge},
+        {"a named pipe", pipe.Path(), 1 << 20, FileReadError::NotRegularFile},
+        {"a device", testsupport::kEndlessDevice, 1 << 20, FileReadError::NotRegularFile},
+        {"a folder", folder.Path() / "folder", 1 << 20, FileReadError::NotRegularFile},
+        {"nothing", folder.Path() / "nothing", 1 << 20, FileReadError::Missing},
+        {"below a file", file / "below", 1 << 20, FileReadError::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileReadError error = FileReadError::Unreadable;
+        const auto bytes = ReadWholeFile(c.path, c.bound, &error);
+        EXPECT_EQ(bytes.has_value(), !c.error.has_value());
+        if (c.error) {
+            EXPECT_EQ(error, *c.error);
+        } else if (bytes) {
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "0123456789");
+        }
+    }
+    EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
+}
+
+TEST(FileIo, ARefusalSaysWhyInWords)
+{
+    EXPECT_EQ(FileReadErrorText(FileReadError::TooLarge, 64ull << 20),
+              L"it is larger than 64 MB, far more than any such file holds");
+    EXPECT_EQ(FileReadErrorText(FileReadError::TooLarge, 1ull << 30),
+              L"it is larger than 1 GB, far more than any such file holds");
+    EXPECT_EQ(FileReadErrorText(FileReadError::NotRegularFile, 1), L"it is not a regular file");
 }
 
 TEST(FileIo, ANameAtTheLengthLimitCanBeRewritten)
@@ -37,7 +94,7 @@ TEST(FileIo, ANameAtTheLengthLimitCanBeRewritten)
     const auto file = folder.Path() / std::string(255, 'n');
     ASSERT_TRUE(WriteFileAtomically(file, std::string_view("one")));
     ASSERT_TRUE(WriteFileAtomically(file, std::string_view("two")));
-    EXPECT_EQ(ReadWholeFile(file), (std::vector<std::uint8_t>{'t', 'w', 'o'}));
+    EXPECT_EQ(ReadWholeFile(file, testsupport::kTestFileBytes), (std::vector<std::uint8_t>{'t', 'w', 'o'}));
 }
 
 TEST(FileIo, AFailedWriteSaysWhy)
@@ -81,7 +138,7 @@ TEST(FileIo, AFullDiskLeavesTheOldFile)
         std::error_code error;
         const bool small = WriteFileAtomically(file, std::string(1000, 'a'));
         const bool large = WriteFileAtomically(file, std::string(100'000, 'b'), &error);
-        const auto kept = ReadWholeFile(file);
+        const auto kept = ReadWholeFile(file, testsupport::kTestFileBytes);
         const bool alone = std::distance(std::filesystem::directory_iterator(folder.Path()), {}) == 1;
         ::_exit(small && !large && error == std::errc::no_space_on_device && kept
                         && *kept == std::vector<std::uint8_t>(1000, 'a') && alone

@@ -3,6 +3,7 @@
 #include "platform/files/UserDiffData.h"
 
 #include "platform/files/TextEncoding.h"
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,18 @@ TEST(UserDiffData, DocumentsFollowsTheUserDirsFile)
         EXPECT_EQ(data.GetDocumentsPath(), Wide(documents)) << c.dirs;
         EXPECT_TRUE(fs::is_directory(documents / "Padwright/Sets")) << c.dirs;
     }
+}
+
+// The desktop's folder list is read like any file the user keeps: a pipe in its place is not
+// waited on, and Documents is then the usual folder.
+TEST(UserDiffData, AUserDirsFileThatIsNoRegularFileIsNotRead)
+{
+    testsupport::TempHome home;
+    fs::create_directories(home.Path() / ".config");
+    testsupport::NamedPipe pipe(home.Path() / ".config/user-dirs.dirs");
+    ASSERT_TRUE(pipe.Made());
+    EXPECT_EQ(CUserDiffData(L"Padwright", L"Sets").GetDocumentsPath(), Wide(home.Path() / "Documents"));
+    EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
 }
 
 TEST(UserDiffData, EmptySubFolderNamesTheProductFolder)

@@ -1,5 +1,6 @@
 #include "platform/files/FileIo.h"
 #include "platform/ui/ProfileValues.h"
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using platform::ReadWholeFile;
 
 std::string ReadFile(const std::filesystem::path& path)
 {
-    const auto bytes = ReadWholeFile(path);
+    const auto bytes = ReadWholeFile(path, testsupport::kTestFileBytes);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
@@ -146,6 +147,14 @@ TEST(ProfileValues, AWriteThatFailsSaysSoAndAnUnreadableFileIsNotWrittenOver)
     std::filesystem::create_directory(folder / "PadwrightDeck.conf");
     EXPECT_FALSE(profile.WriteProfileInt(L"Settings", L"StartHidden", 1));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "PadwrightDeck.conf"));
+
+    // A named pipe is not opened: the program would wait for a writer at its first setting.
+    std::filesystem::remove(folder / "PadwrightDeck.conf");
+    testsupport::NamedPipe pipe(folder / "PadwrightDeck.conf");
+    ASSERT_TRUE(pipe.Made());
+    EXPECT_EQ(profile.GetProfileInt(L"Settings", L"ShowOSD", 1), 1);
+    EXPECT_FALSE(profile.WriteProfileInt(L"Settings", L"StartHidden", 1));
+    EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The user function library file "internal.func": its bytes against a layout written out by
 // hand, loading it back, and a damaged file that must leave the library as it was.
 #include "tests/script/BasicTestRun.h"
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 using basictest::ScriptRun;
 namespace fs = std::filesystem;
@@ -127,6 +130,30 @@ TEST_F(FunctionLibraryFile, ADamagedFileLeavesTheLibraryAsItWas)
         EXPECT_EQ(basic.m_LibraryFunctions.size(), 1u);
         EXPECT_EQ(basic.m_LibraryFunctions.count("g"), 1u);
     }
+}
+
+// A library file that is a pipe, a device or far larger than any library is not read: the
+// start neither waits on it nor fills the memory.
+TEST_F(FunctionLibraryFile, AFileNoReaderTakesLeavesTheLibraryAsItWas)
+{
+    CBasic basic;
+    basic.MakeFunctionLibrary("previous");
+    fs::create_directories(File().parent_path());
+    std::optional<testsupport::NamedPipe> pipe;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a named pipe", [&] { pipe.emplace(File()); }},
+        {"a link to an endless device", [&] { fs::create_symlink(testsupport::kEndlessDevice, File()); }},
+        {"a sparse file larger than any library", [&] { testsupport::MakeSparseFile(File(), (64ull << 20) + 1); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove(File());
+        make();
+        ASSERT_TRUE(fs::exists(fs::symlink_status(File())));
+        EXPECT_FALSE(basic.LoadFunctionLibrary(L"Padwright", L"Scripts"));
+        EXPECT_EQ(basic.GetLibrarySource(), "previous");
+    }
+    EXPECT_FALSE(pipe->ReaderWasReleased()) << "the pipe was opened";
 }
 
 TEST_F(FunctionLibraryFile, ASavedLibraryServesTheNextStart)

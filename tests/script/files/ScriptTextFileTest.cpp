@@ -3,6 +3,7 @@
 #include "script/files/ScriptTextFile.h"
 #include "platform/files/TextEncoding.h"
 #include "tests/script/BasicTestRun.h"
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,22 @@ TEST_F(ScriptTextFiles, SaveAndLoadInTheFilesFolder)
     EXPECT_TRUE(m_run.m_basic.m_bFileWritten);
     EXPECT_EQ(fs::path(m_run.m_basic.m_strLastFileFolder), FilesFolder());
     EXPECT_EQ(fs::path(m_run.m_basic.GetFileFolderPath()), FilesFolder());
+}
+
+// A pipe would stop the run until a writer came, and a sparse file would fill the memory: both
+// are failed reads, the empty string.
+TEST_F(ScriptTextFiles, FilesNoReaderTakesLoadAsNothing)
+{
+    fs::create_directories(FilesFolder());
+    testsupport::NamedPipe pipe(FilesFolder() / "pipe.txt");
+    ASSERT_TRUE(pipe.Made());
+    testsupport::MakeSparseFile(FilesFolder() / "huge.txt", kMaxScriptDataFileBytes + 1);
+    m_run.Start("p = LoadString('pipe.txt')\nh = LoadString('huge.txt')\nd = LoadString('/dev/zero')");
+    ASSERT_EQ(m_run.Kind(), BASIC_ERR_NONE) << m_run.PlainMessage();
+    EXPECT_EQ(m_run.Typed("p"), "<string>''");
+    EXPECT_EQ(m_run.Typed("h"), "<string>''");
+    EXPECT_EQ(m_run.Typed("d"), "<string>''");
+    EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
 }
 
 TEST_F(ScriptTextFiles, ReadsUtf16AndOldCodePageFiles)

@@ -4,6 +4,7 @@
 
 #include "core/model/MacroSet.h"
 #include "platform/files/Archive.h"
+#include "tests/support/RefusedFiles.h"
 
 #include <wx/filedlg.h>
 
@@ -100,6 +101,54 @@ TEST_F(MacroEditorTest, AnExportedMacroImportsOntoAnotherPadWhichKeepsItsTrigger
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
     });
     EXPECT_EQ(MacroFileBytes(*macro), before);
+}
+
+// Import takes one whole macro record and nothing else: every other file is refused with a
+// message, and the edited macro and its rows stay as they were.
+TEST_F(MacroEditorTest, ImportRefusesAnythingButOneWholeMacroAndChangesNothing)
+{
+    CMacro other;
+    other.name = L"Other";
+    Add(other, CMD_TYPE_TEXT, L"not wanted");
+    auto trailing = MacroFileBytes(other);
+    trailing.insert(trailing.end(), {0, 0, 0, 0});
+    const auto folder = DataFolder("Macros");
+    WriteFile(folder / "zeros.macro", std::vector<std::uint8_t>(4096, 0));
+    WriteFile(folder / "trailing.macro", trailing);
+    testsupport::NamedPipe pipe(folder / "pipe.macro");
+    ASSERT_TRUE(pipe.Made());
+    const auto huge = testsupport::MakeSparseFile(folder / "huge.macro", 5ull << 30);
+
+    const auto damaged = [](const std::filesystem::path& path) {
+        return L"The macro file \"" + path.wstring() + L"\" could not be read completely; the macro stays as it was.";
+    };
+    const auto refused = [](const std::filesystem::path& path, const std::wstring& why) {
+        return L"The macro file \"" + path.wstring() + L"\" could not be read: " + why + L". The macro stays as it was.";
+    };
+    const std::pair<std::filesystem::path, std::wstring> cases[] = {
+        {folder / "zeros.macro", damaged(folder / "zeros.macro")},
+        {folder / "trailing.macro", damaged(folder / "trailing.macro")},
+        {huge, refused(huge, L"it is larger than 64 MB, far more than any such file holds")},
+        {pipe.Path(), refused(pipe.Path(), L"it is not a regular file")},
+        {testsupport::kEndlessDevice, refused(testsupport::kEndlessDevice, L"it is not a regular file")},
+    };
+
+    Add(*macro, CMD_PAUSE);
+    Add(*macro, CMD_TYPE_TEXT, L"still here");
+    const auto before = MacroFileBytes(*macro);
+    RunEditor([&] {
+        for (const auto& [path, message] : cases) {
+            SCOPED_TRACE(path.string());
+            wxTEST_DIALOG({ EXPECT_TRUE(testsupport::ClickButton(sim, Control(IDC_IMPORT))); },
+                          wxExpectModal<wxFileDialog>(path.string()), ExpectMessage(message, wxID_OK));
+            EXPECT_TRUE(RowsAreTheCommands(*editor, *macro));
+            EXPECT_EQ(MacroFileBytes(*macro), before);
+        }
+        ClickIn(IDC_COMMAND_OK);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+    EXPECT_EQ(MacroFileBytes(*macro), before);
+    EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
 }
 
 TEST_F(MacroEditorTest, APadThatSwapsTheSetWaitsForTheEditorAndBothTakeEffect)
