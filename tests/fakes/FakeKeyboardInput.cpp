@@ -6,6 +6,7 @@ void FakeKeyboardInput::SendKeys(std::span<const platform::KeyRecord> records)
     call.kind = FakeInputCall::Kind::Keys;
     call.keys.assign(records.begin(), records.end());
     calls.push_back(std::move(call));
+    ++keyBatches;
 }
 
 void FakeKeyboardInput::TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter)

@@ -5,6 +5,7 @@
 
 #include "platform/x11/KeyboardInput.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     platform::ScreenPoint GetCursorPosition() override { return cursor; }
 
     std::vector<FakeInputCall> calls;
+    // The key batches sent so far: unlike calls, safe to read while a run on another thread sends.
+    std::atomic<int> keyBatches = 0;
     // Where the pointer is: set by MoveMouse, or by the test.
     platform::ScreenPoint cursor;
 };

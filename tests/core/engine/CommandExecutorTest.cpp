@@ -128,7 +128,10 @@ TEST_F(CommandExecutor, AShortcutStoppedWhileHeldStillReleasesItsKeys)
 {
     AddShortcut('A', 600000).ctrl = 1;
     auto running = std::async(std::launch::async, [&] { return RunMacro(context, macro, false); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The stop comes while the keys are held, however long a busy machine takes to press them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (desktop.input.keyBatches == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop.Request();
     ASSERT_EQ(running.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(Input(), "keys(+17 +65) keys(-65 -17)");

@@ -61,7 +61,9 @@ TEST_F(MacroEditorTest, AScriptTypedAndRunInTheScriptEditorRunsOnThePad)
 
     Feed(60);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return midi.Sent(output).size() > sentByTheTestRun && !dlg->IsRunning(); }, 20000));
-    const auto* sent = std::get_if<std::uint32_t>(&midi.Sent(output).back());
+    // A copy: Sent gives a vector of its own, gone at the end of the statement.
+    const platform::SentMidiMessage last = midi.Sent(output).back();
+    const auto* sent = std::get_if<std::uint32_t>(&last);
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(*sent, 0x00093C90u);
     SetScriptEditorRunner(nullptr);
