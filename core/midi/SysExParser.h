@@ -17,8 +17,9 @@ constexpr int kSysExMaxBytes = 20;
 // not a number, and is dropped.
 std::vector<std::uint8_t> ParseSysExText(const std::wstring& text);
 
-// What the SysEx dialog tells the user about a text that would not be sent as written: the
-// first item that would be dropped (a word, such as F0 without "0x", or a quoted text) or that
-// is above 255, named in the message. Nothing for a text whose every item is a byte. Texts
-// already stored are sent as before; only a newly edited text is checked.
+// What the SysEx dialog tells the user about a text that would not be sent as written, naming
+// the first such item as it is written: a word (such as F0 without "0x") or a quoted text, a
+// number with a decimal point, a sign or a value above 255, or a number after the 20th. Nothing
+// for a text whose every item is a byte that goes out. Texts already stored are sent as before;
+// only a newly edited text is checked.
 std::optional<std::wstring> FindSysExTextProblem(const std::wstring& text);

@@ -210,10 +210,39 @@ TEST_F(PadLedTest, SysExTextsThatWouldNotBeSentAsWrittenAreNamedAndEditedAgain)
 
 TEST(SysExParser, ProblemsAreFoundOnlyInTextsThatWouldNotBeSentAsWritten)
 {
-    for (const wchar_t* fine : {L"", L"0xF0,0x00,0x20,0x29,0x02,0x0D,0x00,0x06,0xF7", L"240 0 255", L"0b1010, 7"})
+    for (const wchar_t* fine : {L"", L"0xF0,0x00,0x20,0x29,0x02,0x0D,0x00,0x06,0xF7", L"240 0 255", L"0b1010, 7",
+                                L"1 - 2", L"0x1 // note\n0x2 /* 300 */ 3"})
         EXPECT_FALSE(FindSysExTextProblem(fine)) << testing::PrintToString(std::wstring(fine));
-    EXPECT_NE(FindSysExTextProblem(L"0xF0 0x7E x7F")->find(L"\"x7F\""), std::wstring::npos);
-    EXPECT_NE(FindSysExTextProblem(L"0x100")->find(L"\"0x100\""), std::wstring::npos);
+    EXPECT_FALSE(FindSysExTextProblem(NumberText(20)));
+
+    // Each text, and the item its message names as written.
+    struct Case {
+        std::wstring text;
+        const wchar_t* item;
+        const wchar_t* says;
+    };
+    const Case cases[] = {
+        {L"0xF0 0x7E x7F", L"\"x7F\"", L"not a number"},
+        {L"0x100", L"\"0x100\"", L"above 255"},
+        {L"1/256", L"\"256\"", L"above 255"},
+        {L"0x10, 1.5", L"\"1.5\"", L"not a whole number"},
+        {L"0x10 .5", L"\".5\"", L"not a whole number"},
+        {L"0xF0,-1", L"\"-1\"", L"below 0"},
+        {NumberText(21), L"\"21\"", L"more than 20 numbers"},
+        {NumberText(20) + L",0x7F,0x7E", L"\"0x7F\"", L"more than 20 numbers"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = FindSysExTextProblem(c.text);
+        ASSERT_TRUE(problem) << testing::PrintToString(c.text);
+        EXPECT_NE(problem->find(c.item), std::wstring::npos) << testing::PrintToString(*problem);
+        EXPECT_NE(problem->find(c.says), std::wstring::npos) << testing::PrintToString(*problem);
+    }
+    EXPECT_EQ(*FindSysExTextProblem(NumberText(21)),
+              L"The SysEx text holds more than 20 numbers: \"21\" and every number after it would not be sent, as the "
+              L"message takes at most 20 bytes.");
+    EXPECT_EQ(*FindSysExTextProblem(L"1.5"),
+              L"The SysEx text holds \"1.5\", which is not a whole number and would not be sent as written: every "
+              L"number is one byte, 0 to 255.");
 }
 
 TEST_F(PadLedTest, SendSysExSaysWhetherTheMessageWasSent)
