@@ -13,8 +13,6 @@ namespace {
 constexpr int kBalloonSeconds = 10;
 constexpr wchar_t kMinimizedBalloon[] = L"Minimized to the notification area";
 constexpr wchar_t kStartedHiddenBalloon[] = L"Started in the notification area";
-constexpr wchar_t kRunAtLoginFailed[] =
-    L"Padwright could not be set to run at login: its autostart entry could not be written.";
 
 }  // namespace
 
@@ -113,8 +111,8 @@ void CPadwrightDlg::OnBnClickedRunAtStart()
     UpdateData(true);
     if (!m_bRunAtStart)
         RemoveStartupShortcut(L"Padwright");
-    else if (!CreateStartupShortcut(L"Padwright"))
-        View().MessageBox(kRunAtLoginFailed, MessageBoxButtons::Ok);
+    else if (std::wstring failure; !CreateStartupShortcut(L"Padwright", &failure))
+        View().MessageBox(failure, MessageBoxButtons::Ok);
     // The box says whether the entry is there now, whatever the click asked for.
     m_bRunAtStart = IsStartupShortcutPresent(L"Padwright") ? 1 : 0;
     UpdateData(false);

@@ -5,5 +5,6 @@
 #include <string>
 
 bool IsStartupShortcutPresent(const std::wstring& name);
-bool CreateStartupShortcut(const std::wstring& name);
+// False when the entry could not be made; the message (when asked for) tells the user why.
+bool CreateStartupShortcut(const std::wstring& name, std::wstring* failure = nullptr);
 bool RemoveStartupShortcut(const std::wstring& name);

@@ -1,6 +1,7 @@
 #include "platform/files/AutostartEntry.h"
 
 #include "platform/files/FileIo.h"
+#include "platform/files/TextEncoding.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -84,14 +85,17 @@ bool AutostartEntryExists(std::string_view name)
     return !path.empty() && fs::is_regular_file(path, error);
 }
 
-bool WriteAutostartEntry(std::string_view name, std::string_view programPath)
+AutostartEntryWrite WriteAutostartEntry(std::string_view name, std::string_view programPath)
 {
     const fs::path path = EntryPath(name);
     if (path.empty())
-        return false;
+        return AutostartEntryWrite::NoFolder;
+    if (!IsValidUtf8(programPath))
+        return AutostartEntryWrite::ProgramPathNotUtf8;
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    return WriteFileAtomically(path, AutostartEntryText(name, programPath));
+    return WriteFileAtomically(path, AutostartEntryText(name, programPath)) ? AutostartEntryWrite::Written
+                                                                            : AutostartEntryWrite::Failed;
 }
 
 bool RemoveAutostartEntry(std::string_view name)

@@ -21,9 +21,16 @@ std::string AutostartEntryText(std::string_view name, std::string_view programPa
 
 // Whether "<name>.desktop" exists in the autostart folder.
 bool AutostartEntryExists(std::string_view name);
-// Writes the entry (a temporary file renamed into place, over an older one); false when there
-// is no autostart folder or the file could not be written.
-bool WriteAutostartEntry(std::string_view name, std::string_view programPath);
+
+enum class AutostartEntryWrite {
+    Written,
+    NoFolder,            // neither XDG_CONFIG_HOME nor HOME gives one
+    ProgramPathNotUtf8,  // an entry holds UTF-8 text only, and no escape stands for other bytes
+    Failed,              // the file could not be written
+};
+
+// Writes the entry (a temporary file renamed into place, over an older one).
+AutostartEntryWrite WriteAutostartEntry(std::string_view name, std::string_view programPath);
 // False when there was no entry or it could not be removed.
 bool RemoveAutostartEntry(std::string_view name);
 

@@ -104,7 +104,8 @@ std::wstring FileReadErrorText(FileReadError error, std::uint64_t maxBytes)
     switch (error) {
     case FileReadError::Missing: return L"it does not exist";
     case FileReadError::NotRegularFile: return L"it is not a regular file";
-    case FileReadError::TooLarge: return L"it is larger than " + SizeText(maxBytes) + L", far more than any such file holds";
+    case FileReadError::TooLarge:
+        return L"it is larger than " + SizeText(maxBytes) + L", far more than any such file holds";
     case FileReadError::Unreadable: break;
     }
     return L"it could not be opened or read";

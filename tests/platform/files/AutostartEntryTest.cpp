@@ -32,7 +32,8 @@ TEST_F(AutostartEntry, FolderFollowsTheXdgRules)
     // Neither gives a folder: nothing is written anywhere, the root least of all.
     setenv("HOME", "", 1);
     EXPECT_EQ(platform::AutostartFolder(), fs::path());
-    EXPECT_FALSE(platform::WriteAutostartEntry("Padwright", "/usr/bin/padwright"));
+    EXPECT_EQ(platform::WriteAutostartEntry("Padwright", "/usr/bin/padwright"),
+              platform::AutostartEntryWrite::NoFolder);
     EXPECT_FALSE(fs::exists("/autostart/Padwright.desktop"));
     EXPECT_FALSE(platform::AutostartEntryExists("Padwright"));
 }
@@ -57,7 +58,7 @@ TEST_F(AutostartEntry, ExecQuotesAndEscapesThePath)
 TEST_F(AutostartEntry, WrittenEntryIsValidAndRemovable)
 {
     const fs::path program = home.Path() / "my apps" / "pad$wright";
-    ASSERT_TRUE(platform::WriteAutostartEntry("Padwright", program.string()));
+    ASSERT_EQ(platform::WriteAutostartEntry("Padwright", program.string()), platform::AutostartEntryWrite::Written);
     const fs::path file = home.Path() / ".config" / "autostart" / "Padwright.desktop";
     ASSERT_TRUE(fs::exists(file));
     EXPECT_TRUE(platform::AutostartEntryExists("Padwright"));
@@ -69,12 +70,26 @@ TEST_F(AutostartEntry, WrittenEntryIsValidAndRemovable)
     EXPECT_EQ(std::system(validate.c_str()), 0) << text;
 
     // Written again over the old one, and no temporary file stays.
-    ASSERT_TRUE(platform::WriteAutostartEntry("Padwright", "/usr/bin/padwright"));
+    ASSERT_EQ(platform::WriteAutostartEntry("Padwright", "/usr/bin/padwright"),
+              platform::AutostartEntryWrite::Written);
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 
     EXPECT_TRUE(platform::RemoveAutostartEntry("Padwright"));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(platform::RemoveAutostartEntry("Padwright")) << "nothing left to remove";
+}
+
+// Desktop entries are UTF-8 text and have no escape for other bytes: a program path that is not
+// UTF-8 (a folder named in Latin-1, say) makes no entry rather than a file the desktop rejects.
+TEST_F(AutostartEntry, AProgramPathThatIsNotUtf8WritesNothing)
+{
+    for (const char* path : {"/opt/caf\xE9/padwright", "/opt/\xFF/padwright", "/opt/cut\xC3"}) {
+        EXPECT_EQ(platform::WriteAutostartEntry("Padwright", path), platform::AutostartEntryWrite::ProgramPathNotUtf8)
+            << path;
+        EXPECT_FALSE(platform::AutostartEntryExists("Padwright"));
+    }
+    EXPECT_EQ(platform::WriteAutostartEntry("Padwright", "/opt/caf\xC3\xA9/padwright"),
+              platform::AutostartEntryWrite::Written);
 }
 
 }  // namespace
