@@ -26,4 +26,10 @@ HeldModifierKeys ClassifyHeldKeys(const std::vector<std::uint32_t>& keysyms);
 // The modifiers held on the display's keyboard at the moment of asking.
 HeldModifierKeys ReadHeldModifierKeys(_XDisplay* display);
 
+// The modifiers of a key press, from its event: the modifier bits of the event's state (those in
+// force when the key went down, whatever was released since) and the pressed key itself when it
+// is a modifier. The state does not say on which side a modifier was held: one whose right-hand
+// key is still down counts as right, any other as left.
+HeldModifierKeys ReadModifiersOfKeyPress(_XDisplay* display, unsigned int state, int keycode);
+
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "ui/controls/OwnerDrawnControls.h"
 
 #include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
@@ -32,6 +33,23 @@ _XDisplay* ToolkitDisplay()
     if (!display || !GDK_IS_X11_DISPLAY(display))
         return nullptr;
     return GDK_DISPLAY_XDISPLAY(display);
+}
+
+// The modifier bits of the key press being handled, as the server gave them with the event.
+// A chord pressed and let go at once (Ctrl and Shift held, K tapped, all released together) has
+// gone from the keyboard before the dialog sees the K, so the state of the keyboard read then
+// would give a plain K. The toolkit raises the char hook while it handles the key press, which
+// is then its current event.
+unsigned int KeyPressState(const wxKeyEvent& event)
+{
+    GdkEvent* current = gtk_get_current_event();
+    if (!current)
+        return 0;
+    // The server's own bits; the virtual ones the toolkit adds lie above them.
+    const bool isThisKey = current->type == GDK_KEY_PRESS && current->key.hardware_keycode == event.GetRawKeyFlags();
+    const unsigned int state = isThisKey ? current->key.state & 0xFF : 0;
+    gdk_event_free(current);
+    return state;
 }
 
 }  // namespace
@@ -72,7 +90,12 @@ int CSimpleKeyDlg::DoModal(wxWindow* parent)
 
 int64_t CSimpleKeyDlg::CaptureKey(int virtualKey)
 {
-    m_strShortcut = CaptureShortcutKey(virtualKey, platform::ReadHeldModifierKeys(ToolkitDisplay()), m_Command);
+    return CaptureKey(virtualKey, platform::ReadHeldModifierKeys(ToolkitDisplay()));
+}
+
+int64_t CSimpleKeyDlg::CaptureKey(int virtualKey, const platform::HeldModifierKeys& modifiers)
+{
+    m_strShortcut = CaptureShortcutKey(virtualKey, modifiers, m_Command);
     if (m_ShortcutEdit)
         m_ShortcutEdit->ChangeValue(m_strShortcut);
     return 0;
@@ -96,10 +119,11 @@ void CSimpleKeyDlg::OnCharHook(wxKeyEvent& event)
     _XDisplay* display = ToolkitDisplay();
     if (!display)
         return;
+    const int keycode = static_cast<int>(event.GetRawKeyFlags());
     const platform::X11Keymap keymap(display);
     // A key that has no virtual key cannot be played back: it is not taken.
-    if (const int virtualKey = keymap.VirtualKeyOf(static_cast<int>(event.GetRawKeyFlags())))
-        CaptureKey(virtualKey);
+    if (const int virtualKey = keymap.VirtualKeyOf(keycode))
+        CaptureKey(virtualKey, platform::ReadModifiersOfKeyPress(display, KeyPressState(event), keycode));
 }
 
 void CSimpleKeyDlg::OnBnClickedEditMacro(wxCommandEvent&)

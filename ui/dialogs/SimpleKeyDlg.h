@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/model/MacroCommand.h"
+#include "platform/x11/HeldModifierKeys.h"
 #include "platform/system/MessageWindow.h"
 
 #include <wx/dialog.h>
@@ -26,6 +27,8 @@ public:
     // Takes the key (a virtual key, or a trigger code sent by the MIDI dispatch) with the
     // modifiers held now: the shortcut edit and m_strShortcut show it, m_Command keeps it.
     int64_t CaptureKey(int virtualKey);
+    // The same with the modifiers of a key press.
+    int64_t CaptureKey(int virtualKey, const platform::HeldModifierKeys& modifiers);
 
     int m_bEditMacroRequested = 0;  // out: ended with "or Edit Macro ..."
     int m_bHideEditMacro = 0;       // in: no "or Edit Macro ..." button

@@ -215,6 +215,37 @@ TEST_F(MacroFlows, AddShortcutStoresTheChordPressed)
     }
 }
 
+// A chord pressed at normal speed: Ctrl and Shift held, K tapped, all let go together, as
+// xdotool sends it. The window sees the keys only after all are up again, so the modifiers
+// must come with the K itself.
+TEST_F(MacroFlows, AddShortcutKeepsTheModifiersOfAChordLetGoAtOnce)
+{
+    testsupport::ModalDriver learn("Key Input", [&](wxDialog&) { StrikePad(38); });
+    testsupport::ModalDriver define("Define Shortcut", [&](wxDialog& dialog) {
+        // Run while this thread waits: every key is up before the dialog handles the first.
+        EXPECT_EQ(std::system("xdotool key ctrl+shift+k"), 0);
+        auto* shortcut = dynamic_cast<wxTextCtrl*>(platform::FindTemplateControl(dialog, IDC_SIMPLE_KEY_SHORTCUT));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return shortcut->GetValue() == "Control + Shift + K"; },
+                                           testsupport::kWindowWaitMs))
+            << shortcut->GetValue();
+        ClickIn(dialog, 1);
+    });
+    Click(IDC_ADD_SHORTCUT);
+    EXPECT_TRUE(learn.WaitUntilDone());
+    EXPECT_TRUE(define.WaitUntilDone());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return SavedSet()->FindMacro(38, kPadId) != nullptr; },
+                                       testsupport::kWindowWaitMs));
+    const auto saved = SavedSet();
+    const CMacro* macro = saved->FindMacro(38, kPadId);
+    EXPECT_EQ(macro->name, L"Control + Shift + K");
+    ASSERT_EQ(macro->commands.size(), 1u);
+    EXPECT_EQ(macro->commands[0]->virtualKey, 'K');
+    EXPECT_EQ(macro->commands[0]->ctrl, 1);
+    EXPECT_EQ(macro->commands[0]->shift, 1);
+    EXPECT_EQ(macro->commands[0]->alt, 0);
+    EXPECT_EQ(macro->commands[0]->win, 0);
+}
+
 TEST_F(MacroFlows, RunAtLoginWritesAndRemovesTheAutostartEntry)
 {
     const std::filesystem::path entry = home.Path() / ".config" / "autostart" / "Padwright.desktop";
