@@ -81,7 +81,7 @@ std::wstring CPadwrightDlg::SettingsFilePath()
 std::wstring CPadwrightDlg::WriteSettingsFile()
 {
     if (!m_bMayWriteSettingsFile)
-        return L"the damaged file there could not be kept aside, and is not written over";
+        return L"the file there could not be read, and is not written over";
     std::error_code error;
     if (WriteMacroSetFile(SettingsFilePath(), m_MacroSet, &error))
         return {};
@@ -111,8 +111,20 @@ bool CPadwrightDlg::LoadSettingsFile()
     CMacroSet loaded;
     platform::FileReadError error = platform::FileReadError::Unreadable;
     const RecordFileRead read = ReadMacroSetFile(path, loaded, &error);
-    if (read == RecordFileRead::Unreadable)
+    if (read == RecordFileRead::Unreadable && error == platform::FileReadError::Missing)
         return false;
+    if (read == RecordFileRead::Unreadable) {
+        // The file is there but cannot be read now (no permission, an input/output error): it
+        // may well be whole, so it stays where it is, and nothing is written in its place.
+        m_bMayWriteSettingsFile = false;
+        m_bSaveFailureTold = true;
+        View().MessageBox(L"The macro set file \"" + path + L"\" could not be read: " + RefusalText(error)
+                              + L". Padwright starts with an empty macro set and will not write over the file: changes "
+                                L"to the macro set are not saved. Make the file readable (check its permissions) or "
+                                L"move it away, then start Padwright again.",
+                          MessageBoxButtons::Ok);
+        return false;
+    }
     m_MacroSet.devices = std::move(loaded.devices);
     if (read == RecordFileRead::Loaded)
         return true;

@@ -328,6 +328,30 @@ TEST_F(MainDialogTest, DamagedSettingsFileThatCannotBeKeptAsideIsNeverWrittenOve
     EXPECT_EQ(ReadFile(SettingsFile()), damaged);
 }
 
+// A file that is there but cannot be read may be whole: the user's only copy of the macros must
+// not be replaced by the empty set the program starts with. A link that points at itself cannot
+// be opened even by root, as a file without read permission cannot by its owner.
+TEST_F(MainDialogTest, ASettingsFileThatCannotBeOpenedIsNeverWrittenOver)
+{
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    std::filesystem::create_symlink(SettingsFile().filename(), SettingsFile());
+    Start();
+
+    EXPECT_TRUE(dlg->m_MacroSet.devices.empty());
+    EXPECT_EQ(view.messageBoxTexts,
+              std::vector<std::wstring> {L"The macro set file \"" + SettingsFile().wstring()
+                                         + L"\" could not be read: it could not be opened or read. Padwright "
+                                           L"starts with an empty macro set and will not write over the file: "
+                                           L"changes to the macro set are not saved. Make the file readable (check "
+                                           L"its permissions) or move it away, then start Padwright again."});
+    // Said at start: a change that cannot be saved adds nothing, and the file stays.
+    EXPECT_FALSE(dlg->SaveSettingsFile());
+    ui.RunPending();
+    EXPECT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile()));
+    EXPECT_FALSE(std::filesystem::exists(DataFolder("Settings") / "settings.ini.damaged"));
+}
+
 TEST_F(MainDialogTest, ASaveThatFailsIsToldOncePerFailingStreakAndQuitStays)
 {
     WriteFile(SettingsFile(), HandWrittenSettingsFile());
