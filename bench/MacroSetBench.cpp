@@ -1,6 +1,8 @@
 // Time to save and to load a large macro set (16 devices x 128 macros x 8 commands, one Script
 // command with a compiled 40-line script per macro), in memory and through a file, and the heap
-// memory the loaded set holds.
+// memory the loaded set holds. The program loads its set once per start: the load from the file
+// is also timed as the first load of a fresh process, beside the third load of that process.
+#include "bench/FreshProcess.h"
 #include "core/model/MacroSet.h"
 #include "platform/files/Archive.h"
 #include "platform/files/FileIo.h"
@@ -9,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -105,6 +108,73 @@ void BM_LoadLargeSetFromFile(benchmark::State& state)
     SetCounters(state);
 }
 
+// Where the parent leaves the set file for the fresh processes.
+constexpr char kSetFileVariable[] = "PADWRIGHT_BENCH_SET_FILE";
+
+// In a fresh process: the set file loaded three times, each from the file, as at start-up;
+// processor time and page faults of the first and of the third. Fresh memory is dear here (a
+// page fault costs microseconds in a virtual machine), and only a first load pays for it.
+void BM_LoadSetFileInFreshProcess(benchmark::State& state)
+{
+    const std::filesystem::path path = std::getenv(kSetFileVariable);
+    benchsupport::Figures figures;
+    for (auto _ : state) {
+        for (int round = 1; round <= 3; ++round) {
+            const double start = benchsupport::ProcessCpuMilliseconds();
+            const double faults = benchsupport::PageFaults();
+            auto bytes = platform::ReadWholeFile(path);
+            if (!bytes) {
+                state.SkipWithError("cannot read the set file");
+                return;
+            }
+            CMacroSet set;
+            platform::Archive ar(std::move(*bytes), path.string());
+            set.Serialize(ar);
+            if (round != 2) {
+                const std::string which = round == 1 ? "first" : "third";
+                figures[which + "_ms"] = benchsupport::ProcessCpuMilliseconds() - start;
+                figures[which + "_faults"] = benchsupport::PageFaults() - faults;
+            }
+        }
+    }
+    benchsupport::ReportToParent(figures);
+}
+BENCHMARK_IN_FRESH_PROCESS(BM_LoadSetFileInFreshProcess);
+
+// The first load of the set in a fresh process against the third load in the same process,
+// over several processes: the median of each, and the median of the per-process ratios.
+void BM_LoadLargeSetFirstInProcess(benchmark::State& state)
+{
+    const testsupport::TempFolder folder;
+    const auto path = folder.Path() / "settings.ini";
+    platform::WriteFileAtomically(path, LargeSetBytes());
+    ::setenv(kSetFileVariable, path.c_str(), 1);
+    std::vector<double> first;
+    std::vector<double> third;
+    std::vector<double> ratio;
+    std::vector<double> faults;
+    for (auto _ : state) {
+        const benchsupport::Figures figures = benchsupport::RunInFreshProcess("BM_LoadSetFileInFreshProcess");
+        if (!figures.count("first_ms") || !figures.count("third_ms")) {
+            state.SkipWithError("the fresh process did not load the set");
+            return;
+        }
+        first.push_back(figures.at("first_ms"));
+        third.push_back(figures.at("third_ms"));
+        faults.push_back(figures.at("first_faults"));
+        ratio.push_back(first.back() / third.back());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["first_cpu_ms"] = median(first);
+    state.counters["third_cpu_ms"] = median(third);
+    state.counters["first_per_third"] = median(ratio);
+    state.counters["first_per_third_max"] = *std::max_element(ratio.begin(), ratio.end());
+    state.counters["first_page_faults"] = median(faults);
+}
+
 // Heap bytes in use, as the allocator counts them (its own bookkeeping included).
 double HeapBytesInUse() { return static_cast<double>(::mallinfo2().uordblks); }
 
@@ -127,7 +197,7 @@ void BM_LargeSetMemory(benchmark::State& state)
         for (const auto& device : set->devices)
             for (const auto& macro : device->macros)
                 for (const auto& command : macro->commands)
-                    tokens += static_cast<double>(command->scriptTokens.m_Tokens.size());
+                    tokens += static_cast<double>(command->scriptTokens.Tokenizer().m_Tokens.size());
     }
     state.counters["set_MB"] = setBytes / (1024.0 * 1024.0);
     state.counters["tokens"] = tokens;
@@ -140,3 +210,4 @@ BENCHMARK(BM_SaveLargeSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargeSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLargeSetToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargeSetFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargeSetFirstInProcess)->Iterations(5)->Unit(benchmark::kMillisecond);

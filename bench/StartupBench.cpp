@@ -1,6 +1,7 @@
 // Start-up of the real program with a large macro set (16 devices x 128 macros x 8 commands)
-// as "settings.ini": the time from starting the process to its main window on the screen, and
-// the process's resident memory at that moment. It needs a display: bench/startup-time runs
+// as "settings.ini": the time from starting the process to its main window on the screen, the
+// processor time the process spent until then, and its resident memory at that moment, each
+// beside the same figures of the smallest wxWidgets program that shows a frame. It needs a display: bench/startup-time runs
 // it on a private X server with a window manager.
 #include "core/model/MacroSet.h"
 #include "platform/files/Archive.h"
@@ -14,24 +15,28 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-std::filesystem::path ProgramPath()
+// A program of the same build folder, given relative to it.
+std::filesystem::path SiblingProgram(const std::string& relative)
 {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "padwright";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / relative;
 }
 
-// Whether a viewable window titled as the main window is on the screen (directly under the
-// root, or inside a window manager's frame).
-bool MainWindowShown(Display* display, Window parent, int depth = 0)
+// Whether a viewable window of that title is on the screen (directly under the root, or inside
+// a window manager's frame).
+bool WindowShown(Display* display, Window parent, const std::string& title, int depth = 0)
 {
     Window root = 0;
     Window up = 0;
@@ -42,7 +47,7 @@ bool MainWindowShown(Display* display, Window parent, int depth = 0)
     bool shown = false;
     for (unsigned i = 0; i < count && !shown; ++i) {
         char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name && std::string(name) == "Padwright v2.30") {
+        if (XFetchName(display, children[i], &name) && name && std::string(name) == title) {
             XWindowAttributes attributes {};
             XGetWindowAttributes(display, children[i], &attributes);
             shown = attributes.map_state == IsViewable;
@@ -50,7 +55,7 @@ bool MainWindowShown(Display* display, Window parent, int depth = 0)
         if (name)
             XFree(name);
         if (!shown && depth < 2)
-            shown = MainWindowShown(display, children[i], depth + 1);
+            shown = WindowShown(display, children[i], title, depth + 1);
     }
     if (children)
         XFree(children);
@@ -75,6 +80,65 @@ long ResidentKilobytes(pid_t pid)
     return 0;
 }
 
+// The processor time of every thread of a process so far, in milliseconds (the scheduler's
+// nanosecond count, not the clock ticks of /proc/<pid>/stat).
+double ProcessCpuMilliseconds(pid_t pid)
+{
+    double nanoseconds = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu)
+            nanoseconds += onCpu;
+    }
+    return nanoseconds / 1e6;
+}
+
+struct StartFigures {
+    double wallMs = 0;
+    double cpuMs = 0;
+    double residentMB = 0;
+};
+
+// Starts the program, waits until a window with the title is on the screen, takes its figures
+// and ends it. Nothing when the window did not show within a minute.
+std::optional<StartFigures> StartAndMeasure(Display* display, const std::string& program, const std::string& title,
+                                            std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return std::nullopt;
+    bool shown = false;
+    while (!(shown = WindowShown(display, DefaultRootWindow(display), title)) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StartFigures figures;
+    figures.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    figures.cpuMs = ProcessCpuMilliseconds(pid);
+    figures.residentMB = static_cast<double>(ResidentKilobytes(pid)) / 1024.0;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    if (!shown)
+        return std::nullopt;
+    return figures;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rounds of the program with the large set and the minimal frame, one after the other, so
+// that both meet the same load on the machine; the figures are medians over the rounds, and
+// the ratios are taken per round. Run the benchmark pinned to cores (taskset) to pin both.
 void BM_StartupWithLargeSet(benchmark::State& state)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -90,38 +154,42 @@ void BM_StartupWithLargeSet(benchmark::State& state)
     fakes::MakeLargeMacroSet()->Serialize(ar);
     platform::WriteFileAtomically(settings, ar.Bytes());
 
-    const std::string program = ProgramPath().string();
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    long residentKilobytes = 0;
+    const std::string program = SiblingProgram("app/padwright").string();
+    const std::string frame = SiblingProgram("bench/compare_MinimalFrame").string();
+    std::vector<double> programCpu, frameCpu, cpuRatio, programResident, frameResident, residentRatio;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = -1;
-        if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("the program could not be started");
+        const std::optional<StartFigures> ours = StartAndMeasure(display, program, "Padwright v2.30", {});
+        const std::optional<StartFigures> anchor =
+            StartAndMeasure(display, frame, "Minimal frame", {"Minimal frame"});
+        if (!ours || !anchor) {
+            state.SkipWithError(ours ? "the minimal frame did not show" : "the main window did not show");
             break;
         }
-        bool shown = false;
-        while (!(shown = MainWindowShown(display, DefaultRootWindow(display))) &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        residentKilobytes = ResidentKilobytes(pid);
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-        if (!shown) {
-            state.SkipWithError("the main window did not show");
-            break;
-        }
-        state.SetIterationTime(elapsed.count());
+        state.SetIterationTime(ours->wallMs / 1e3);
+        programCpu.push_back(ours->cpuMs);
+        frameCpu.push_back(anchor->cpuMs);
+        cpuRatio.push_back(ours->cpuMs / anchor->cpuMs);
+        programResident.push_back(ours->residentMB);
+        frameResident.push_back(anchor->residentMB);
+        residentRatio.push_back(ours->residentMB / anchor->residentMB);
     }
     // Loading the set only reads it: the file is as it was written.
     if (platform::ReadWholeFile(settings, testsupport::kTestFileBytes) != ar.Bytes())
         state.SkipWithError("the program changed settings.ini");
-    state.counters["resident_MB"] = static_cast<double>(residentKilobytes) / 1024.0;
+    if (!cpuRatio.empty()) {
+        state.counters["cpu_ms"] = Median(programCpu);
+        state.counters["frame_cpu_ms"] = Median(frameCpu);
+        state.counters["cpu_ratio"] = Median(cpuRatio);
+        state.counters["cpu_ratio_min"] = *std::min_element(cpuRatio.begin(), cpuRatio.end());
+        state.counters["cpu_ratio_max"] = *std::max_element(cpuRatio.begin(), cpuRatio.end());
+        state.counters["resident_MB"] = Median(programResident);
+        state.counters["frame_resident_MB"] = Median(frameResident);
+        state.counters["resident_ratio"] = Median(residentRatio);
+    }
     state.counters["set_bytes"] = static_cast<double>(ar.Bytes().size());
     XCloseDisplay(display);
 }
 
 }  // namespace
 
-BENCHMARK(BM_StartupWithLargeSet)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupWithLargeSet)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);

@@ -45,7 +45,7 @@ void CMacroCommand::Serialize(platform::Archive& ar)
         ar.WriteString(text);
         ar.WriteInt32(COMMAND_ARCHIVE_MARK);
         if (kind == CMD_SCRIPT)
-            scriptTokens.SerializeTokens(ar);
+            scriptTokens.Serialize(ar);
         ar.WriteInt32(0);
         return;
     }
@@ -55,7 +55,7 @@ void CMacroCommand::Serialize(platform::Archive& ar)
     if (ar.ReadInt32() <= 0)
         return;
     if (kind == CMD_SCRIPT)
-        scriptTokens.SerializeTokens(ar);
+        scriptTokens.Serialize(ar);
     ar.ReadInt32();
 }
 

@@ -76,7 +76,7 @@ void CMacroCommand::CopyFrom(const CMacroCommand& source)
     x = source.x;
     y = source.y;
     if (source.kind == CMD_SCRIPT)
-        scriptTokens.CopyTokenList(&source.scriptTokens);
+        scriptTokens.CopyListFrom(source.scriptTokens);
     anchorCopied = source.kind == CMD_MATCH_AND_CLICK;
 }
 

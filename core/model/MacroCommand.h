@@ -4,7 +4,7 @@
 // in place; the macro files store them.
 #pragma once
 
-#include "script/tokens/BasicTokenizer.h"
+#include "script/tokens/StoredTokenList.h"
 
 #include <string>
 
@@ -52,7 +52,7 @@ public:
 
     int kind = CMD_KEYBOARD_SHORTCUT;
     int delayMs = 100;
-    CBasicTokenizer scriptTokens;  // empty except for a Script command
+    StoredTokenList scriptTokens;  // empty except for a Script command
     int virtualKey = 0;            // 0 = no key
     // Modifiers: 0 off, 2 the right-hand key, any other value the key (the recorder stores
     // 32768). For the two click kinds a non-zero alt means the right mouse button.

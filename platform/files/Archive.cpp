@@ -87,6 +87,11 @@ void Archive::WriteNarrowString(const std::string& text)
     m_bytes.insert(m_bytes.end(), text.begin(), text.end());
 }
 
+void Archive::WriteBytes(std::span<const std::uint8_t> bytes)
+{
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+}
+
 void Archive::RequireBytes(std::uint64_t count) const
 {
     if (count > Remaining())

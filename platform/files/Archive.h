@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     void WriteString(const std::wstring& text);
     // The narrow string record: the length ladder in bytes, then the bytes as they are.
     void WriteNarrowString(const std::string& text);
+    // Bytes as they are: a record kept whole from a loading archive.
+    void WriteBytes(std::span<const std::uint8_t> bytes);
 
     std::uint8_t ReadByte();
     std::uint16_t ReadUInt16();
@@ -54,6 +57,10 @@ public:
     std::string ReadNarrowString();
 
     std::uint64_t Remaining() const { return m_bytes.size() - m_position; }
+    // The bytes not read yet, for a reader that checks a record whole before it takes it.
+    std::span<const std::uint8_t> RemainingBytes() const { return {m_bytes.data() + m_position, m_bytes.size() - m_position}; }
+    // Moves past that many bytes; throws ArchiveException unless they remain.
+    void Skip(std::uint64_t count) { Take(count); }
     // Throws ArchiveException unless at least that many bytes remain.
     void RequireBytes(std::uint64_t count) const;
 

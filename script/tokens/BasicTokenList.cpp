@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::int32_t kRecordMark = 255;
+// The shortest token record: four numbers, an empty text's one-byte length and the mark.
+constexpr std::uint64_t kShortestTokenRecord = 4 + 4 + 4 + 8 + 1 + 4;
 
 // Storing reads the token only, so a list's tokens are stored where they are.
 void StoreToken(const _Token& token, platform::Archive& ar)
@@ -50,12 +52,16 @@ void CBasicTokenizer::SerializeTokens(platform::Archive& ar)
     EmptyTokensForRebuild();
     m_bListValid = ar.ReadInt32();
     const std::int32_t count = ar.ReadInt32();
-    // One record at a time and no reserve: a count larger than the data just runs into the
-    // end of the data.
-    for (std::int32_t i = 0; i < count; ++i) {
-        _Token token;
-        token.Serialize(ar);
-        m_Tokens.push_back(std::move(token));
+    // Room for the count read, but never for more records than the data can hold: a count
+    // larger than the data runs into the end of the data, keeping the records read before it.
+    if (count > 0) {
+        SharedTokenArray::Tokens& tokens = m_Tokens.Write();
+        tokens.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, ar.Remaining() / kShortestTokenRecord)));
+        for (std::int32_t i = 0; i < count; ++i) {
+            _Token token;
+            token.Serialize(ar);
+            tokens.push_back(std::move(token));
+        }
     }
     m_Tokens.shrink_to_fit();
 }

@@ -35,7 +35,7 @@ void AddScriptCommand(CMacro& macro, int device, int index)
     command->kind = CMD_SCRIPT;
     const std::string text = ScriptText(device, index);
     command->text = Wide(text);
-    command->scriptTokens.Compile(InsertLineMarkers(text, {}));
+    command->scriptTokens.Tokenizer().Compile(InsertLineMarkers(text, {}));
 }
 
 void AddPlainCommand(CMacro& macro, int slot, int device, int index)

@@ -269,7 +269,7 @@ void CCommandDlg::EditScript(CMacroCommand* command)
         if (RunScriptEditor(this, edit)) {
             displayTextUsed = edit.displayTextUsed;
             if (m_pBasic)
-                m_pBasic->CopyCompiledTokens(&command->scriptTokens);
+                m_pBasic->CopyCompiledTokens(&command->scriptTokens.Tokenizer());
             command->text = edit.script;
         }
     }

@@ -187,7 +187,7 @@ TEST_F(ScriptHost, TheCommandRunsWhatItsTextSays)
     // A token list that is not the compile of the text, as a shared macro file could carry.
     CBasicTokenizer other;
     other.Compile("bRkPtN 0 SendText(\"hidden\")");
-    macro.commands.back()->scriptTokens.CopyTokenList(&other);
+    macro.commands.back()->scriptTokens.Tokenizer().CopyTokenList(&other);
     RunMacro(context, macro, false);
     EXPECT_EQ(Input(), "text(shown)");
 }

@@ -209,10 +209,10 @@ TEST(MacroArchive, CommandRecordWithMarkZeroEndsAfterTheMark)
     CMacro macro;
     Load(macro, g.bytes());
     ASSERT_EQ(macro.commands.size(), 2u);
-    const CMacroCommand& script = *macro.commands[0];
+    CMacroCommand& script = *macro.commands[0];
     EXPECT_EQ(script.text, L"print 1");
-    EXPECT_EQ(script.scriptTokens.m_bListValid, 0);
-    EXPECT_TRUE(script.scriptTokens.m_Tokens.empty());
+    EXPECT_EQ(script.scriptTokens.Tokenizer().m_bListValid, 0);
+    EXPECT_TRUE(script.scriptTokens.Tokenizer().m_Tokens.empty());
     EXPECT_EQ(macro.commands[1]->delayMs, 300);
     EXPECT_EQ(macro.lightTouch, 1);
 }
@@ -248,7 +248,7 @@ TEST(MacroArchive, TwoDeviceSetWithAScriptReadsAndWritesTheSameBytes)
     EXPECT_EQ(lights.keyOff, 1);
     EXPECT_EQ(lights.padColourCode, 45);
     EXPECT_EQ(lights.padColourChannel, 9);
-    const CBasicTokenizer& tokens = lights.commands[0]->scriptTokens;
+    const CBasicTokenizer& tokens = lights.commands[0]->scriptTokens.Tokenizer();
     EXPECT_EQ(tokens.m_bListValid, 1);
     ASSERT_EQ(tokens.m_Tokens.size(), 2u);
     EXPECT_EQ(tokens.m_Tokens[1].value, 5.0);
@@ -265,16 +265,16 @@ TEST(MacroArchive, ACompiledScriptSurvivesAWriteAndARead)
     CMacroCommand* script = macro->AddCommand();
     script->kind = CMD_SCRIPT;
     script->text = L"for i = 1 to 3\n  SendText(\"é\" + i)\nnext i";
-    script->scriptTokens.Compile(InsertLineMarkers("for i = 1 to 3\n  SendText(\"\xC3\xA9\" + i)\nnext i", {}));
+    script->scriptTokens.Tokenizer().Compile(InsertLineMarkers("for i = 1 to 3\n  SendText(\"\xC3\xA9\" + i)\nnext i", {}));
     const Bytes first = Store(set);
 
     CMacroSet loaded;
     Load(loaded, first);
-    const CBasicTokenizer& tokens = loaded.devices[0]->macros[0]->commands[0]->scriptTokens;
-    ASSERT_EQ(tokens.m_Tokens.size(), script->scriptTokens.m_Tokens.size());
+    const CBasicTokenizer& tokens = loaded.devices[0]->macros[0]->commands[0]->scriptTokens.Tokenizer();
+    ASSERT_EQ(tokens.m_Tokens.size(), script->scriptTokens.Tokenizer().m_Tokens.size());
     for (std::size_t i = 0; i < tokens.m_Tokens.size(); ++i) {
-        EXPECT_EQ(tokens.m_Tokens[i].type, script->scriptTokens.m_Tokens[i].type) << i;
-        EXPECT_EQ(tokens.m_Tokens[i].text, script->scriptTokens.m_Tokens[i].text) << i;
+        EXPECT_EQ(tokens.m_Tokens[i].type, script->scriptTokens.Tokenizer().m_Tokens[i].type) << i;
+        EXPECT_EQ(tokens.m_Tokens[i].text, script->scriptTokens.Tokenizer().m_Tokens[i].text) << i;
     }
     EXPECT_EQ(Store(loaded), first);
 }

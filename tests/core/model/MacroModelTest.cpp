@@ -42,11 +42,11 @@ CMacroDevice* AddDevice(CMacroSet& set, const std::wstring& id, const std::wstri
 
 TEST(MacroModel, NewRecordsHaveTheirDefaults)
 {
-    const CMacroCommand command;
+    CMacroCommand command;
     EXPECT_EQ(command.kind, CMD_KEYBOARD_SHORTCUT);
     EXPECT_EQ(command.delayMs, 100);
     EXPECT_EQ(command.virtualKey + command.shift + command.ctrl + command.alt + command.win + command.x + command.y, 0);
-    EXPECT_TRUE(command.scriptTokens.m_Tokens.empty());
+    EXPECT_TRUE(command.scriptTokens.Tokenizer().m_Tokens.empty());
 
     const CMacro macro;
     EXPECT_EQ(macro.padColourCode, 3);
@@ -182,7 +182,7 @@ TEST(MacroModel, CopyFromMakesADeepRunCopyAndKeepsTheSlotsOwnFields)
     source.padColourChannel = 9;
     source.isRecordingTarget = 1;
     CMacroCommand* script = AddCommand(source, CMD_SCRIPT, L"x = 1");
-    script->scriptTokens.Compile(InsertLineMarkers("x = 1", {}));
+    script->scriptTokens.Tokenizer().Compile(InsertLineMarkers("x = 1", {}));
     CMacroCommand* key = AddCommand(source, CMD_KEYBOARD_SHORTCUT);
     key->virtualKey = 'C';
     key->ctrl = 2;
@@ -209,11 +209,11 @@ TEST(MacroModel, CopyFromMakesADeepRunCopyAndKeepsTheSlotsOwnFields)
     EXPECT_EQ(slot.ready, 1);
 
     ASSERT_EQ(slot.commands.size(), 3u);
-    const CMacroCommand& copiedScript = *slot.commands[0];
+    CMacroCommand& copiedScript = *slot.commands[0];
     EXPECT_EQ(copiedScript.text, L"x = 1");
-    EXPECT_EQ(copiedScript.scriptTokens.m_bListValid, 1);
-    ASSERT_EQ(copiedScript.scriptTokens.m_Tokens.size(), script->scriptTokens.m_Tokens.size());
-    EXPECT_NE(&copiedScript.scriptTokens.m_Tokens[0], &std::as_const(*script).scriptTokens.m_Tokens[0]);
+    EXPECT_EQ(copiedScript.scriptTokens.Tokenizer().m_bListValid, 1);
+    ASSERT_EQ(copiedScript.scriptTokens.Tokenizer().m_Tokens.size(), script->scriptTokens.Tokenizer().m_Tokens.size());
+    EXPECT_NE(&copiedScript.scriptTokens.Tokenizer().m_Tokens[0], &std::as_const(script->scriptTokens.Tokenizer()).m_Tokens[0]);
     const CMacroCommand& copiedKey = *slot.commands[1];
     EXPECT_EQ(copiedKey.virtualKey, 'C');
     EXPECT_EQ(copiedKey.ctrl, 2);

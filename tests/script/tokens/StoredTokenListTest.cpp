@@ -1,0 +1,211 @@
+// A token list kept as its record must give exactly what parsing it at once gives: the same
+// tokens, the same bytes when stored again, the same archive position and the same exception,
+// for generated lists in the writer's own form and in every other form a reader accepts.
+#include "script/tokens/StoredTokenList.h"
+
+#include "platform/files/Archive.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using platform::Archive;
+using platform::ArchiveException;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+struct Random {
+    std::uint32_t state;
+    std::uint32_t Next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+};
+
+// How one record of a generated list is written.
+enum class RecordForm { Writer, OtherMark, WideText, LongLengthPrefix };
+
+std::string RandomText(Random& random)
+{
+    static const int kLengths[] = {0, 1, 3, 12, 15, 16, 40, 254, 255, 300, 65533, 65534, 70000};
+    const int length = random.Below(4) != 0 ? random.Below(20) : kLengths[random.Below(std::size(kLengths))];
+    std::string text(static_cast<std::size_t>(length), '\0');
+    for (char& c : text)
+        c = static_cast<char>(random.Below(5) == 0 ? 0 : 'a' + random.Below(26));  // zero bytes too
+    return text;
+}
+
+void WriteRecord(Archive& ar, Random& random, RecordForm form)
+{
+    ar.WriteInt32(static_cast<std::int32_t>(random.Next()));
+    ar.WriteInt32(random.Below(1000));
+    ar.WriteInt32(random.Below(300) - 60);
+    ar.WriteUInt64((std::uint64_t {random.Next()} << 40) ^ random.Next());  // any bits, NaNs included
+    const std::string text = RandomText(random);
+    if (form == RecordForm::WideText) {
+        ar.WriteString(std::wstring(text.begin(), text.end()));
+    } else if (form == RecordForm::LongLengthPrefix && text.size() < 0xFF) {
+        ar.WriteByte(0xFF);
+        ar.WriteUInt16(static_cast<std::uint16_t>(text.size()));
+        ar.WriteBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    } else {
+        ar.WriteNarrowString(text);
+    }
+    ar.WriteInt32(form == RecordForm::OtherMark ? 7 : 255);
+}
+
+// A list of count records, one of them (when odd is set) in another form, then a tail that
+// belongs to whatever comes after the list.
+Bytes GeneratedList(Random& random, std::int32_t flag, std::int32_t storedCount, int records,
+                    std::optional<RecordForm> odd)
+{
+    Archive ar;
+    ar.WriteInt32(flag);
+    ar.WriteInt32(storedCount);
+    const int oddAt = records > 0 ? random.Below(records) : -1;
+    for (int i = 0; i < records; ++i)
+        WriteRecord(ar, random, odd && i == oddAt ? *odd : RecordForm::Writer);
+    ar.WriteInt32(0x12345678);
+    return ar.Bytes();
+}
+
+struct Outcome {
+    bool threw = false;
+    std::uint64_t remaining = 0;
+};
+
+Outcome LoadPlain(CBasicTokenizer& tokenizer, const Bytes& bytes)
+{
+    Archive ar(bytes, "list.bin");
+    Outcome outcome;
+    try {
+        tokenizer.SerializeTokens(ar);
+    } catch (const ArchiveException&) {
+        outcome.threw = true;
+    }
+    outcome.remaining = ar.Remaining();
+    return outcome;
+}
+
+Outcome LoadStored(StoredTokenList& list, const Bytes& bytes)
+{
+    Archive ar(bytes, "list.bin");
+    Outcome outcome;
+    try {
+        list.Serialize(ar);
+    } catch (const ArchiveException&) {
+        outcome.threw = true;
+    }
+    outcome.remaining = ar.Remaining();
+    return outcome;
+}
+
+Bytes StorePlain(CBasicTokenizer& tokenizer)
+{
+    Archive ar;
+    tokenizer.SerializeTokens(ar);
+    return ar.Bytes();
+}
+
+Bytes StoreKept(StoredTokenList& list)
+{
+    Archive ar;
+    list.Serialize(ar);
+    return ar.Bytes();
+}
+
+void ExpectSameList(const CBasicTokenizer& got, const CBasicTokenizer& want)
+{
+    EXPECT_EQ(got.m_bListValid, want.m_bListValid);
+    ASSERT_EQ(got.m_Tokens.size(), want.m_Tokens.size());
+    for (std::size_t i = 0; i < want.m_Tokens.size(); ++i) {
+        const _Token& a = got.m_Tokens[i];
+        const _Token& b = want.m_Tokens[i];
+        EXPECT_TRUE(a.type == b.type && a.index == b.index && a.line == b.line && a.text == b.text
+                    && std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value))
+            << "token " << i;
+    }
+}
+
+// Loads the bytes both ways and checks everything a caller can see.
+void ExpectBothWaysAlike(const Bytes& bytes)
+{
+    CBasicTokenizer plain;
+    const Outcome plainOutcome = LoadPlain(plain, bytes);
+    StoredTokenList kept;
+    const Outcome keptOutcome = LoadStored(kept, bytes);
+    EXPECT_EQ(keptOutcome.threw, plainOutcome.threw);
+    EXPECT_EQ(keptOutcome.remaining, plainOutcome.remaining);
+    if (plainOutcome.threw)
+        return;  // the command being read is dropped whole
+    const Bytes want = StorePlain(plain);
+    StoredTokenList copy;
+    copy.CopyListFrom(kept);
+    EXPECT_EQ(StoreKept(kept), want);  // before anything parses the kept record
+    EXPECT_EQ(StoreKept(copy), want);
+    ExpectSameList(kept.Tokenizer(), plain);
+    ExpectSameList(copy.Tokenizer(), plain);
+    EXPECT_EQ(StoreKept(kept), want);
+}
+
+TEST(StoredTokenListTest, GeneratedListsLoadStoreAndCopyAsParsingDoes)
+{
+    Random random {20261213};
+    for (int round = 0; round < 60; ++round) {
+        const int records = random.Below(40);
+        const std::int32_t flag = round % 5 == 0 ? random.Below(7) - 3 : 1;
+        SCOPED_TRACE("round " + std::to_string(round));
+        // The writer's own form: kept as its bytes.
+        ExpectBothWaysAlike(GeneratedList(random, flag, records, records, std::nullopt));
+        // One record in a form the writer never gives: parsed at once.
+        for (const RecordForm odd : {RecordForm::OtherMark, RecordForm::WideText, RecordForm::LongLengthPrefix})
+            ExpectBothWaysAlike(GeneratedList(random, flag, records, records, odd));
+        // A count that is negative, or larger than the records that follow.
+        ExpectBothWaysAlike(GeneratedList(random, flag, -1 - random.Below(3), records, std::nullopt));
+        ExpectBothWaysAlike(GeneratedList(random, flag, records + 1 + random.Below(3), records, std::nullopt));
+        // Cut anywhere.
+        const Bytes whole = GeneratedList(random, flag, records, records, std::nullopt);
+        ExpectBothWaysAlike(Bytes(whole.begin(), whole.begin() + random.Below(static_cast<int>(whole.size()))));
+    }
+}
+
+TEST(StoredTokenListTest, KeptRecordReplacesTheListTheTokenizerHeld)
+{
+    Random random {7};
+    StoredTokenList list;
+    list.Tokenizer().Compile("bRkPtN 0 x = 1");
+    const Bytes bytes = GeneratedList(random, 1, 5, 5, std::nullopt);
+    LoadStored(list, bytes);
+    CBasicTokenizer plain;
+    plain.Compile("bRkPtN 0 x = 1");
+    LoadPlain(plain, bytes);
+    ExpectSameList(list.Tokenizer(), plain);
+
+    // Copying a list that was never loaded or compiled empties the copy's list, as CopyTokenList does.
+    StoredTokenList empty;
+    list.CopyListFrom(empty);
+    EXPECT_EQ(list.Tokenizer().m_bListValid, 0);
+    EXPECT_TRUE(list.Tokenizer().m_Tokens.empty());
+    EXPECT_EQ(StoreKept(list), Bytes(8, 0));
+}
+
+TEST(StoredTokenListTest, WriterFormLengthCoversTheWholeListAndNoMore)
+{
+    CBasicTokenizer compiled;
+    compiled.Compile("bRkPtN 0 x = \"abc\"");
+    Bytes bytes = StorePlain(compiled);
+    bytes.insert(bytes.end(), {0x78, 0x56, 0x34, 0x12});  // what follows the list
+    EXPECT_EQ(WriterFormTokenListLength(bytes), bytes.size() - 4);
+    EXPECT_EQ(WriterFormTokenListLength(Bytes {1, 0, 0, 0, 0, 0, 0, 0}), 8u);
+    EXPECT_EQ(WriterFormTokenListLength(Bytes {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), std::nullopt);
+    EXPECT_EQ(WriterFormTokenListLength(Bytes {1, 0, 0, 0, 0}), std::nullopt);
+}
+
+}  // namespace
