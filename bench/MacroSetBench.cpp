@@ -77,6 +77,49 @@ void BM_LoadLargeSet(benchmark::State& state)
     SetCounters(state);
 }
 
+// The large set repeated: a set of that many times its devices, loaded from its bytes.
+std::unique_ptr<CMacroSet> ScaledSet(int times)
+{
+    auto set = std::make_unique<CMacroSet>();
+    for (int i = 0; i < times; ++i) {
+        CMacroSet part;
+        platform::Archive ar(Bytes(LargeSetBytes()), "large.kbset");
+        part.Serialize(ar);
+        for (auto& device : part.devices)
+            set->devices.push_back(std::move(device));
+    }
+    return set;
+}
+
+// Saving grows linearly with the set: the large set once and sixteen times written to its file
+// as the program writes "settings.ini" (stored block by block into the file as it goes), and,
+// beside it, stored whole into memory first. Processor time of the whole process per save,
+// page faults of fresh memory included; the wall time adds the disk's.
+void BM_SaveScaledSet(benchmark::State& state)
+{
+    const auto set = ScaledSet(static_cast<int>(state.range(0)));
+    const testsupport::TempFolder folder;
+    double toFile = 0;
+    double whole = 0;
+    for (auto _ : state) {
+        const double start = benchsupport::ProcessCpuMilliseconds();
+        const bool written = platform::WriteFileAtomically(folder.Path() / "settings.ini", [&](const platform::FileByteSink& sink) {
+            platform::Archive ar(sink);
+            set->Serialize(ar);
+            ar.Flush();
+        });
+        const double middle = benchsupport::ProcessCpuMilliseconds();
+        benchmark::DoNotOptimize(Store(*set).size());
+        whole += benchsupport::ProcessCpuMilliseconds() - middle;
+        toFile += middle - start;
+        if (!written)
+            state.SkipWithError("cannot write the set file");
+    }
+    state.counters["to_file_cpu_ms"] = toFile / static_cast<double>(state.iterations());
+    state.counters["in_memory_cpu_ms"] = whole / static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.Path() / "settings.ini"));
+}
+
 // What the user waits for: the set written to its file (temporary file, flush, rename).
 void BM_SaveLargeSetToFile(benchmark::State& state)
 {
@@ -122,7 +165,7 @@ void BM_LoadSetFileInFreshProcess(benchmark::State& state)
         for (int round = 1; round <= 3; ++round) {
             const double start = benchsupport::ProcessCpuMilliseconds();
             const double faults = benchsupport::PageFaults();
-            auto bytes = platform::ReadWholeFile(path);
+            auto bytes = platform::ReadWholeFile(path, testsupport::kTestFileBytes);
             if (!bytes) {
                 state.SkipWithError("cannot read the set file");
                 return;
@@ -210,4 +253,5 @@ BENCHMARK(BM_SaveLargeSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargeSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLargeSetToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargeSetFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveScaledSet)->Arg(1)->Arg(16)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargeSetFirstInProcess)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -42,11 +42,18 @@ std::wstring RefusalText(platform::FileReadError error)
     return platform::FileReadErrorText(error, kMaxMacroSetFileBytes);
 }
 
+// The set goes to the file block by block as it is stored: a large set needs no buffer of its
+// whole size, whose fresh pages would cost more than the storing itself.
 bool WriteMacroSetFile(const std::wstring& path, CMacroSet& set, std::error_code* error = nullptr)
 {
-    platform::Archive ar;
-    set.Serialize(ar);
-    return platform::WriteFileAtomically(FileSystemPath(path), ar.Bytes(), error);
+    return platform::WriteFileAtomically(
+        FileSystemPath(path),
+        [&set](const platform::FileByteSink& sink) {
+            platform::Archive ar(sink);
+            set.Serialize(ar);
+            ar.Flush();
+        },
+        error);
 }
 
 std::size_t CountMacros(const CMacroSet& set)

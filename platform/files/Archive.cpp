@@ -23,23 +23,42 @@ ArchiveException::ArchiveException(const std::string& path) : std::runtime_error
 
 Archive::Archive() : m_storing(true) {}
 
+Archive::Archive(ByteSink sink) : m_sink(std::move(sink)), m_storing(true)
+{
+    m_bytes.reserve(kSinkBlockBytes + 64);
+}
+
+void Archive::Flush()
+{
+    if (!m_sink || m_bytes.empty())
+        return;
+    m_sink(m_bytes);
+    m_bytes.clear();  // the block keeps its room for the next one
+}
+
 Archive::Archive(std::vector<std::uint8_t> bytes, std::string path)
     : m_bytes(std::move(bytes)), m_path(std::move(path)), m_storing(false)
 {
 }
 
-void Archive::WriteByte(std::uint8_t value) { m_bytes.push_back(value); }
+void Archive::WriteByte(std::uint8_t value)
+{
+    m_bytes.push_back(value);
+    HandOnFullBlock();
+}
 
 void Archive::WriteUInt16(std::uint16_t value)
 {
     m_bytes.push_back(static_cast<std::uint8_t>(value));
     m_bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    HandOnFullBlock();
 }
 
 void Archive::WriteUInt32(std::uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)
         m_bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    HandOnFullBlock();
 }
 
 void Archive::WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
@@ -48,6 +67,7 @@ void Archive::WriteUInt64(std::uint64_t value)
 {
     for (int shift = 0; shift < 64; shift += 8)
         m_bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    HandOnFullBlock();
 }
 
 void Archive::WriteDouble(double value) { WriteUInt64(std::bit_cast<std::uint64_t>(value)); }
@@ -79,17 +99,20 @@ void Archive::WriteString(const std::wstring& text)
     WriteUInt16(kUnicodeMarker);
     WriteLength(units.size() / 2);
     m_bytes.insert(m_bytes.end(), units.begin(), units.end());
+    HandOnFullBlock();
 }
 
 void Archive::WriteNarrowString(const std::string& text)
 {
     WriteLength(text.size());
     m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+    HandOnFullBlock();
 }
 
 void Archive::WriteBytes(std::span<const std::uint8_t> bytes)
 {
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    HandOnFullBlock();
 }
 
 void Archive::RequireBytes(std::uint64_t count) const

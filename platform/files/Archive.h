@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -21,8 +22,16 @@ public:
 
 class Archive {
 public:
+    // Where a storing archive can hand its bytes on as it goes.
+    using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
+
     // A storing archive, empty.
     Archive();
+    // A storing archive that hands its bytes to the sink in blocks of about kSinkBlockBytes and
+    // keeps only the block being filled, so that storing a large set needs no buffer of its
+    // size. Flush hands on the rest.
+    explicit Archive(ByteSink sink);
+    static constexpr std::size_t kSinkBlockBytes = 1 << 20;
     // A loading archive over the given bytes; the path is used in error texts only.
     Archive(std::vector<std::uint8_t> bytes, std::string path);
 
@@ -30,8 +39,10 @@ public:
     bool IsLoading() const { return !m_storing; }
     const std::string& Path() const { return m_path; }
 
-    // Everything stored so far (storing), or the whole input (loading).
+    // Everything stored so far (storing without a sink), or the whole input (loading).
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    // Hands the bytes held to the sink (storing with a sink).
+    void Flush();
 
     void WriteByte(std::uint8_t value);
     void WriteUInt16(std::uint16_t value);
@@ -71,6 +82,12 @@ private:
     };
 
     void WriteLength(std::uint64_t length);
+    // After each item: a full block goes to the sink.
+    void HandOnFullBlock()
+    {
+        if (m_sink && m_bytes.size() >= kSinkBlockBytes)
+            Flush();
+    }
     std::uint64_t ReadLengthAfterFirstByte(std::uint8_t first);
     StringHeader ReadStringHeader();
     const std::uint8_t* Take(std::uint64_t count);
@@ -80,6 +97,7 @@ private:
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_position = 0;
     std::string m_path;
+    ByteSink m_sink;
     bool m_storing;
 };
 

@@ -111,7 +111,8 @@ std::wstring FileReadErrorText(FileReadError error, std::uint64_t maxBytes)
     return L"it could not be opened or read";
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error)
+bool WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const FileByteSink&)>& produce,
+                         std::error_code* error)
 {
     // A short temporary name beside the file, so a file name near the length limit still works.
     std::string temporary = (path.parent_path() / (std::string(kTemporaryFilePrefix) + "XXXXXX")).string();
@@ -124,14 +125,23 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     ::fchmod(fd, 0666 & ~mask);
 
     int failure = 0;
-    for (std::size_t done = 0; done < bytes.size() && failure == 0;) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            failure = put < 0 ? errno : ENOSPC;
-        else
-            done += static_cast<std::size_t>(put);
+    try {
+        produce([fd, &failure](std::span<const std::uint8_t> bytes) {
+            for (std::size_t done = 0; done < bytes.size() && failure == 0;) {
+                const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    failure = put < 0 ? errno : ENOSPC;
+                else
+                    done += static_cast<std::size_t>(put);
+            }
+        });
+    } catch (...) {
+        // Nothing half-made stays behind; the old file is as it was.
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
     }
     if (failure == 0 && ::fsync(fd) != 0)
         failure = errno;
@@ -144,6 +154,16 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         return Failed(error, failure);
     }
     return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error)
+{
+    return WriteFileAtomically(
+        path,
+        [bytes](const FileByteSink& sink) {
+            sink({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        },
+        error);
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -45,6 +47,12 @@ std::wstring FileReadErrorText(FileReadError error, std::uint64_t maxBytes);
 bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                          std::error_code* error = nullptr);
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error = nullptr);
+
+// The same for bytes that are made while the file is written: produce hands them, in order, to
+// the sink it is given, so that a large file needs no buffer of its whole size.
+using FileByteSink = std::function<void(std::span<const std::uint8_t>)>;
+bool WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const FileByteSink&)>& produce,
+                         std::error_code* error = nullptr);
 
 // The temporary files of WriteFileAtomically are named this prefix and six letters or digits.
 inline constexpr std::string_view kTemporaryFilePrefix = ".padwright-";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -137,4 +139,39 @@ TEST(Archive, ReadingPastTheEndNamesTheFile)
                 << c.what;
         }
     }
+}
+
+// A storing archive with a sink hands on, in order, exactly the bytes a plain one holds, over
+// generated items of every kind that cross many block boundaries, and keeps no more than a
+// block and an item.
+TEST(Archive, StoringThroughASinkGivesTheSameBytes)
+{
+    Archive plain;
+    Bytes handedOn;
+    std::size_t largestBlock = 0;
+    Archive streamed([&](std::span<const std::uint8_t> block) {
+        handedOn.insert(handedOn.end(), block.begin(), block.end());
+        largestBlock = std::max(largestBlock, block.size());
+    });
+    std::uint32_t state = 5;
+    const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int i = 0; i < 60000; ++i) {
+        const std::uint32_t n = next();
+        for (Archive* ar : {&plain, &streamed}) {
+            switch (n % 7) {
+            case 0: ar->WriteByte(static_cast<std::uint8_t>(n >> 8)); break;
+            case 1: ar->WriteUInt16(static_cast<std::uint16_t>(n >> 8)); break;
+            case 2: ar->WriteInt32(static_cast<std::int32_t>(n)); break;
+            case 3: ar->WriteDouble(static_cast<double>(n) / 7.0); break;
+            case 4: ar->WriteString(std::wstring((n >> 8) % 300, L'x')); break;
+            case 5: ar->WriteNarrowString(std::string((n >> 8) % 70000 * (n % 13 == 5), 'y')); break;
+            default: ar->WriteBytes(Bytes((n >> 8) % 40, static_cast<std::uint8_t>(n))); break;
+            }
+        }
+    }
+    streamed.Flush();
+    ASSERT_GT(plain.Bytes().size(), 3 * Archive::kSinkBlockBytes);
+    EXPECT_EQ(handedOn, plain.Bytes());
+    EXPECT_LT(largestBlock, Archive::kSinkBlockBytes + 70010);
+    EXPECT_TRUE(streamed.Bytes().empty());
 }

@@ -152,3 +152,24 @@ TEST(FileIo, AFullDiskLeavesTheOldFile)
         GTEST_SKIP() << "no user and mount namespace here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// Bytes made while the file is written land in it in order; a maker that fails half-way leaves
+// the old file and no temporary.
+TEST(FileIo, BytesMadeWhileWritingReplaceTheFileWholeOrNotAtAll)
+{
+    testsupport::TempFolder folder;
+    const auto file = folder.Path() / "settings.ini";
+    ASSERT_TRUE(WriteFileAtomically(file, [](const FileByteSink& sink) {
+        sink(std::vector<std::uint8_t> {'o', 'l'});
+        sink(std::vector<std::uint8_t> {});
+        sink(std::vector<std::uint8_t> {'d'});
+    }));
+    EXPECT_EQ(ReadWholeFile(file, testsupport::kTestFileBytes), (std::vector<std::uint8_t> {'o', 'l', 'd'}));
+    EXPECT_THROW(WriteFileAtomically(file, [](const FileByteSink& sink) {
+                     sink(std::vector<std::uint8_t> {'n', 'e'});
+                     throw std::bad_alloc();
+                 }),
+                 std::bad_alloc);
+    EXPECT_EQ(ReadWholeFile(file, testsupport::kTestFileBytes), (std::vector<std::uint8_t> {'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
