@@ -1,9 +1,13 @@
 // The capture window's speed where the user feels it. CaptureOpen: from the call that opens
 // the window in point mode (what the Mouse Click command's button does) to the frozen, dimmed
 // screen showing, with no window of the program to hide, so the figure is the part after the
-// hiding wait: grab, conversion, spotlight mask, window and first paint. MatchCheck: the check
-// of a newly cut anchor against the frozen 1920 x 1080 screen. CaptureOpen needs an X display:
-// run it through tests/run-gui: tests/run-gui build/bench/bench_CaptureWindowBench.
+// hiding wait: grab, conversion, spotlight mask, window and first paint; repeated in one
+// process, and as the first and the third opening of a fresh process (a user's first capture
+// pays for the connection, the shared segment and the fresh pages of its pictures). Beside it,
+// the anchor: one XShmGetImage of the whole screen on a segment already attached. MatchCheck:
+// the check of a newly cut anchor against the frozen 1920 x 1080 screen. CaptureOpen needs an
+// X display: run it through tests/run-gui: tests/run-gui build/bench/bench_CaptureWindowBench.
+#include "bench/FreshProcess.h"
 #include "bench/ToolkitBench.h"
 #include "core/imaging/MatchTemplate.h"
 #include "core/imaging/QuickBitmap.h"
@@ -13,6 +17,15 @@
 #include <benchmark/benchmark.h>
 #include <wx/timer.h>
 
+// After the other headers: the X headers define None and Bool as macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <optional>
+
 namespace {
 
 using benchsupport::Clock;
@@ -20,44 +33,152 @@ using benchsupport::Clock;
 constexpr std::uint32_t kBackdrop = 0xC08040;
 constexpr std::uint32_t kDimmed = 0x604020;
 
-void BM_CaptureOpen(benchmark::State& state)
+// The screen with a known backdrop, and a grab that watches it.
+struct CaptureScene {
+    testsupport::XBackdrop backdrop;
+    std::unique_ptr<platform::ScreenGrab> probe;
+
+    explicit CaptureScene(const wxSize& screen)
+        : backdrop(testsupport::Solid(screen.x, screen.y, kBackdrop), 0, 0), probe(platform::CreateScreenGrab())
+    {
+    }
+    bool Ready() { return probe && testsupport::ScreenPixel(*probe, 10, 10) == kBackdrop; }
+};
+
+// Opens the capture window in point mode and ends it once the dimmed screen shows: the wall
+// time until then and the processor time of the process meanwhile, in milliseconds.
+std::optional<std::pair<double, double>> OpenUntilShown(CaptureScene& scene)
+{
+    CCaptureWindow capture;
+    bool shown = false;
+    double wall = 0;
+    double cpu = 0;
+    Clock::time_point start;
+    double cpuStart = 0;
+    // Watches the screen from the window's own loop and ends it once the picture shows.
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (testsupport::ScreenPixel(*scene.probe, 10, 10) == kDimmed) {
+            shown = true;
+            wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            cpu = benchsupport::ProcessCpuMilliseconds() - cpuStart;
+        }
+        if (shown || Clock::now() - start > std::chrono::seconds(10))
+            capture.EndModal(wxID_CANCEL);
+    });
+    watch.Start(1);
+    start = Clock::now();
+    cpuStart = benchsupport::ProcessCpuMilliseconds();
+    capture.DoModal();
+    watch.Stop();
+    if (!shown)
+        return std::nullopt;
+    return std::make_pair(wall, cpu);
+}
+
+bool StartScene(benchmark::State& state, std::optional<CaptureScene>& scene)
 {
     if (!benchsupport::StartToolkit("bench_CaptureWindowBench")) {
         state.SkipWithError("no X display for the toolkit (run it through tests/run-gui)");
-        return;
+        return false;
     }
-    const wxSize screen = wxGetDisplaySize();
-    testsupport::XBackdrop backdrop(testsupport::Solid(screen.x, screen.y, kBackdrop), 0, 0);
-    std::unique_ptr<platform::ScreenGrab> probe = platform::CreateScreenGrab();
-    if (testsupport::ScreenPixel(*probe, 10, 10) != kBackdrop) {
+    scene.emplace(wxGetDisplaySize());
+    if (!scene->Ready()) {
         state.SkipWithError("the backdrop did not show");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_CaptureOpen(benchmark::State& state)
+{
+    std::optional<CaptureScene> scene;
+    if (!StartScene(state, scene))
+        return;
+    double cpu = 0;
     for (auto _ : state) {
-        CCaptureWindow capture;
-        bool shown = false;
-        Clock::time_point start;
-        // Watches the screen from the window's own loop and ends it once the picture shows.
-        wxTimer watch;
-        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (testsupport::ScreenPixel(*probe, 10, 10) == kDimmed) {
-                shown = true;
-                state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-            }
-            if (shown || Clock::now() - start > std::chrono::seconds(10))
-                capture.EndModal(wxID_CANCEL);
-        });
-        watch.Start(1);
-        start = Clock::now();
-        capture.DoModal();
-        watch.Stop();
-        if (!shown) {
+        const auto opened = OpenUntilShown(*scene);
+        if (!opened) {
             state.SkipWithError("the capture window never showed the frozen screen");
+            return;
+        }
+        state.SetIterationTime(opened->first / 1e3);
+        cpu += opened->second;
+    }
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CaptureOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// In a fresh process: the first and the third opening.
+void BM_CaptureOpenInFreshProcess(benchmark::State& state)
+{
+    std::optional<CaptureScene> scene;
+    if (!StartScene(state, scene))
+        return;
+    benchsupport::Figures figures;
+    for (auto _ : state) {
+        for (int round = 1; round <= 3; ++round) {
+            const auto opened = OpenUntilShown(*scene);
+            if (!opened) {
+                state.SkipWithError("the capture window never showed the frozen screen");
+                return;
+            }
+            if (round != 2) {
+                const std::string which = round == 1 ? "first" : "third";
+                figures[which + "_ms"] = opened->first;
+                figures[which + "_cpu_ms"] = opened->second;
+            }
+        }
+    }
+    benchsupport::ReportToParent(figures);
+}
+BENCHMARK_IN_FRESH_PROCESS(BM_CaptureOpenInFreshProcess);
+
+void BM_CaptureOpenFirstInProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!benchsupport::AddFreshProcessCounters(state, "BM_CaptureOpenInFreshProcess", "")) {
+            state.SkipWithError("the fresh process did not open the capture window (run it through tests/run-gui)");
             return;
         }
     }
 }
-BENCHMARK(BM_CaptureOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CaptureOpenFirstInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The anchor: XShmGetImage of the whole screen into a segment attached once.
+void BM_XShmGetImageAnchor(benchmark::State& state)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display || !XShmQueryExtension(display)) {
+        state.SkipWithError("no X display with shared memory (run it through tests/run-gui)");
+        if (display)
+            XCloseDisplay(display);
+        return;
+    }
+    const int screen = DefaultScreen(display);
+    XShmSegmentInfo info {};
+    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
+                                    nullptr, &info, DisplayWidth(display, screen), DisplayHeight(display, screen));
+    info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+    info.shmaddr = image->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    info.readOnly = False;
+    XShmAttach(display, &info);
+    XSync(display, False);
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    for (auto _ : state) {
+        if (!XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes)) {
+            state.SkipWithError("XShmGetImage failed");
+            break;
+        }
+    }
+    XShmDetach(display, &info);
+    XSync(display, False);
+    shmdt(info.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    XCloseDisplay(display);
+}
+BENCHMARK(BM_XShmGetImageAnchor)->Unit(benchmark::kMillisecond);
 
 void BM_MatchCheck(benchmark::State& state)
 {

@@ -23,13 +23,19 @@ std::size_t RequireBytes(std::int64_t width, std::int64_t height, int bytesPerPi
 
 void CQuickBitmap::Create(int width, int height)
 {
+    Allocate(width, height, Pixels::Cleared);
+}
+
+void CQuickBitmap::Allocate(int width, int height, Pixels clear)
+{
     const std::size_t pixelBytes = RequireBytes(width, height, 4);
     const std::size_t shadowBytes = RequireBytes(width, height, 3);
     if (m_pPixels && width == m_nWidth && height == m_nHeight) {
         m_pShadow.reset();
         if (m_bShadow)
             m_pShadow.reset(new std::uint8_t[shadowBytes]());
-        std::memset(m_pPixels.get(), 0, pixelBytes);
+        if (clear == Pixels::Cleared)
+            std::memset(m_pPixels.get(), 0, pixelBytes);
         return;
     }
 
@@ -37,7 +43,8 @@ void CQuickBitmap::Create(int width, int height)
     auto header = std::make_unique<BitmapInfoHeader>();
     header->biWidth = width;
     header->biHeight = height;
-    std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[pixelBytes]());
+    std::unique_ptr<std::uint8_t[]> pixels(clear == Pixels::Cleared ? new std::uint8_t[pixelBytes]()
+                                                                     : new std::uint8_t[pixelBytes]);
     std::unique_ptr<std::uint8_t[]> shadow(m_bShadow ? new std::uint8_t[shadowBytes]() : nullptr);
     m_pHeader = std::move(header);
     m_pPixels = std::move(pixels);
@@ -61,7 +68,7 @@ void CQuickBitmap::CopyFrom(const CQuickBitmap& source)
     if (source.IsEmpty() || &source == this)
         return;
     m_bShadow = source.m_bShadow;
-    Create(source.m_nWidth, source.m_nHeight);
+    Allocate(source.m_nWidth, source.m_nHeight, Pixels::Unset);
     const std::size_t pixels = static_cast<std::size_t>(m_nWidth) * m_nHeight;
     std::memcpy(m_pPixels.get(), source.m_pPixels.get(), pixels * 4);
     if (m_pShadow && source.m_pShadow)
@@ -70,7 +77,7 @@ void CQuickBitmap::CopyFrom(const CQuickBitmap& source)
 
 void CQuickBitmap::FromRGB24(const std::uint8_t* rgb, int width, int height)
 {
-    Create(width, height);
+    Allocate(width, height, rgb == nullptr ? Pixels::Cleared : Pixels::Unset);
     if (rgb == nullptr)
         return;
     const std::size_t rowPixels = static_cast<std::size_t>(width);

@@ -63,4 +63,11 @@ public:
     // set at the time of Create.
     std::unique_ptr<std::uint8_t[]> m_pShadow;
     bool m_bShadow = false;
+
+private:
+    // Whether Allocate clears the pixels: a caller that writes every pixel at once leaves them
+    // unset, as clearing a full-screen picture costs as much as filling it.
+    enum class Pixels { Cleared, Unset };
+    // Create's sizing, with the pixels cleared or not; the companion buffer is always cleared.
+    void Allocate(int width, int height, Pixels pixels);
 };

@@ -24,25 +24,29 @@ std::uint32_t CaptureCanvas::Pixel(std::uint32_t colour)
 
 void CaptureCanvas::Create(int width, int height)
 {
+    Resize(width, height);
+    std::fill_n(m_pixels.get(), static_cast<std::size_t>(m_width) * m_height, 0);
+}
+
+void CaptureCanvas::Resize(int width, int height)
+{
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width != m_width || height != m_height) {
-        if (m_surface)
-            cairo_surface_destroy(m_surface);
-        m_surface = nullptr;
-        m_width = width;
-        m_height = height;
-        m_pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    if (m_pixels && width == m_width && height == m_height)
         return;
-    }
-    std::fill(m_pixels.begin(), m_pixels.end(), 0);
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+    m_surface = nullptr;
+    m_pixels.reset(new std::uint32_t[std::max<std::size_t>(static_cast<std::size_t>(width) * height, 1)]);
+    m_width = width;
+    m_height = height;
 }
 
 cairo_surface_t* CaptureCanvas::Surface()
 {
     if (!m_surface && m_width > 0 && m_height > 0) {
         // 32 bits per pixel with the top byte unused: exactly 4 x width bytes per row.
-        m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pixels.data()),
+        m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pixels.get()),
                                                         CAIRO_FORMAT_RGB24, m_width, m_height, m_width * 4);
     }
     if (m_surface)
@@ -172,7 +176,8 @@ void CaptureCanvas::Paint(wxDC& dc)
     // A device context without cairo: through an image, slower but the same picture.
     wxImage image(m_width, m_height);
     unsigned char* rgb = image.GetData();
-    for (const std::uint32_t pixel : m_pixels) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_width) * m_height; ++i) {
+        const std::uint32_t pixel = m_pixels[i];
         *rgb++ = (pixel >> 16) & 0xFF;
         *rgb++ = (pixel >> 8) & 0xFF;
         *rgb++ = pixel & 0xFF;

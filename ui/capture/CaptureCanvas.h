@@ -8,7 +8,7 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class CQuickBitmap;
 typedef struct _cairo_surface cairo_surface_t;
@@ -22,6 +22,9 @@ public:
 
     // A black canvas of the size (kept when the size is the same).
     void Create(int width, int height);
+    // A canvas of the size whose pixels are left as they are: for a paint that covers the
+    // whole canvas first.
+    void Resize(int width, int height);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
@@ -46,7 +49,7 @@ public:
                   std::uint32_t textColour, std::uint32_t backColour);
 
     // Pixel access for composing: 0x00RRGGBB words, row y from the top.
-    std::uint32_t* Row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
+    std::uint32_t* Row(int y) { return m_pixels.get() + static_cast<std::size_t>(y) * m_width; }
 
     // Copies the canvas to the window's paint device context at (0, 0).
     void Paint(wxDC& dc);
@@ -61,6 +64,7 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint32_t> m_pixels;
+    // Not a vector: a vector clears every pixel it is given, and the screen fills them anyway.
+    std::unique_ptr<std::uint32_t[]> m_pixels;
     cairo_surface_t* m_surface = nullptr;  // over m_pixels; made when first needed
 };

@@ -77,8 +77,14 @@ int CCaptureWindow::DoModal()
 void CCaptureWindow::GrabScreen()
 {
     m_rcScreen = wxRect();
-    const std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+    // Opening a connection and sharing a full-screen segment with the server cost more than
+    // the grab itself: both are kept for the next capture. One that failed is opened anew.
+    static std::unique_ptr<platform::ScreenGrab> grab;
     std::optional<platform::RgbPicture> picture = grab ? grab->GrabScreen() : std::nullopt;
+    if (!picture) {
+        grab = platform::CreateScreenGrab();
+        picture = grab ? grab->GrabScreen() : std::nullopt;
+    }
     if (!picture || picture->width < 1 || picture->height < 1)
         return;
     m_Screen.FromRGB24(picture->pixels.data(), picture->width, picture->height);

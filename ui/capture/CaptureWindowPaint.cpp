@@ -63,7 +63,12 @@ void CCaptureWindow::PaintNow()
 void CCaptureWindow::Compose()
 {
     const wxSize client = GetClientSize();
-    m_canvas.Create(client.x, client.y);
+    // Every mode draws the frozen screen at (0, 0) first: when it covers the window, the canvas
+    // is not cleared before.
+    if (!m_Screen.IsEmpty() && m_Screen.m_nWidth >= client.x && m_Screen.m_nHeight >= client.y)
+        m_canvas.Resize(client.x, client.y);
+    else
+        m_canvas.Create(client.x, client.y);
     if (m_bMatchMode)
         PaintMatchMode();
     else if (m_bAreaMode)

@@ -201,3 +201,39 @@ TEST(QuickBitmap, TheMatcherReadsItsPixelsAsTheyAre)
     EXPECT_EQ(MatchTemplate(screenBitmap.m_pPixels.get(), 60, 40, anchorBitmap.m_pPixels.get(), 20, 12, true),
               expected);
 }
+
+// Conversions and copies write every pixel without clearing first: into a bitmap that held
+// another picture of the same size (whose buffers are kept) or of another size, generated
+// pictures come out exactly as a plain per-pixel conversion makes them.
+TEST(QuickBitmap, FillsAndCopiesLeaveNothingOfTheOldPicture)
+{
+    for (const auto& [width, height] : {std::pair {1, 1}, std::pair {5, 3}, std::pair {64, 48}, std::pair {333, 7}}) {
+        const Bytes rgb = Rgb(width, height, width + height);
+        Bytes want(static_cast<std::size_t>(width) * height * 4);
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* from = &rgb[(static_cast<std::size_t>(height - 1 - row) * width + x) * 3];
+                std::uint8_t* to = &want[(static_cast<std::size_t>(row) * width + x) * 4];
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                to[3] = 255;
+            }
+        for (const auto& [oldWidth, oldHeight] : {std::pair {width, height}, std::pair {width + 1, 2}}) {
+            const Bytes old = Rgb(oldWidth, oldHeight, 99);
+            CQuickBitmap filled;
+            filled.FromRGB24(old.data(), oldWidth, oldHeight);
+            filled.FromRGB24(rgb.data(), width, height);
+            EXPECT_EQ(PixelsOf(filled), want) << width << " x " << height;
+            CQuickBitmap copied;
+            copied.FromRGB24(old.data(), oldWidth, oldHeight);
+            copied.CopyFrom(filled);
+            EXPECT_EQ(PixelsOf(copied), want) << width << " x " << height;
+        }
+        // Without pixels to take, the picture is black.
+        CQuickBitmap none;
+        none.FromRGB24(rgb.data(), width, height);
+        none.FromRGB24(nullptr, width, height);
+        EXPECT_EQ(PixelsOf(none), Bytes(want.size(), 0));
+    }
+}
