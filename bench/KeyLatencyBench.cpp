@@ -5,7 +5,9 @@
 // its own timestamps the key's XInput2 raw press as it arrives. Each press is fed once the run
 // before it has ended. With the macro's name shown, the run first waits until the UI thread
 // has shown it. The floor beside them: a key sent with XTest on a connection already open, as
-// the same listener sees it. Needs an X display: bench/key-latency runs it on a private one.
+// the same listener sees it. The first press of the dialog is reported on its own as well: it
+// pays for starting the player and opening its desktop connection, as a user's first pad press
+// does. Needs an X display: bench/key-latency runs it on a private one.
 #include "bench/ToolkitBench.h"
 #include "core/engine/PadwrightDlg.h"
 #include "platform/x11/RawKeyRecorder.h"
@@ -143,6 +145,8 @@ void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
         state.SkipWithError("a press did not reach the X server as a key event");
         return;
     }
+    // The first press of a new main dialog starts the player thread and opens its connection.
+    state.counters["first_press_us"] = latencies.front();
     ReportLatencies(state, std::move(latencies));
 }
 
