@@ -120,6 +120,8 @@ void CBasic::EvalExpression(_Variable& out)
         PushBack();
         return;
     }
+    // The branches are whole expressions: a chain of "?" nests as deep as parentheses do.
+    const NestingGuard nesting(*this);
     // Both branches are evaluated, with all their side effects.
     if (out.type == VAR_INT) {
         const int condition = out.iValue;

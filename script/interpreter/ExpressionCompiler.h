@@ -118,12 +118,13 @@ private:
         }
         if (IsVariableWord(position))
             return Variable(position, operand);
-        if (type != '-')
+        if (type != '-' || ++m_nesting > kMaxCompiledNesting)
             return false;
         ++position;
         CompiledNode& negated = operand.inner.emplace_back();
         if (!Parenthesized(position, negated.first))
             return false;
+        --m_nesting;
         operand.kind = CompiledOperand::Kind::Negated;
         operand.after = negated.first.after;
         return true;

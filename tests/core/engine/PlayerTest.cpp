@@ -135,18 +135,26 @@ TEST_F(Player, ScriptCommandsSendMidiToTheTriggeringControllersOutput)
     EXPECT_EQ(sent.back(), platform::SentMidiMessage(std::uint32_t {0x4D3C90}));
 }
 
-// A shared set may hold a Script command nested as deep as the player thread's stack: the
-// script fails, the program stays, the macro's next command and the next press still run.
+// A shared set may hold a Script command nested as deep as the player thread's stack, with
+// parentheses or a chain of "?": the script fails, the program stays, the macro's next command
+// and the next press still run.
 TEST_F(Player, AScriptNestedTooDeeplyFailsAndThePlayerGoesOn)
 {
-    const std::wstring deep = L"x = " + std::wstring(100000, L'(') + L"1" + std::wstring(100000, L')');
-    CMacro& macro = AddMacro(60, L"Deep", "");
-    AddScript(macro, deep + L"\nSendText(\"never\")");
-    AddScript(macro, L"SendText(\"B\")");
-    AddMacro(61, L"Next", "C");
-    Press(60);
-    Press(61);
-    EXPECT_EQ(desktop.Typed(), "B C");
+    std::wstring chain = L"x = ";
+    for (int i = 0; i < 40000; ++i)
+        chain += L"1?";
+    const std::wstring deepLines[] = {L"x = " + std::wstring(100000, L'(') + L"1" + std::wstring(100000, L')'),
+                                      chain + L"1"};
+    int note = 60;
+    for (const std::wstring& deep : deepLines) {
+        CMacro& macro = AddMacro(note, L"Deep", "");
+        AddScript(macro, deep + L"\nSendText(\"never\")");
+        AddScript(macro, L"SendText(\"B\")");
+        Press(note++);
+    }
+    AddMacro(note, L"Next", "C");
+    Press(note);
+    EXPECT_EQ(desktop.Typed(), "B B C");
 }
 
 TEST_F(Player, AScriptCommandIsSkippedWhileTheEditorRunsTheInterpreter)

@@ -258,11 +258,14 @@ TEST(BasicExpressionArrays, TemporaryLeftOperandIsProtected)
 }
 
 // Nesting as deep as the stack allows was the end of the program: past a fixed depth it is a
-// script error, at the top and inside a call alike, and the run can go on afterwards.
+// script error, at the top and inside a call alike, and the run can go on afterwards. Every
+// form that nests counts toward the same bound, the branches of "?" among them.
 TEST(BasicExpressionNesting, TooDeepIsAScriptErrorNotACrash)
 {
     constexpr int kDepth = 100000;
-    const std::pair<std::string, std::string> forms[] = {{"(", ")"}, {"-(", ")"}, {"{", "}"}, {"!", ""}};
+    const std::pair<std::string, std::string> forms[] = {{"(", ")"},    {"-(", ")"},  {"{", "}"},    {"!", ""},
+                                                         {"~-", ""},    {"a[", "]"},  {"ABS(", ")"}, {"1?", ""},
+                                                         {"0?1:", ""}, {"(1?", ":2)"}};
     for (const auto& [open, close] : forms) {
         std::string deep = "x = ";
         for (int i = 0; i < kDepth; ++i)
