@@ -69,7 +69,6 @@ bool CBasic::LoadFunctionLibrary(const std::wstring& app, const std::wstring& su
 
     m_strLibrarySource = std::move(source);
     m_LibraryFunctions = std::move(functions);
-    m_nLibraryFunctionsVersion = NewTableVersion();
     m_LibraryTokenizer = std::move(tokens);
     ForgetPlainWords();
     return true;
@@ -79,7 +78,6 @@ void CBasic::MakeFunctionLibrary(const std::string& source)
 {
     m_strLibrarySource = source;
     m_LibraryFunctions = m_Functions;
-    m_nLibraryFunctionsVersion = NewTableVersion();
     ForgetPlainWords();
 }
 

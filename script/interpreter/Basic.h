@@ -8,6 +8,7 @@
 
 #include "script/interpreter/CompiledExpression.h"
 #include "script/interpreter/VariableTable.h"
+#include "script/interpreter/VersionedTable.h"
 #include "script/tokens/BasicTokenizer.h"
 
 #include <array>
@@ -308,20 +309,19 @@ public:
 
     // ---- Members (hosts read and write those so marked) -------------------------------------
     _Error m_LastError;  // hosts read: the error or pause that ended the last run
-    VariableMap m_Constants;
+    // Every change of these four tables counts in m_nNameTableChanges.
+    VersionedTable<VariableMap> m_Constants{m_nNameTableChanges};
     VariableTable m_Variables;
     VariableMap m_GlobalStore;  // "GLB" variables kept between runs
     std::vector<_SliderSet> m_Sliders;  // hosts read
     std::unordered_map<std::string, _Label> m_Labels;
-    // Changed only where they get a new version (see m_nFunctionsVersion).
-    std::unordered_map<std::string, _RecursiveFunction> m_Functions;
+    VersionedTable<std::unordered_map<std::string, _RecursiveFunction>> m_Functions{m_nNameTableChanges};
     std::wstring m_strLibraryApp;
     std::wstring m_strLibrarySub;
     CBasicTokenizer m_LibraryTokenizer;
     std::string m_strLibrarySource;
-    std::unordered_map<std::string, _RecursiveFunction> m_LibraryFunctions;  // the same
-    // Changed only through AddFunction and RemoveAllFunctions (see m_nHostFunctionsVersion).
-    std::unordered_map<std::string, _Functions> m_HostFunctions;
+    VersionedTable<std::unordered_map<std::string, _RecursiveFunction>> m_LibraryFunctions{m_nNameTableChanges};
+    VersionedTable<std::unordered_map<std::string, _Functions>> m_HostFunctions{m_nNameTableChanges};
     // Both stacks grow as runs nest deeper, up to their maximum depths; entries past the depth
     // are left over from earlier runs.
     std::vector<_LoopEntry> m_LoopStack;
@@ -362,18 +362,24 @@ public:
     int m_nMIDINote = 0;
     bool m_bInLibrary = false;  // warnings are suppressed in library code
     platform::Clipboard* m_pClipboard = nullptr;  // hosts set; null: no clipboard
+    // Tests set it to run a script the plain way: every expression and statement read from its
+    // tokens, nothing compiled or remembered by list position, a new child for every call; so
+    // that a test can run the same script both ways and compare. Children take it from their
+    // caller.
+    bool m_bPlainPath = false;
 
 protected:
     std::shared_ptr<const platform::Clock> m_pClock;
     std::shared_ptr<std::atomic<bool>> m_pTerminate;
+    const std::atomic<bool>* m_pHostStop = nullptr;
 
     // Words of the running token list, by position, that turned out to be no call, constant or
     // word of the language: reading them again goes straight to the variables; or that turned
     // out to call a script function: calling again skips the named values; or a built-in
     // function: calling again goes straight to it (its place in the built-in table in
     // m_BuiltInAt). Bits of PlainWord. Emptied whenever a run takes a token list, and dropped as
-    // a whole when a constant, function or host function is added (m_nPlainWordsStamp is their
-    // count).
+    // a whole whenever a table of constants or functions changes (m_nPlainWordsStamp is the count
+    // of their changes they were learnt at).
     enum PlainWord : std::uint8_t {
         PLAIN_IN_EXPRESSION = 1,
         PLAIN_AS_STATEMENT = 2,
@@ -382,7 +388,10 @@ protected:
     };
     std::vector<std::uint8_t> m_PlainWords;
     std::vector<std::uint8_t> m_BuiltInAt;
-    std::size_t m_nPlainWordsStamp = 0;
+    // How often the tables that decide what a word is (constants, script, library and host
+    // functions) have changed; it never goes back.
+    std::uint64_t m_nNameTableChanges = 0;
+    std::uint64_t m_nPlainWordsStamp = 0;
     // Forgets the plain words and the expressions compiled on what they told.
     void ForgetPlainWords();
 
@@ -495,7 +504,7 @@ private:
     bool IsPlainWord(PlainWord sense)
     {
         // Marks exist only for a list in use, and only while the name tables keep their stamp.
-        if (NameTablesStamp() != m_nPlainWordsStamp) {
+        if (NameTablesChanged()) {
             RestampPlainWords();
             return false;
         }
@@ -507,10 +516,7 @@ private:
     void MarkPlainWord(PlainWord sense);
     // Marks the word just read as a call of the built-in function at that place in the table.
     void MarkBuiltInCall(std::uint8_t place);
-    std::size_t NameTablesStamp() const
-    {
-        return m_Constants.size() + m_Functions.size() + m_LibraryFunctions.size() + m_HostFunctions.size();
-    }
+    bool NameTablesChanged() const { return m_nNameTableChanges != m_nPlainWordsStamp; }
     // The index of a suffix, read up to its ']'.
     int ReadIndexValue();
     static void AppendIndex(std::string& name, int index);
@@ -556,13 +562,6 @@ private:
     // call, of the same names, still in their places; false, with nothing changed, otherwise.
     // A call that finds them there keeps what the child remembers of its variables.
     bool TakeArgumentsInPlace(const _RecursiveFunction& entry, std::span<const _Variable> values);
-    // Tables of the same version hold the same entries; 0 when not known. Every change of one of
-    // these tables gives it a new version (NewTableVersion), so that a child kept from an earlier
-    // call takes its caller's tables only when they changed.
-    std::uint64_t m_nHostFunctionsVersion = 0;
-    std::uint64_t m_nFunctionsVersion = 0;
-    std::uint64_t m_nLibraryFunctionsVersion = 0;
-    static std::uint64_t NewTableVersion();
     // An element of one index named as a target, found by its index without its name.
     struct ElementTarget {
         std::string_view base;

@@ -23,7 +23,7 @@ void CBasic::EvalLevels(_Variable& out, int level)
 
 bool CBasic::EvalCompiled(_Variable& out, int level)
 {
-    if (!m_Tokenizer.IsListInUse() || NameTablesStamp() != m_nPlainWordsStamp)
+    if (!m_Tokenizer.IsListInUse() || NameTablesChanged())
         return false;
     // The expression starts at the next token of the list, or at the token just given back
     // when it was read from the list.
@@ -42,6 +42,8 @@ bool CBasic::EvalCompiled(_Variable& out, int level)
         state = kMetOnce;
         return false;
     }
+    if (state == kMetOnce && m_bPlainPath)
+        state = kNotCompiled;
     if (state == kMetOnce) {
         auto compiled = std::make_unique<CompiledExpression>();
         ExpressionCompiler compiler(tokens, m_PlainWords, PLAIN_IN_EXPRESSION);

@@ -42,7 +42,7 @@ bool CompileAssignment(ExpressionCompiler& compiler, int word, CompiledAssignmen
 
 bool CBasic::ExecCompiledAssignment()
 {
-    if (!m_Tokenizer.IsListInUse() || m_Tokenizer.m_bTokenPushedBack || NameTablesStamp() != m_nPlainWordsStamp)
+    if (!m_Tokenizer.IsListInUse() || m_Tokenizer.m_bTokenPushedBack || NameTablesChanged())
         return false;
     const int word = m_Tokenizer.CurrentListIndex();
     if (word < 0 || word != m_Tokenizer.m_nListIndex - 1)
@@ -60,7 +60,7 @@ bool CBasic::ExecCompiledAssignment()
                                  !IsSpecialVariableName(tokens[position].text);
         auto compiled = std::make_unique<CompiledAssignment>();
         ExpressionCompiler compiler(tokens, m_PlainWords, PLAIN_IN_EXPRESSION);
-        if (!plainTarget || !CompileAssignment(compiler, word, *compiled)) {
+        if (m_bPlainPath || !plainTarget || !CompileAssignment(compiler, word, *compiled)) {
             state = kNotCompiled;
             return false;
         }

@@ -388,13 +388,13 @@ void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Varia
 void CBasic::RestampPlainWords()
 {
     ForgetPlainWords();
-    m_nPlainWordsStamp = NameTablesStamp();
+    m_nPlainWordsStamp = m_nNameTableChanges;
 }
 
 void CBasic::MarkPlainWord(PlainWord sense)
 {
     const int position = m_Tokenizer.m_nListIndex - 1;
-    if (!m_Tokenizer.IsListInUse() || position < 0 || NameTablesStamp() != m_nPlainWordsStamp)
+    if (m_bPlainPath || !m_Tokenizer.IsListInUse() || position < 0 || NameTablesChanged())
         return;
     if (m_PlainWords.size() < m_Tokenizer.m_Tokens.size())
         m_PlainWords.resize(m_Tokenizer.m_Tokens.size(), 0);
@@ -423,7 +423,7 @@ _Variable* CBasic::LookUpVariableAt(int position, const std::string& name)
 
 void CBasic::RememberVariableAt(int position, _Variable* variable)
 {
-    if (position < 0 || !m_Tokenizer.IsListInUse())
+    if (m_bPlainPath || position < 0 || !m_Tokenizer.IsListInUse())
         return;
     if (m_VariableSlots.size() < m_Tokenizer.m_Tokens.size())
         m_VariableSlots.resize(m_Tokenizer.m_Tokens.size());

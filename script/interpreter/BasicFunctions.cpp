@@ -11,7 +11,6 @@
 #include <boost/container/small_vector.hpp>
 
 #include <array>
-#include <atomic>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,7 +30,7 @@ bool IsGlobalName(const std::string& name) { return name.size() > 3 && name.comp
 bool IsTempReference(const _Variable& value) { return value.IsRef() && value.text == kTempArrayRef; }
 
 // A child kept from an earlier call mostly holds the caller's tables already: comparing them
-// costs less than copying them anew.
+// costs less than copying them anew. The values compare exactly (see _Variable).
 template <typename Table>
 void CopyIfChanged(Table& to, const Table& from)
 {
@@ -39,14 +38,12 @@ void CopyIfChanged(Table& to, const Table& from)
         to = from;
 }
 
-// Takes the source table unless this one is known to hold it already: tables of the same
-// version hold the same entries, and 0 is no known version.
-template <typename Table>
-void TakeVersioned(Table& to, std::uint64_t& toVersion, const Table& from, std::uint64_t fromVersion)
+// Takes the source table unless this one holds it already, as the same version tells.
+template <typename Map>
+void TakeVersioned(VersionedTable<Map>& to, const VersionedTable<Map>& from)
 {
-    if (fromVersion == 0 || toVersion != fromVersion)
-        CopyIfChanged(to, from);
-    toVersion = fromVersion;
+    if (to.Version() != from.Version())
+        to = from;
 }
 
 template <typename Table>
@@ -60,25 +57,12 @@ void ClearIfAny(Table& table)
 
 // ---- Host functions --------------------------------------------------------------------------------
 
-std::uint64_t CBasic::NewTableVersion()
-{
-    static std::atomic<std::uint64_t> next{1};
-    return next++;
-}
-
 void CBasic::AddFunction(const std::string& name, int paramCount, HostFunctionCallback callback)
 {
     m_HostFunctions[name] = _Functions{name, paramCount, callback};
-    m_nHostFunctionsVersion = NewTableVersion();
 }
 
-void CBasic::RemoveAllFunctions()
-{
-    m_HostFunctions.clear();
-    m_nHostFunctionsVersion = NewTableVersion();
-    // Names registered afterwards may bring the table back to the same size.
-    ForgetPlainWords();
-}
+void CBasic::RemoveAllFunctions() { m_HostFunctions.clear(); }
 
 bool CBasic::CallHostFunction(_Variable* result)
 {
@@ -325,7 +309,7 @@ void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& tex
 void CBasic::InheritFromCaller(const CBasic& caller)
 {
     CopyIfChanged(m_GlobalStore, caller.m_GlobalStore);
-    TakeVersioned(m_HostFunctions, m_nHostFunctionsVersion, caller.m_HostFunctions, caller.m_nHostFunctionsVersion);
+    TakeVersioned(m_HostFunctions, caller.m_HostFunctions);
     m_pOutputWnd = caller.m_pOutputWnd;
     m_PumpEvents = caller.m_PumpEvents;
     m_nMIDIValue = caller.m_nMIDIValue;
@@ -334,19 +318,17 @@ void CBasic::InheritFromCaller(const CBasic& caller)
     m_strFileFolderSub = caller.m_strFileFolderSub;
     m_pClipboard = caller.m_pClipboard;
     m_bStep = false;
+    m_bPlainPath = caller.m_bPlainPath;
     ShareTerminateRequest(caller);
 }
 
 void CBasic::InitForFunctionCall(CBasic* caller)
 {
     InheritFromCaller(*caller);
-    CopyIfChanged(m_Constants, caller->m_Constants);
+    TakeVersioned(m_Constants, caller->m_Constants);
     CopyIfChanged(m_Labels, caller->m_Labels);
-    TakeVersioned(m_Functions, m_nFunctionsVersion, caller->m_Functions, caller->m_nFunctionsVersion);
-    if (!m_LibraryFunctions.empty()) {
-        m_LibraryFunctions.clear();
-        m_nLibraryFunctionsVersion = 0;
-    }
+    TakeVersioned(m_Functions, caller->m_Functions);
+    m_LibraryFunctions.clear();
     m_strLibrarySource.clear();
     TakeTokenList(caller->m_Tokenizer, caller->m_Tokenizer.m_strText);
     m_Tokenizer.Rewind();
@@ -358,11 +340,10 @@ void CBasic::InitForLibraryCall(CBasic* caller)
     InheritFromCaller(*caller);
     // Library functions are the child's script functions, so a library function calls another
     // as a script function; the child never reaches its own library table or token list.
-    ClearIfAny(m_Constants);
+    m_Constants.clear();
     ClearIfAny(m_Labels);
-    TakeVersioned(m_Functions, m_nFunctionsVersion, caller->m_LibraryFunctions, caller->m_nLibraryFunctionsVersion);
-    TakeVersioned(m_LibraryFunctions, m_nLibraryFunctionsVersion, caller->m_LibraryFunctions,
-                  caller->m_nLibraryFunctionsVersion);
+    TakeVersioned(m_Functions, caller->m_LibraryFunctions);
+    TakeVersioned(m_LibraryFunctions, caller->m_LibraryFunctions);
     if (m_strLibrarySource != caller->m_strLibrarySource)
         m_strLibrarySource = caller->m_strLibrarySource;
     const CBasicTokenizer& library = caller->m_LibraryTokenizer;

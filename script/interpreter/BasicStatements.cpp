@@ -93,7 +93,7 @@ void CBasic::SkipIfBranch(int fromLine, bool stopAtElse)
     }
     const int ifDepth = m_nIfDepth;
     ScanIfBranch(fromLine, stopAtElse);
-    if (fromList)
+    if (fromList && !m_bPlainPath)
         m_BranchSkips[start] = BranchSkip{m_Tokenizer.m_nListIndex, m_nIfDepth - ifDepth, stopAtElse};
 }
 
@@ -145,7 +145,6 @@ void CBasic::ScanLabelsAndFunctions()
     SetLineEnds(true);
     m_Labels.clear();
     m_Functions.clear();
-    m_nFunctionsVersion = NewTableVersion();
     for (;;) {
         int tok = Next();
         if (ConsumeLineMarker(tok))
@@ -166,7 +165,6 @@ void CBasic::ScanLabelsAndFunctions()
             entry.position = m_Tokenizer.GetPosition();
             entry.line = m_Tokenizer.m_nLine;
             m_Functions[name] = entry;
-            m_nFunctionsVersion = NewTableVersion();
         } else if (tok == TT_WORD) {
             const std::string name = TokenString();
             tok = Next();

@@ -150,7 +150,6 @@ void CBasic::Reset()
     m_nGosubDepth = 0;
     m_Labels.clear();
     m_Functions.clear();
-    m_nFunctionsVersion = NewTableVersion();
     m_Variables.clear();
     ForgetVariableSlots();
     m_Constants.clear();
@@ -170,7 +169,7 @@ void CBasic::DeleteChild()
 {
     if (!m_pChild)
         return;
-    if (m_pSpareChild)
+    if (m_pSpareChild || m_bPlainPath)
         m_pChild.reset();
     else
         m_pSpareChild = std::move(m_pChild);

@@ -1,6 +1,7 @@
 // One script value, as variables, constants, arguments and results hold it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,5 +51,11 @@ struct _Variable {
     // Makes this a string holding the source's text form; an integer passes through single
     // precision first (16777217 gives 16777216).
     void ConvertToString(const _Variable& source);
-    bool operator==(const _Variable&) const = default;
+    // The same value in every field, the float compared by its bits: 0.0 and -0.0 differ, as
+    // they do when printed.
+    bool operator==(const _Variable& other) const
+    {
+        return type == other.type && std::bit_cast<std::uint32_t>(fValue) == std::bit_cast<std::uint32_t>(other.fValue) &&
+               iValue == other.iValue && bInitialised == other.bInitialised && text == other.text;
+    }
 };

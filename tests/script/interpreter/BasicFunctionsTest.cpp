@@ -225,6 +225,28 @@ TEST(BasicScriptFunctions, EachCallOfAKeptChildSeesOnlyItsOwnParameters)
     EXPECT_EQ(run.Typed("h2"), "<int>2");
 }
 
+// The child kept from one call sees the constants its caller has at the next, whatever the sizes
+// of the tables came to, and a constant that changed from 0.0 to -0.0 or back.
+TEST(BasicScriptFunctions, EachCallSeesTheConstantsOfItsCaller)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"r = f(1)\n#const KC 5\nr = f(2)\nend\n"
+         "function f(a)\nif a == 1 then\n#const KL 1\nendif\nprintln \"KC in f: \", KC\nreturn a",
+         "KC in f: 5"},
+        {"#const Z 0.0\nr = f()\n#const Z -0.0\nr = f()\nend\nfunction f()\nprintln Z\nreturn 0", "-0.000000"},
+        {"#const Z -0.0\nr = f()\n#const Z 0.0\nr = f()\nend\nfunction f()\nprintln Z\nreturn 0", "0.000000"},
+    };
+    for (const auto& [script, second] : cases) {
+        ScriptRun run;
+        run.Start(script);
+        ASSERT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+        const std::vector<std::string> output = run.Output();
+        ASSERT_GE(output.size(), 2u) << script;
+        // The second call's line, before the run's last.
+        EXPECT_EQ(output[output.size() - 2], second) << script;
+    }
+}
+
 TEST(BasicLibraryFunctions, RunFromTheLibraryAndCallEachOther)
 {
     ScriptRun run;

@@ -1,0 +1,136 @@
+// Generated scripts run with the interpreter's fast paths (compiled expressions and assignments,
+// remembered variables, words and branches, kept children) and again on the plain path: the
+// console, the error with its line, the warnings and every variable, constant and global must
+// come out the same. The seeds are fixed, so a failure names the script that shows it. More
+// scripts can be run by hand: PADWRIGHT_GENERATED_SCRIPTS sets how many, PADWRIGHT_FIRST_SEED
+// the first seed.
+#include "tests/script/BasicTestRun.h"
+#include "tests/script/interpreter/ScriptGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using basictest::ScriptGenerator;
+using basictest::ScriptRun;
+
+namespace {
+
+constexpr std::uint32_t kScriptsPerRun = 3000;
+
+std::uint32_t FromEnvironment(const char* name, std::uint32_t fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+// Every field of a value, the bits of its float included: 0.0 and -0.0 differ here.
+std::string Exact(const _Variable& value)
+{
+    std::ostringstream out;
+    out << value.type << "/" << std::bit_cast<std::uint32_t>(value.fValue) << "/" << value.iValue << "/"
+        << int(value.bInitialised) << "/" << value.text;
+    return out.str();
+}
+
+template <typename Table>
+std::vector<std::string> SortedEntries(const Table& table)
+{
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : table)
+        entries.push_back(std::string(name) + "=" + Exact(value));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// Everything a run leaves that a user or a host can see.
+std::vector<std::string> Outcome(const ScriptRun& run)
+{
+    const CBasic& basic = run.m_basic;
+    std::vector<std::string> outcome = run.m_console.m_lines;
+    outcome.push_back("status " + run.m_console.m_status);
+    std::ostringstream record;
+    record << "error " << basic.m_LastError.kind << " " << basic.m_LastError.line << " " << basic.m_LastError.value
+           << " " << basic.m_LastError.message << " | " << basic.m_nErrorLine << " " << basic.m_nErrorValue
+           << " warnings " << basic.m_nWarnings << " output " << basic.m_strOutput;
+    outcome.push_back(record.str());
+    for (const std::string& entry : SortedEntries(basic.m_Variables))
+        outcome.push_back("var " + entry);
+    for (const std::string& entry : SortedEntries(basic.m_Constants))
+        outcome.push_back("const " + entry);
+    for (const std::string& entry : SortedEntries(basic.m_GlobalStore))
+        outcome.push_back("global " + entry);
+    return outcome;
+}
+
+// The first lines where the outcomes part, with the line before them.
+std::string Difference(const std::vector<std::string>& fast, const std::vector<std::string>& plain)
+{
+    std::size_t from = 0;
+    while (from < fast.size() && from < plain.size() && fast[from] == plain[from])
+        ++from;
+    std::string shown;
+    for (std::size_t i = from == 0 ? 0 : from - 1; i < from + 4; ++i) {
+        shown += "fast:  " + (i < fast.size() ? RecordingConsole::StripColours(fast[i]) : "(end)") + "\n";
+        shown += "plain: " + (i < plain.size() ? RecordingConsole::StripColours(plain[i]) : "(end)") + "\n";
+    }
+    return shown;
+}
+
+void InstallLibrary(CBasic& basic)
+{
+    const std::string source = ScriptGenerator::LibrarySource();
+    std::string text = source;
+    basic.Reset();
+    basic.Run(text, nullptr, nullptr, false, false);
+    basic.MakeFunctionLibrary(source);
+    basic.m_LibraryTokenizer.CopyTokenList(&basic.m_Tokenizer);
+}
+
+TEST(BasicGeneratedScripts, RunTheSameOnTheFastPathsAndThePlainPath)
+{
+    const std::uint32_t first = FromEnvironment("PADWRIGHT_FIRST_SEED", 1);
+    const std::uint32_t count = FromEnvironment("PADWRIGHT_GENERATED_SCRIPTS", kScriptsPerRun);
+    // Both interpreters live through all the scripts, as the editor's and the engine's do: what
+    // one run leaves behind (a kept child, remembered words) meets the next.
+    ScriptRun fast;
+    ScriptRun plain;
+    plain.m_basic.m_bPlainPath = true;
+    // A script that would run for ever is ended by a terminate request at the same statement both
+    // ways: the pump comes after the same statements on both paths.
+    for (ScriptRun* run : {&fast, &plain}) {
+        run->m_pump = [run, pumps = 0]() mutable {
+            if (++pumps % 20000 == 0)
+                run->m_basic.Terminate();
+            return false;
+        };
+    }
+    InstallLibrary(fast.m_basic);
+    InstallLibrary(plain.m_basic);
+    int failures = 0;
+    for (std::uint32_t seed = first; seed < first + count && failures < 5; ++seed) {
+        const std::string script = ScriptGenerator(seed).Program();
+        // The second run of the same script finds what the first one kept (globals among them).
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            plain.m_console.m_lines.clear();
+            plain.Start(script);
+            fast.m_console.m_lines.clear();
+            fast.Start(script);
+            const std::vector<std::string> expected = Outcome(plain);
+            const std::vector<std::string> got = Outcome(fast);
+            if (got == expected)
+                continue;
+            ++failures;
+            ADD_FAILURE() << "seed " << seed << ", run " << repeat + 1 << "\n"
+                          << script << "\n" << Difference(got, expected);
+            break;
+        }
+    }
+}
+
+}  // namespace
