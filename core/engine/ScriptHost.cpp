@@ -28,14 +28,25 @@ using platform::KeyRecord;
 // they find the run they act for.
 thread_local MacroRunContext* t_pScriptRun = nullptr;
 
+// While a Script command runs: the host callbacks find its run, and the run's stop request ends
+// the script as a terminate request would, wherever the script is.
 class ScriptRunScope {
 public:
-    explicit ScriptRunScope(MacroRunContext& run) : m_previous(t_pScriptRun) { t_pScriptRun = &run; }
-    ~ScriptRunScope() { t_pScriptRun = m_previous; }
+    explicit ScriptRunScope(MacroRunContext& run) : m_run(run), m_previous(t_pScriptRun)
+    {
+        t_pScriptRun = &run;
+        run.basic->ShareStopRequest(&run.stop.RequestFlag());
+    }
+    ~ScriptRunScope()
+    {
+        m_run.basic->ShareStopRequest(nullptr);
+        t_pScriptRun = m_previous;
+    }
     ScriptRunScope(const ScriptRunScope&) = delete;
     ScriptRunScope& operator=(const ScriptRunScope&) = delete;
 
 private:
+    MacroRunContext& m_run;
     MacroRunContext* m_previous;
 };
 
@@ -289,15 +300,10 @@ std::wstring MacroRunContext::RunScriptCommand(CMacroCommand& command, int value
     // The command runs what its text says. A stored token list is only a compile of that text
     // (the script editor's last run), and one that is not - a stale compile, or a file made to
     // run code its visible script does not contain - must never run, so the text is compiled
-    // here; for a current list this runs exactly the same tokens. Between two statements the
-    // run's stop request ends the script.
+    // here; for a current list this runs exactly the same tokens.
     std::string text = platform::WideToNarrow(command.text);
     ScriptRunScope scope(*this);
-    basic->Run(text, [interpreter = basic, runStop = &stop] {
-        if (runStop->IsRequested())
-            interpreter->Terminate();
-        return false;
-    }, nullptr, false, false);
+    basic->Run(text, nullptr, nullptr, false, false);
 
     // A failing script simply ends the command; its message is not shown anywhere.
     if (basic->m_strHostResult.empty())

@@ -42,6 +42,8 @@ bool CStopEvent::IsRequested() const
     return m_state->requested.load();
 }
 
+const std::atomic<bool>& CStopEvent::RequestFlag() const { return m_state->requested; }
+
 bool CStopEvent::Sleep(int milliseconds) const
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));

@@ -33,6 +33,9 @@ public:
     void Request();
     void Clear();
     bool IsRequested() const;
+    // The request as a flag, for work that looks at it between every two steps (a script run);
+    // it lives as long as the event.
+    const std::atomic<bool>& RequestFlag() const;
 
     // Waits the time, or less when the stop is requested meanwhile. A negative time is taken
     // as 0: a count read as unsigned would otherwise wait for ever. Returns false when the

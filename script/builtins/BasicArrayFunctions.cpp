@@ -48,7 +48,9 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
 
     int count = 0;
     int valType = -2;  // VAL decides the type once, at the first element
+    LongWork longWork(*this);
     for (const auto& [suffix, element] : elements) {
+        longWork.Step();
         ++count;
         const std::string key = std::string(kTempArray) + suffix;
         const std::string work = element.type == VAR_STRING ? element.text : element.Format();

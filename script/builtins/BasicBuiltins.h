@@ -80,7 +80,7 @@ std::string FirstNumberRun(const std::string& text);
 std::string LastNumberRun(const std::string& text);
 bool EqualsNoCase(const std::string& a, const std::string& b);
 // Occurrence number k (from 0) of the text between the tags; "" when there are fewer.
-std::string ExtractNth(std::string text, const std::string& start, const std::string& end, int k);
+std::string ExtractNth(const std::string& text, const std::string& start, const std::string& end, int k);
 
 // ---- Handlers, by family -------------------------------------------------------------------------
 

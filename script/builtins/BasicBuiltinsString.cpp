@@ -240,14 +240,15 @@ bool EqualsNoCase(const std::string& a, const std::string& b)
     return a.size() == b.size() && LowerCased(a) == LowerCased(b);
 }
 
-std::string ExtractNth(std::string text, const std::string& start, const std::string& end, int k)
+std::string ExtractNth(const std::string& text, const std::string& start, const std::string& end, int k)
 {
     if (start.empty() || end.empty())
         k = 0;
+    std::string_view rest = text;
     for (int number = 0;; ++number) {
-        std::string found = CBasic::ExtractBetween(text, start, end);
+        const std::string_view found = CBasic::ExtractBetween(rest, start, end);
         if (found.empty() || number == k)
-            return found;
+            return std::string(found);
     }
 }
 
@@ -268,21 +269,29 @@ std::string CBasic::ReplaceNoCase(std::string text, std::string oldPart, std::st
 
 std::string CBasic::ExtractBetween(std::string& source, std::string start, std::string end)
 {
-    std::string found;
+    std::string_view rest = source;
+    std::string found(ExtractBetween(rest, start, end));
+    source.erase(0, source.size() - rest.size());
+    return found;
+}
+
+std::string_view CBasic::ExtractBetween(std::string_view& source, std::string_view start, std::string_view end)
+{
+    std::string_view found;
     if (!start.empty()) {
         const std::size_t at = source.find(start);
-        if (at != std::string::npos) {
-            source.erase(0, at + start.size());
+        if (at != std::string_view::npos) {
+            source.remove_prefix(at + start.size());
             found = source;
         }
     }
     if (end.empty())
         return found;
     const std::size_t at = source.find(end);
-    if (at == std::string::npos)
+    if (at == std::string_view::npos)
         return {};
     found = source.substr(0, at);
-    source.erase(0, at + end.size());
+    source.remove_prefix(at + end.size());
     return found;
 }
 

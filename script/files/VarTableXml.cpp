@@ -60,7 +60,7 @@ std::string ValueText(const _Variable& value)
     return value.type == VAR_STRING ? Escaped(value.text) : value.Format();
 }
 
-std::string WithoutNameNoise(std::string name)
+std::string WithoutNameNoise(std::string_view name)
 {
     std::string out;
     for (const char c : name) {
@@ -95,16 +95,20 @@ std::string CBasic::BuildVarTableXml() const
     return xml;
 }
 
-void CBasic::ParseVarTableXml(std::string text)
+void CBasic::ParseVarTableXml(const std::string& text)
 {
-    std::string body = ExtractBetween(text, "<variables>", "</variables>");
-    for (std::string element = ExtractBetween(body, "<var ", "</var>"); !element.empty();
+    // Views that move on through the text: every element is read once, nothing is cut off.
+    std::string_view rest = text;
+    std::string_view body = ExtractBetween(rest, "<variables>", "</variables>");
+    LongWork longWork(*this);
+    for (std::string_view element = ExtractBetween(body, "<var ", "</var>"); !element.empty();
          element = ExtractBetween(body, "<var ", "</var>")) {
+        longWork.Step();
         const std::string name = WithoutNameNoise(ExtractBetween(element, "name", ">"));
-        std::string forType = element;
-        std::string forValue = element;
+        std::string_view forType = element;
+        std::string_view forValue = element;
         const std::string typeWord = UpperCased(ExtractBetween(forType, "<type>", "</type>"));
-        const std::string valueText = ExtractBetween(forValue, "<value>", "</value>");
+        const std::string valueText(ExtractBetween(forValue, "<value>", "</value>"));
         if (name.empty())
             continue;
 

@@ -133,11 +133,42 @@ public:
     void Terminate();
     // The shared flag behind Terminate, for a host that stops runs from another thread.
     std::shared_ptr<std::atomic<bool>> TerminateFlag() const { return m_pTerminate; }
-    bool IsTerminateRequested() const { return m_pTerminate->load(std::memory_order_relaxed); }
+    // A host's own stop request, which ends a run as a terminate request does, in every call the
+    // run makes too; null for none. The flag must outlive the runs that share it.
+    void ShareStopRequest(const std::atomic<bool>* stop) { m_pHostStop = stop; }
+    bool IsTerminateRequested() const
+    {
+        return m_pTerminate->load(std::memory_order_relaxed) ||
+               (m_pHostStop != nullptr && m_pHostStop->load(std::memory_order_relaxed));
+    }
     std::string GetErrorMessage() const { return m_LastError.message; }
     const platform::Clock& GetClock() const { return *m_pClock; }
 
     // ---- Shared services ------------------------------------------------------------------
+    // For work inside one statement that may take long (a built-in over a large input, a loop
+    // over a large array, a copy of a long text): lets the host's pump run, and ends the run as
+    // the run loop would between two statements when a terminate request or a stop came or the
+    // time limit has passed.
+    void CheckDuringLongWork();
+    // The steps of a loop over many elements or entries: the run's limits are checked after
+    // every so many. Only for loops during which nothing holds a place in the variables, as the
+    // host's pump may let other code at them.
+    class LongWork {
+    public:
+        explicit LongWork(CBasic& basic) : m_basic(basic) {}
+        void Step()
+        {
+            if (--m_nStepsLeft == 0) {
+                m_nStepsLeft = kStepsPerCheck;
+                m_basic.CheckDuringLongWork();
+            }
+        }
+
+    private:
+        static constexpr int kStepsPerCheck = 4096;
+        CBasic& m_basic;
+        int m_nStepsLeft = kStepsPerCheck;
+    };
     void OutputText(const std::string& text, bool bEndLine, bool bNewLine);
     void SetStatusText(const std::string& text);
     void Warning(const std::string& message);
@@ -265,6 +296,9 @@ public:
     static std::string ReplaceNoCase(std::string text, std::string oldPart, std::string newPart);
     // Cuts the text between the tags out of source and moves source on past the end tag.
     static std::string ExtractBetween(std::string& source, std::string start, std::string end);
+    // The same over a view that moves on: the piece is a view of the same text, and nothing is
+    // copied, so that a scan over a long text takes time in proportion to it.
+    static std::string_view ExtractBetween(std::string_view& source, std::string_view start, std::string_view end);
     static int ReverseFind(const std::string& text, const std::string& part);
     static bool IsNumeric(std::string text);
     static bool IsDigitChar(char c);
@@ -298,7 +332,7 @@ public:
     std::wstring GetFileFolderPath();
     std::string BuildVarTableXml() const;
     // Merges the variables of an XML variable table into the variables, marked initialised.
-    void ParseVarTableXml(std::string text);
+    void ParseVarTableXml(const std::string& text);
     // Loads "internal.func" from the per-user folder (or the program's own copy); the library
     // changes only when the whole file was read. The folder names are kept for the save.
     bool LoadFunctionLibrary(const std::wstring& app, const std::wstring& sub);
@@ -593,4 +627,15 @@ private:
     void FinishTopLevelRun(bool resume);
     bool ExecStatement();
     bool CatchRunError(const _Error& error);
+    [[noreturn]] void FailTimeout();
+    [[noreturn]] void FailTerminated();
+    std::uint32_t m_nLoopStartTick = 0;  // the run-time limit of the run loop counts from here
+    // Copying or joining a text this long takes a while: the run's limits are checked after it,
+    // so that a statement that handles long texts ends soon after a request too.
+    static constexpr std::size_t kLongText = std::size_t{1} << 20;
+    void AfterLongText(const std::string& text)
+    {
+        if (text.size() >= kLongText)
+            CheckDuringLongWork();
+    }
 };

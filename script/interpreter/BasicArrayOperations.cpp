@@ -72,7 +72,9 @@ int CBasic::ArrayOperation(_Variable* left, _Variable* right, int op, std::strin
 
     FailureRecord failures;
     _Variable other;
+    LongWork longWork(*this);
     for (const auto& [key, element] : CollectElements(m_Variables, base)) {
+        longWork.Step();
         const std::string target = kTempArray + key.substr(base.size());
         if (!GetElementArgValue(target, &partner, &other)) {
             m_Variables[target] = element;
@@ -191,7 +193,9 @@ int CBasic::ArrayConditional(_Variable* condition, _Variable* valueIfTrue, _Vari
     const std::string base = ArrayBaseName(condition->text);
     int count = 0;
     _Variable chosen;
+    LongWork longWork(*this);
     for (const auto& [key, element] : CollectElements(m_Variables, base)) {
+        longWork.Step();
         const std::string target = kTempArray + key.substr(base.size());
         // Unlike the scalar form, a negative integer and a float below 1.0 count as false.
         bool isTrue = false;

@@ -52,7 +52,9 @@ int CBasic::DeleteArray(const std::string& name)
             doomed.push_back(key);
         }
     }
+    LongWork longWork(*this);
     for (const std::string& key : doomed) {
+        longWork.Step();
         if (!key.empty())
             m_Variables.erase(key);
     }
@@ -86,7 +88,9 @@ int CBasic::CopyArray(const std::string& destination, const std::string& source)
         if (IsArrayElementOf(key, sourceBase))
             copies.emplace_back(destinationBase + key.substr(sourceBase.size()), value);
     }
+    LongWork longWork(*this);
     for (auto& [key, value] : copies) {
+        longWork.Step();
         _Variable& element = m_Variables[key];
         element = std::move(value);
         element.bInitialised = 1;

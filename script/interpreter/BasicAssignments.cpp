@@ -128,6 +128,8 @@ void CBasic::WriteVariable(_Variable& variable, const std::string& target, _Vari
     variable.iValue = value.iValue;
     variable.bInitialised = 1;
     variable.text = std::move(value.text);
+    // Last: what the check lets run may be at the variables.
+    AfterLongText(m_LastAssigned.text);
 }
 
 void CBasic::ExecAssignment(const std::string& target, int wordPosition, const ElementTarget* element)

@@ -110,6 +110,7 @@ inline void CBasic::RunOperand(const CompiledOperand& operand, _Variable& out)
     if (operand.kind == CompiledOperand::Kind::Variable) {
         if (const _Variable* remembered = RememberedVariableAt(operand.word)) {
             out.CopyFrom(*remembered, kRoomToJoin);
+            AfterLongText(out.text);
             return;
         }
     }
@@ -159,10 +160,12 @@ void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
         out.fValue = operand.real;
         return;
     case CompiledOperand::Kind::Variable:
-        if (const _Variable* remembered = RememberedVariableAt(operand.word))
+        if (const _Variable* remembered = RememberedVariableAt(operand.word)) {
             out.CopyFrom(*remembered, kRoomToJoin);
-        else
+            AfterLongText(out.text);
+        } else {
             ReadCompiledVariable(operand, out);
+        }
         return;
     case CompiledOperand::Kind::Element:
         ReadCompiledElement(operand, out);
@@ -184,6 +187,7 @@ void CBasic::ReadCompiledVariable(const CompiledOperand& operand, _Variable& out
     const std::string& name = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
     if (const _Variable* found = LookUpVariableAt(operand.word, name)) {
         out.CopyFrom(*found, kRoomToJoin);
+        AfterLongText(out.text);
         return;
     }
     StopAt(operand.after);
@@ -199,6 +203,7 @@ void CBasic::ReadCompiledElement(const CompiledOperand& operand, _Variable& out)
     const std::string& word = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
     if (const _Variable* element = m_Variables.FindElement(word, index)) {
         out.CopyFrom(*element, kRoomToJoin);
+        AfterLongText(out.text);
         return;
     }
     StopAt(operand.after);

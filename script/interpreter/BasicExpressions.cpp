@@ -345,6 +345,7 @@ void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& 
             PushBack();
             if (const _Variable* element = m_Variables.FindElement(word, index)) {
                 out.CopyFrom(*element, kRoomToJoin);
+                AfterLongText(out.text);
                 return;
             }
             AppendIndex(name, index);
@@ -363,6 +364,7 @@ void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Varia
 {
     if (const _Variable* found = FindVariableAt(wordPosition, name)) {
         out.CopyFrom(*found, kRoomToJoin);
+        AfterLongText(out.text);
         return;
     }
     if (IsArrayName(name)) {

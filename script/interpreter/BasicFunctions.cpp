@@ -320,6 +320,7 @@ void CBasic::InheritFromCaller(const CBasic& caller)
     m_bStep = false;
     m_bPlainPath = caller.m_bPlainPath;
     ShareTerminateRequest(caller);
+    m_pHostStop = caller.m_pHostStop;
 }
 
 void CBasic::InitForFunctionCall(CBasic* caller)

@@ -220,6 +220,7 @@ void CBasic::ApplyArithmetic(int op, _Variable& left, _Variable& right)
         case '+':
             if (leftString && rightString) {
                 left.text += right.text;
+                AfterLongText(left.text);
             } else if (leftString) {
                 if (!IsUndefinedNumber(right))
                     Fail("Type mismatch: Adding string and numerical value: " + ops());

@@ -19,6 +19,7 @@ namespace {
 constexpr char kScriptStarted[] = ">\a12,01Script Started";
 constexpr char kScriptEndedOk[] = ">\a12,01Script Ended OK";
 constexpr char kTerminated[] = "Script has been terminated";
+constexpr char kOutOfMemory[] = "Out of memory - a string or array grew too large?";
 constexpr char kTimeout[] = "Loop Timeout reached %d ms (set in SETTIMEOUT_MS) - Infinite Loop?";
 constexpr char kRootName[] = "root";
 // SETTIMEOUT_MS = -1: no time can exceed it.
@@ -131,32 +132,53 @@ void CBasic::Terminate() { m_pTerminate->store(true); }
 
 // ---- The loop ---------------------------------------------------------------------------------
 
+void CBasic::FailTimeout() { RaiseError(BASIC_ERR_RUNTIME, CFormat(kTimeout, static_cast<int>(m_nTimeout))); }
+
+void CBasic::FailTerminated() { RaiseError(BASIC_ERR_SCRIPT, kTerminated); }
+
+void CBasic::CheckDuringLongWork()
+{
+    // Outside a run there is nothing to end.
+    if (!m_bRunning)
+        return;
+    if (m_nTimeout != kNoTimeout && m_pClock->TickCount() - m_nLoopStartTick > m_nTimeout)
+        FailTimeout();
+    if (m_PumpEvents && m_PumpEvents())
+        ForgetVariableSlots();
+    if (IsTerminateRequested())
+        FailTerminated();
+}
+
 bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
 {
     // The limit counts from the start of this loop: a resumed run and every function body get
     // a fresh start.
     const std::uint32_t start = m_pClock->TickCount();
+    m_nLoopStartTick = start;
     try {
         if (IsTerminateRequested())
-            RaiseError(BASIC_ERR_SCRIPT, kTerminated);
+            FailTerminated();
         if (resume) {
             ResumeChild(pump);
         } else {
             ScanLabelsAndFunctions();
             m_Tokenizer.Rewind();
         }
+        // A host's stop is a flag beside the terminate request, read as cheaply.
+        const std::atomic<bool>* const hostStop = m_pHostStop;
         int statementsUntilPump = 1;
         while (ExecStatement()) {
             // No tick count is read while the limit is lifted.
             if (m_nTimeout != kNoTimeout && m_pClock->TickCount() - start > m_nTimeout)
-                RaiseError(BASIC_ERR_RUNTIME, CFormat(kTimeout, static_cast<int>(m_nTimeout)));
+                FailTimeout();
             if (pump && --statementsUntilPump == 0) {
                 statementsUntilPump = kStatementsPerPump;
                 if (pump())
                     ForgetVariableSlots();
             }
-            if (IsTerminateRequested())
-                RaiseError(BASIC_ERR_SCRIPT, kTerminated);
+            if (m_pTerminate->load(std::memory_order_relaxed) ||
+                (hostStop != nullptr && hostStop->load(std::memory_order_relaxed)))
+                FailTerminated();
             if (m_bStop)
                 break;
         }
@@ -165,8 +187,9 @@ bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
     } catch (const _Error& error) {
         return CatchRunError(error);
     } catch (const std::bad_alloc&) {
-        // Whatever a script asks for, it can never end the program.
-        return CatchRunError(_Error{m_Tokenizer.m_nLine, -1, BASIC_ERR_SCRIPT, "Out of memory"});
+        // Whatever a script asks for, it can never end the program: what it built is gone with
+        // the statement that failed, and the run ends as with any other run-time failure.
+        return CatchRunError(_Error{m_Tokenizer.m_nLine, -1, BASIC_ERR_RUNTIME, kOutOfMemory});
     } catch (const std::exception& failure) {
         return CatchRunError(
             _Error{m_Tokenizer.m_nLine, -1, BASIC_ERR_SCRIPT, std::string("Internal error: ") + failure.what()});

@@ -23,6 +23,22 @@ constexpr wchar_t kArrayTooLong[] = L"|>>>>|Array too long, displaying only 100 
 
 std::wstring Wide(const std::string& narrow) { return platform::NarrowToWide(narrow); }
 
+// The first characters of a text as the view shows it: what NarrowToWide makes of the whole text,
+// cut after so many characters, without converting all of a long text.
+std::wstring WidePrefix(const std::string& narrow, std::size_t characters)
+{
+    const std::string_view text = narrow;
+    if (!platform::IsValidUtf8(text))
+        return platform::Cp1252ToWide(text.substr(0, characters));
+    std::size_t end = 0;
+    for (std::size_t counted = 0; end < text.size(); ++end) {
+        // A character starts at every byte that does not continue one.
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && counted++ == characters)
+            break;
+    }
+    return platform::NarrowToWide(text.substr(0, end));
+}
+
 std::wstring ReplaceAll(std::wstring text, std::wstring_view from, std::wstring_view to)
 {
     for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
@@ -71,7 +87,9 @@ std::wstring CBasic::FormatVariableLine(std::wstring name, const _Variable& valu
             row = name + L"|string|<empty>";
             break;
         }
-        std::wstring shown = ReplaceAll(ReplaceAll(Wide(value.text), L"\n", L"\\n"), L"\t", L"\\t");
+        // One character more than is shown tells whether the text goes on.
+        std::wstring shown =
+            ReplaceAll(ReplaceAll(WidePrefix(value.text, kMaxShownLength + 1), L"\n", L"\\n"), L"\t", L"\\t");
         if (shown.size() > kMaxShownLength)
             shown = shown.substr(0, kMaxShownLength) + L"...";
         row = name + L"|string|\"" + shown + L"\"";
@@ -131,7 +149,8 @@ void CBasic::FillVariableForDisplay(std::vector<std::wstring>* rows)
         const ArrayGroup& group = groups[i];
         const std::wstring base = Wide(group.base);
         if (base != filter) {
-            std::wstring values = Wide(FormatArrayValues(group.base + "[]", kSummaryValueLimit));
+            std::wstring values =
+                WidePrefix(FormatArrayValues(group.base + "[]", kSummaryValueLimit), kMaxShownLength + 1);
             if (values.size() > kMaxShownLength)
                 values = values.substr(0, kMaxShownLength) + L"....";
             rows->push_back(base + L"[...]" + TypeField(group.type) + values + number);

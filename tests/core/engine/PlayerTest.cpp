@@ -3,6 +3,7 @@
 #include "tests/core/engine/MacroEngineFixture.h"
 
 #include "platform/files/Archive.h"
+#include "tests/support/LimitedChild.h"
 
 #include <mutex>
 
@@ -155,6 +156,42 @@ TEST_F(Player, AScriptNestedTooDeeplyFailsAndThePlayerGoesOn)
     AddMacro(note, L"Next", "C");
     Press(note);
     EXPECT_EQ(desktop.Typed(), "B B C");
+}
+
+// The player's stop reaches a script wherever it is, inside statements that copy long texts too:
+// a script that doubles a string with no time limit ends at once, not once memory runs out (in a
+// process of its own that has little), and the next press runs.
+TEST_F(Player, AStopEndsAScriptThatGrowsAStringAtOnce)
+{
+    testsupport::ExpectInLimitedChild(std::uint64_t{1} << 29, 120, [this]() -> std::string {
+        AddScript(AddMacro(60, L"Grow", ""), L"SETTIMEOUT_MS = -1\n"
+                                             L"s = 'xxxxxxxxxxxxxxxx'\n"
+                                             L"for i = 1 to 60\n"
+                                             L"  s = s + s\n"
+                                             L"  if i == 22 then\n"
+                                             L"    SendText('big')\n"
+                                             L"  endif\n"
+                                             L"next i\n"
+                                             L"SendText('never')");
+        AddMacro(61, L"Next", "C");
+        Send(0x90, 60, 100);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (desktop.Typed() != "big") {
+            ui.RunPending();
+            if (std::chrono::steady_clock::now() > deadline)
+                return "the script did not get far: " + desktop.Typed();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        dlg->Stop();
+        if (dlg->WaitWhileRunning(20000))
+            return "the run went on long after the stop";
+        if (dlg->m_Basic.GetErrorMessage() != "Script has been terminated")
+            return "the script ended with: " + dlg->m_Basic.GetErrorMessage();
+        Press(61);
+        if (desktop.Typed() != "big C")
+            return "typed: " + desktop.Typed();
+        return "";
+    });
 }
 
 TEST_F(Player, AScriptCommandIsSkippedWhileTheEditorRunsTheInterpreter)

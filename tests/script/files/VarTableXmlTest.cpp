@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -129,6 +130,57 @@ TEST(VarTableXml, SavedByOneRunAndLoadedByAnother)
     EXPECT_EQ(later.Typed("r"), "<*ref>'arr[]'");
     EXPECT_EQ(later.Typed("arr[2]"), "<int>3");
     EXPECT_EQ(later.Typed("GLBcount"), "<int>3");
+}
+
+// A table of many variables takes one pass over its text, and a run-time limit, a terminate
+// request or a host's stop that comes while it loads ends the run there, not after the load.
+TEST(VarTableXml, ALongLoadIsEndedByTheLimitAndByAStop)
+{
+    constexpr int kVariables = 40000;
+    testsupport::TempHome home;
+    ScriptRun writer;
+    writer.m_basic.SetFileFolder(L"Padwright", L"Files");
+    writer.Start("for i = 1 to " + std::to_string(kVariables) + "\nv[i] = i\nnext i\nw = SaveVarTable('big.xml')");
+    ASSERT_EQ(writer.Typed("w"), "<int>1") << writer.PlainMessage();
+
+    ScriptRun whole;
+    whole.m_basic.SetFileFolder(L"Padwright", L"Files");
+    whole.Start("n = LoadVarTable('big.xml')");
+    ASSERT_EQ(whole.Kind(), BASIC_ERR_NONE) << whole.PlainMessage();
+    EXPECT_EQ(whole.Typed("v[" + std::to_string(kVariables) + "]"), "<int>" + std::to_string(kVariables));
+
+    enum class Ending { Limit, Terminate, Stop };
+    for (const Ending ending : {Ending::Limit, Ending::Terminate, Ending::Stop}) {
+        ScriptRun run;
+        run.m_basic.SetFileFolder(L"Padwright", L"Files");
+        std::atomic<bool> stop = false;
+        run.m_basic.ShareStopRequest(&stop);
+        std::string script = "n = LoadVarTable('big.xml')\nafter = 1";
+        if (ending == Ending::Limit) {
+            // Every look at the clock takes a millisecond.
+            run.m_clock->SetAdvancePerRead(1);
+            script = "SETTIMEOUT_MS = 10\n" + script;
+        } else {
+            // Whatever comes from outside comes once the load is under way.
+            run.m_pump = [&run, &stop, ending] {
+                if (run.m_basic.m_Variables.count("v[1]") != 0) {
+                    if (ending == Ending::Stop)
+                        stop = true;
+                    else
+                        run.m_basic.Terminate();
+                }
+                return false;
+            };
+        }
+        run.Start(script);
+        EXPECT_EQ(run.Kind(), ending == Ending::Limit ? BASIC_ERR_RUNTIME : BASIC_ERR_SCRIPT);
+        EXPECT_EQ(run.PlainMessage(), ending == Ending::Limit
+                                          ? "Loop Timeout reached 10 ms (set in SETTIMEOUT_MS) - Infinite Loop?"
+                                          : "Script has been terminated");
+        EXPECT_EQ(run.Line(), ending == Ending::Limit ? 2 : 1);
+        EXPECT_EQ(run.Find("v[" + std::to_string(kVariables) + "]"), nullptr) << "the load ran to its end";
+        EXPECT_EQ(run.Find("n"), nullptr);
+    }
 }
 
 }  // namespace

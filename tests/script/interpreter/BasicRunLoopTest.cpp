@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <new>
 #include <stdexcept>
@@ -131,6 +132,52 @@ TEST(BasicRunLoopTerminate, RequestFromAnotherThreadStopsTheRun)
     EXPECT_EQ(run.Message(), "Script has been terminated");
 }
 
+// Statements that work through a large array look at the run's limits as they go: a terminate
+// request, a host's stop or the time limit that comes while one is under way ends the run there,
+// before the statement is through (its last element is not reached).
+TEST(BasicRunLoopTerminate, ALongArrayStatementIsEndedWhileUnderWay)
+{
+    struct Case {
+        const char* statement;
+        const char* lastElement;  // the statement's last step writes or erases it
+        bool presentWhenThrough;
+    };
+    const Case cases[] = {
+        {"b[] = a[] + 1", "b[100000]", true},
+        {"b[] = a[]", "b[100000]", true},
+        {"b[] = STR(a[])", "b[100000]", true},
+        {"a[] = {}", "a[100000]", false},
+    };
+    enum class Ending { Limit, Terminate, Stop };
+    for (const Case& c : cases) {
+        for (const Ending ending : {Ending::Limit, Ending::Terminate, Ending::Stop}) {
+            SCOPED_TRACE(c.statement);
+            ScriptRun run;
+            std::atomic<bool> stop = false;
+            run.m_basic.ShareStopRequest(&stop);
+            // Whatever comes from outside comes once the statement is under way.
+            run.m_pump = [&run, &stop, ending] {
+                if (ending != Ending::Limit && run.m_basic.m_Variables.count("go") != 0) {
+                    if (ending == Ending::Stop)
+                        stop = true;
+                    else
+                        run.m_basic.Terminate();
+                }
+                return false;
+            };
+            // Every look at the clock takes a millisecond; the limit is lifted until the statement.
+            run.m_clock->SetAdvancePerRead(1);
+            run.Start(std::string("SETTIMEOUT_MS = -1\nfor i = 1 to 100000\n  a[i] = i\nnext i\n") +
+                      (ending == Ending::Limit ? "SETTIMEOUT_MS = 5\n" : "go = 1\n") + c.statement);
+            EXPECT_EQ(run.Line(), 6);
+            EXPECT_EQ(run.PlainMessage(), ending == Ending::Limit
+                                              ? "Loop Timeout reached 5 ms (set in SETTIMEOUT_MS) - Infinite Loop?"
+                                              : "Script has been terminated");
+            EXPECT_EQ(run.Find(c.lastElement) != nullptr, !c.presentWhenThrough) << "the statement went through";
+        }
+    }
+}
+
 TEST(BasicRunLoopTerminate, ChildrenShareTheRequestOfTheirCaller)
 {
     CBasic caller;
@@ -144,16 +191,23 @@ TEST(BasicRunLoopTerminate, ChildrenShareTheRequestOfTheirCaller)
 
 TEST(BasicRunLoopExceptions, BecomeScriptErrorsInsteadOfEndingTheProgram)
 {
-    const std::pair<BasicEventPump, const char*> cases[] = {
-        {[]() -> bool { throw std::bad_alloc(); }, "Out of memory"},
-        {[]() -> bool { throw std::length_error("basic_string::_M_create"); }, "Internal error: basic_string::_M_create"},
-        {[]() -> bool { throw 7; }, "Internal error"},
+    struct Case {
+        BasicEventPump thrower;
+        int kind;
+        const char* message;
     };
-    for (const auto& [thrower, message] : cases) {
+    const Case cases[] = {
+        {[]() -> bool { throw std::bad_alloc(); }, BASIC_ERR_RUNTIME,
+         "Out of memory - a string or array grew too large?"},
+        {[]() -> bool { throw std::length_error("basic_string::_M_create"); }, BASIC_ERR_SCRIPT,
+         "Internal error: basic_string::_M_create"},
+        {[]() -> bool { throw 7; }, BASIC_ERR_SCRIPT, "Internal error"},
+    };
+    for (const auto& [thrower, kind, message] : cases) {
         ScriptRun run;
         run.m_pump = thrower;
         run.Start("x = 1");
-        EXPECT_EQ(run.Kind(), BASIC_ERR_SCRIPT);
+        EXPECT_EQ(run.Kind(), kind);
         EXPECT_EQ(run.Message(), message);
         EXPECT_EQ(run.Output().back(), std::string(">Error on line: 1 - ") + message);
         EXPECT_FALSE(run.m_basic.m_bRunning);

@@ -1,0 +1,94 @@
+// Runs that ask for ever more memory, each in a child process under an address-space limit: a
+// failed allocation ends the run with a run-time error and leaves the program, the interpreter
+// and the debugger's view of the variables working; a terminate request that the script
+// editor's pump hands over while statements copy long texts ends the run at once.
+#include "tests/script/BasicTestRun.h"
+#include "tests/support/LimitedChild.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+
+using basictest::ScriptRun;
+
+namespace {
+
+constexpr std::uint64_t kRoom = std::uint64_t{1} << 29;
+constexpr unsigned kChildSeconds = 120;
+
+// Doubles a string with no time limit: 64 MB once "big" shows, beyond the memory there is two
+// passes later.
+constexpr char kDoubling[] = "SETTIMEOUT_MS = -1\n"
+                             "s = 'xxxxxxxxxxxxxxxx'\n"
+                             "for i = 1 to 60\n"
+                             "  s = s + s\n"
+                             "  if i == 22 then\n"
+                             "    println 'big'\n"
+                             "  endif\n"
+                             "next i\n";
+
+std::string Ending(const ScriptRun& run)
+{
+    return std::to_string(run.Kind()) + " on line " + std::to_string(run.Line()) + ": " + run.PlainMessage();
+}
+
+TEST(BasicRunLoopMemory, RunningOutIsARunTimeErrorAndNothingElseGoes)
+{
+    testsupport::ExpectInLimitedChild(kRoom, kChildSeconds, []() -> std::string {
+        ScriptRun run;
+        run.Start(kDoubling);
+        if (run.Kind() != BASIC_ERR_RUNTIME || run.Line() != 4 ||
+            run.Message() != "Out of memory - a string or array grew too large?")
+            return "the run ended with " + Ending(run);
+        // The view shows the beginning of the long string without converting all of it.
+        std::vector<std::wstring> rows;
+        run.m_basic.FillVariableForDisplay(&rows);
+        const std::wstring shown = L"s|string|\"" + std::wstring(60, L'x') + L"...\"";
+        if (std::find(rows.begin(), rows.end(), shown) == rows.end())
+            return "the view does not show s";
+        run.Start("x = 1");
+        if (run.Typed("x") != "<int>1")
+            return "the next run ended with " + Ending(run);
+        return "";
+    });
+}
+
+// A console that takes the user's click on Terminate as soon as "big" shows; the click reaches
+// the interpreter the next time the run lets the editor's events in (its pump).
+class ClickingConsole final : public platform::OutputConsole {
+public:
+    bool IsAlive() const override { return true; }
+    void AddText(std::wstring text, bool) override
+    {
+        if (text == L"big" && !clickedAt)
+            clickedAt = std::chrono::steady_clock::now();
+    }
+    void SetStatusText(std::wstring) override {}
+
+    std::optional<std::chrono::steady_clock::time_point> clickedAt;
+};
+
+TEST(BasicRunLoopMemory, TerminateFromTheEditorEndsARunThatCopiesLongTexts)
+{
+    testsupport::ExpectInLimitedChild(kRoom, kChildSeconds, []() -> std::string {
+        ScriptRun run;
+        ClickingConsole console;
+        run.m_basic.m_pOutputWnd = &console;
+        run.m_pump = [&] {
+            if (console.clickedAt)
+                run.m_basic.Terminate();
+            return true;
+        };
+        run.Start(kDoubling);
+        if (run.Message() != "Script has been terminated")
+            return "the run ended with " + Ending(run);
+        if (!console.clickedAt || std::chrono::steady_clock::now() - *console.clickedAt > std::chrono::seconds(20))
+            return "the run went on long after Terminate";
+        return "";
+    });
+}
+
+}  // namespace
