@@ -1,5 +1,7 @@
 #include "core/imaging/MatchPlacement.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,27 +13,28 @@ constexpr std::size_t kBlock = 16;
 // MoveColumnTotals and AreaGaps stay out of line: inlined into their caller, the compiler no
 // longer sees that their buffers are apart and leaves their loops scalar.
 
-// Sum of |screen - templ| over a padded row. The fixed blocks of 16 let the compiler use the
-// vector sum-of-absolute-differences instruction. In the last block the screen bytes past the
-// template's row (further pixels, or the level's slack) are swapped for the template's own, so
-// they add nothing.
-std::uint64_t RowDifference(const std::uint8_t* __restrict screen, const std::uint8_t* __restrict templ,
-                            const std::uint8_t* __restrict lastMask, std::size_t stride)
+// Sum of |screen - templ| over a padded row, block by block with the vector sum-of-absolute-
+// differences instruction, added up in the two halves of a vector register. In the last block
+// the screen bytes past the template's row (further pixels, or the row's slack) are masked to
+// zero, as the template's padding is, so they add nothing.
+inline __m128i RowDifference(const std::uint8_t* screen, const std::uint8_t* templ, __m128i lastMask,
+                             std::size_t stride, __m128i total)
 {
-    std::uint64_t total = 0;
     std::size_t i = 0;
     for (; i + kBlock < stride; i += kBlock) {
-        unsigned block = 0;
-        for (std::size_t k = i; k < i + kBlock; ++k)
-            block += static_cast<unsigned>(std::abs(screen[k] - templ[k]));
-        total += block;
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(screen + i));
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(templ + i));
+        total = _mm_add_epi64(total, _mm_sad_epu8(s, t));
     }
-    unsigned last = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) {
-        const auto kept = static_cast<std::uint8_t>((screen[i + k] & lastMask[k]) | (templ[i + k] & ~lastMask[k]));
-        last += static_cast<unsigned>(std::abs(kept - templ[i + k]));
-    }
-    return total + last;
+    const __m128i s = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(screen + i)), lastMask);
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(templ + i));
+    return _mm_add_epi64(total, _mm_sad_epu8(s, t));
+}
+
+std::uint64_t Lanes(__m128i total)
+{
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(total))
+           + static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
 }
 
 // totals[i] += entering[i] - leaving[i] (or + entering[i] alone without leaving).
@@ -87,14 +90,15 @@ std::uint64_t MatchTemplateRows::PlacementSum(const CTGemplMatchImage& screen, i
                                               std::uint64_t bound) const
 {
     const std::size_t offset = static_cast<std::size_t>(x) * 3;
-    std::uint64_t sum = 0;
-    for (int r = 0; r < m_height; ++r) {
-        sum += RowDifference(screen.Row(y + r) + offset, &m_bytes[m_stride * static_cast<std::size_t>(r)],
-                             m_lastMask, m_stride);
-        if (sum >= bound)
-            break;
+    const __m128i lastMask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_lastMask));
+    __m128i total = _mm_setzero_si128();
+    const std::uint8_t* templ = m_bytes.data();
+    for (int r = 0; r < m_height; ++r, templ += m_stride) {
+        total = RowDifference(screen.PaddedRow(y + r) + offset, templ, lastMask, m_stride, total);
+        if (const std::uint64_t sum = Lanes(total); sum >= bound || r + 1 == m_height)
+            return sum;
     }
-    return sum;
+    return 0;
 }
 
 bool ColourTotalFilter::Fits(const CTGemplMatchImage& templ)

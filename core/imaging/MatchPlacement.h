@@ -27,7 +27,7 @@ private:
     int m_width;
     int m_height;
     std::size_t m_stride;  // bytes per padded row, a whole number of blocks
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint8_t> m_bytes;  // padding bytes are zero
     // 0xFF over the bytes of a row's last block that belong to the template, 0 over the padding.
     std::uint8_t m_lastMask[16] = {};
 };

@@ -67,34 +67,63 @@ void ReduceEdgePixel(const std::uint16_t* sums, int width, int column, std::uint
 
 }  // namespace
 
+void CTGemplMatchImage::Clear()
+{
+    m_pBlock.reset();
+    m_pLastRowCopy.reset();
+    m_nBytes = 0;
+    m_pRows = m_pLastRow = nullptr;
+    m_nWidth = m_nHeight = 0;
+}
+
 bool CTGemplMatchImage::Allocate(int width, int height)
 {
     const auto bytes = platform::PixelBufferBytes(width, height, 3);
     if (!bytes || width < 1 || height < 1) {
-        m_pPixels.reset();
-        m_nBytes = 0;
-        m_nWidth = m_nHeight = 0;
+        Clear();
         return false;
     }
-    if (!m_pPixels || *bytes != m_nBytes) {
-        m_pPixels.reset(new (std::nothrow) std::uint8_t[*bytes + kReadSlack]);
-        m_nBytes = m_pPixels ? *bytes : 0;
-        if (!m_pPixels) {
-            m_nWidth = m_nHeight = 0;
+    if (!m_pBlock || *bytes != m_nBytes) {
+        Clear();
+        m_pBlock.reset(new (std::nothrow) std::uint8_t[*bytes + kReadSlack]);
+        if (!m_pBlock)
             return false;
-        }
-        std::memset(m_pPixels.get() + *bytes, 0, kReadSlack);
+        m_nBytes = *bytes;
+        std::memset(m_pBlock.get() + *bytes, 0, kReadSlack);
     }
+    m_pLastRowCopy.reset();
     m_nWidth = width;
     m_nHeight = height;
+    m_pRows = m_pBlock.get();
+    m_pLastRow = Row(height - 1);
     return true;
 }
 
 bool CTGemplMatchImage::SetFromRGB(const std::uint8_t* pixels, int width, int height)
 {
-    if (pixels == nullptr || !Allocate(width, height))
+    const auto bytes = platform::PixelBufferBytes(width, height, 3);
+    if (pixels == nullptr || !bytes || width < 1 || height < 1) {
+        Clear();
         return false;
-    std::memcpy(m_pPixels.get(), pixels, m_nBytes);
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    if (rowBytes < kReadSlack) {
+        if (!Allocate(width, height))
+            return false;
+        std::memcpy(m_pBlock.get(), pixels, m_nBytes);
+        return true;
+    }
+    // Only the last row lacks a row after it to read into: it alone is copied.
+    Clear();
+    m_pLastRowCopy.reset(new (std::nothrow) std::uint8_t[rowBytes + kReadSlack]);
+    if (!m_pLastRowCopy)
+        return false;
+    std::memcpy(m_pLastRowCopy.get(), pixels + *bytes - rowBytes, rowBytes);
+    std::memset(m_pLastRowCopy.get() + rowBytes, 0, kReadSlack);
+    m_nWidth = width;
+    m_nHeight = height;
+    m_pRows = pixels;
+    m_pLastRow = m_pLastRowCopy.get();
     return true;
 }
 
@@ -105,7 +134,7 @@ bool CTGemplMatchImage::SetFromBottomUp32(const std::uint8_t* pixels, int width,
     const std::size_t sourceRowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* source = pixels + static_cast<std::size_t>(height - 1 - y) * sourceRowBytes;
-        std::uint8_t* out = m_pPixels.get() + static_cast<std::size_t>(y) * width * 3;
+        std::uint8_t* out = m_pBlock.get() + static_cast<std::size_t>(y) * width * 3;
         for (int x = 0; x < width; ++x, source += 4, out += 3) {
             out[0] = source[2];
             out[1] = source[1];
@@ -176,8 +205,7 @@ int BuildMatchPyramid(std::vector<CTGemplMatchImage>& levels, const std::uint8_t
             levels.clear();
             return 0;
         }
-        ReduceBinomial(previous.m_pPixels.get(), previous.m_nWidth, previous.m_nHeight, next.m_pPixels.get(),
-                       nextWidth);
+        ReduceBinomial(previous.Pixels(), previous.m_nWidth, previous.m_nHeight, next.Block(), nextWidth);
         levels.push_back(std::move(next));
     }
     return static_cast<int>(levels.size());

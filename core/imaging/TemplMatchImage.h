@@ -10,28 +10,42 @@
 
 class CTGemplMatchImage {
 public:
-    // The matcher reads rows in blocks of 16 bytes that may run past a row's last pixel; the
-    // block carries this many zero bytes after the pixels so that such reads stay inside it.
+    // The matcher reads rows in blocks of 16 bytes that may run past a row's last pixel; a row
+    // read that way (PaddedRow) has at least this many bytes after its last pixel.
     static constexpr std::size_t kReadSlack = 16;
 
-    // Pixels 3 bytes each, rows top-down, each row exactly 3 x width bytes.
-    std::unique_ptr<std::uint8_t[]> m_pPixels;
     int m_nWidth = 0;
     int m_nHeight = 0;
 
-    // Sizes the level, keeping the block when the size stays the same. False, leaving the
-    // level empty, when the size is impossible or the block cannot be had.
+    // Sizes the level with a block of its own, keeping the block when the size stays the
+    // same. False, leaving the level empty, when the size is impossible or the block cannot
+    // be had.
     bool Allocate(int width, int height);
 
-    // Copies 3-byte pixels, rows top-down.
+    // Takes 3-byte pixels, rows top-down. They are read where they are, without a copy, as
+    // long as the level is used; only a picture too narrow for that is copied.
     bool SetFromRGB(const std::uint8_t* pixels, int width, int height);
     // Converts 4-byte pixels with rows bottom-up (B, G, R, x) into 3-byte R, G, B rows top-down.
     bool SetFromBottomUp32(const std::uint8_t* pixels, int width, int height);
 
-    const std::uint8_t* Row(int y) const { return m_pPixels.get() + static_cast<std::size_t>(y) * m_nWidth * 3; }
+    // Rows of exactly 3 x width bytes, one after the other.
+    const std::uint8_t* Pixels() const { return m_pRows; }
+    // The level's own block, after Allocate.
+    std::uint8_t* Block() { return m_pBlock.get(); }
+    const std::uint8_t* Row(int y) const { return m_pRows + static_cast<std::size_t>(y) * m_nWidth * 3; }
+    // The row, readable kReadSlack bytes past its last pixel: the next row follows every row
+    // but the last, which comes from the block's slack or from a copy of its own.
+    const std::uint8_t* PaddedRow(int y) const { return y + 1 < m_nHeight ? Row(y) : m_pLastRow; }
 
 private:
-    std::size_t m_nBytes = 0;
+    void Clear();
+
+    std::unique_ptr<std::uint8_t[]> m_pBlock;
+    std::size_t m_nBytes = 0;  // the pixel bytes of the block
+    const std::uint8_t* m_pRows = nullptr;
+    const std::uint8_t* m_pLastRow = nullptr;
+    // The last row of pixels read in place, followed by zero bytes.
+    std::unique_ptr<std::uint8_t[]> m_pLastRowCopy;
 };
 
 // Writes the half-size level ((width + 1) / 2 by (height + 1) / 2) of a source level into
