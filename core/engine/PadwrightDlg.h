@@ -227,6 +227,7 @@ protected:
     void OnTimer(int id) override;
     // The player (PadwrightDlgPlayer.cpp).
     void Run() override;
+    void PrepareRun() override;
 
 private:
     MainDialogView& View() const;
@@ -287,6 +288,8 @@ private:
     void CopyMacroToSlot(CMacro& slot, CMacro& macro, int value, int trigger, bool keyOffRun, int outputDevice);
 
     // The player (PadwrightDlgPlayer.cpp).
+    // The player's desktop connections, made at the first use; the player thread only.
+    MacroDesktop& PlayerDesktop();
     // Plays the quick macro after a run that asked for it, and has a swapped set loaded.
     void FinishRun(MacroRunContext& context, int result);
     // Stops the player thread before anything it uses goes away.
@@ -392,8 +395,9 @@ public:
     CLock m_BasicLock;
     // Reads keys only between StartRecorder and StopRecorder.
     std::unique_ptr<platform::RawKeyRecorder> m_pKeyRecorder;
-    // The player's desktop connections, opened by the first run and kept for the next ones, so a
-    // pad press does not wait for a new connection. Only the player thread uses it, one run at
+    // The player's desktop connections, opened as the MIDI inputs open (the keyboard's) or at
+    // their first use, and kept for the next runs, so a pad press does not wait for a new
+    // connection. Only the player thread uses it, one run at
     // a time; it goes after the player has stopped.
     std::unique_ptr<MacroDesktop> m_pPlayerDesktop;
 };

@@ -130,6 +130,9 @@ void CPadwrightDlg::OpenMidiInputs(int force)
         }
         m_OpenInputs.push_back(std::move(port));
     }
+    // Pads can be pressed from now on: the player gets ready for the first press.
+    if (!m_OpenInputs.empty())
+        Prepare();
 }
 
 void CPadwrightDlg::CloseMidiInputs()

@@ -29,11 +29,22 @@ bool HasCommands(const CMacro& slot)
 
 }  // namespace
 
-void CPadwrightDlg::Run()
+MacroDesktop& CPadwrightDlg::PlayerDesktop()
 {
     if (!m_pPlayerDesktop)
         m_pPlayerDesktop = m_services.createMacroDesktop ? m_services.createMacroDesktop() : CreateMacroDesktop();
-    MacroRunContext context(*m_pPlayerDesktop, StopEvent());
+    return *m_pPlayerDesktop;
+}
+
+void CPadwrightDlg::PrepareRun()
+{
+    // The keys of the first press go out on a connection opened now, not after the press.
+    PlayerDesktop().Input();
+}
+
+void CPadwrightDlg::Run()
+{
+    MacroRunContext context(PlayerDesktop(), StopEvent());
     context.basic = &m_Basic;
     context.basicLock = &m_BasicLock;
     context.midi = &m_services.midi;

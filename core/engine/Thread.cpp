@@ -81,25 +81,37 @@ bool CThread::Start()
 {
     if (IsRunning())
         Stop();
-    Join();
+    WaitForRunEnd();
     m_StopEvent.Clear();
     // Marked running before the thread exists, so that a run that ends at once can never
     // leave the mark behind.
     m_bRunning = true;
-    {
-        std::lock_guard lock(m_endLock);
-        m_bStartRequested = true;
-    }
+    std::lock_guard lock(m_endLock);
+    m_bStartRequested = true;
     if (m_hThread.joinable()) {
         m_startRequested.notify_one();
         return true;
     }
+    if (MakeThread())
+        return true;
+    m_bStartRequested = false;
+    m_bRunning = false;
+    return false;
+}
+
+bool CThread::Prepare()
+{
+    std::lock_guard lock(m_endLock);
+    return m_hThread.joinable() || MakeThread();
+}
+
+bool CThread::MakeThread()
+{
     try {
+        m_bPreparing = true;
         m_hThread = std::thread(&CThread::ThreadEntry, this);
     } catch (const std::system_error&) {
-        std::lock_guard lock(m_endLock);
-        m_bStartRequested = false;
-        m_bRunning = false;
+        m_bPreparing = false;
         return false;
     }
     return true;
@@ -110,7 +122,7 @@ bool CThread::Stop()
     m_StopEvent.Request();
     if (WaitWhileRunning(kStopWaitMs))
         return false;
-    Join();
+    WaitForRunEnd();
     return true;
 }
 
@@ -123,7 +135,10 @@ bool CThread::WaitWhileRunning(int milliseconds)
 
 void CThread::ThreadEntry()
 {
+    PrepareRun();
     std::unique_lock lock(m_endLock);
+    m_bPreparing = false;
+    m_ended.notify_all();
     for (;;) {
         m_startRequested.wait(lock, [this] { return m_bStartRequested || m_bQuit; });
         // A start not yet taken when the object goes is not run: the derived part is gone.
@@ -138,8 +153,14 @@ void CThread::ThreadEntry()
     }
 }
 
-void CThread::Join()
+void CThread::WaitForRunEnd()
 {
     std::unique_lock lock(m_endLock);
     m_ended.wait(lock, [this] { return !m_bRunning.load(); });
+}
+
+void CThread::Join()
+{
+    std::unique_lock lock(m_endLock);
+    m_ended.wait(lock, [this] { return !m_bRunning.load() && !m_bPreparing; });
 }

@@ -54,9 +54,9 @@ private:
     std::shared_ptr<Waker::State> m_state;
 };
 
-// Runs Run on a thread of its own, one run at a time. The thread is made at the first start and
-// then waits for the next one: a start costs a wake-up instead of a new thread, which is what a
-// pad press waits for before its first key.
+// Runs Run on a thread of its own, one run at a time. The thread is made at the first start (or
+// by Prepare, before it) and then waits for the next one: a start costs a wake-up instead of a
+// new thread, which is what a pad press waits for before its first key.
 class CThread {
 public:
     // How long Stop waits for the run body to return.
@@ -72,11 +72,15 @@ public:
     // Starts Run on the thread, stopping a previous run first; false when no thread could be
     // made. The thread counts as running from before the run starts until Run has returned.
     virtual bool Start();
+    // Makes the thread ahead of the first start and has it run PrepareRun, so that the first
+    // start costs no more than the next ones; false when no thread could be made. Nothing
+    // happens once the thread is there. A start made meanwhile runs when PrepareRun returns.
+    bool Prepare();
     // Requests the stop, wakes every wait of the run and waits up to kStopWaitMs for Run to
     // return; true when it has. A run that takes longer is left to finish on its own (its
     // waits end at once now) and is waited for by Join, the next Start or the destructor.
     virtual bool Stop();
-    // Waits until the run has ended (at once when none runs).
+    // Waits until the run, and PrepareRun, have ended (at once when neither runs).
     void Join();
 
     // The running test of the dispatch: a plain read, any thread.
@@ -90,9 +94,16 @@ protected:
     // The thread's body. Every wait in it goes through StopEvent(), and work that cannot
     // wait on it (a script run) checks it often.
     virtual void Run() = 0;
+    // Runs on the thread once, before its first run: what every run needs and can be had ahead
+    // of it (connections, say). A derived class joins the thread before its members go.
+    virtual void PrepareRun() {}
 
 private:
+    // Makes the thread, under m_endLock; false when it could not be made.
+    bool MakeThread();
     void ThreadEntry();
+    // Waits until the run has ended, but not for PrepareRun.
+    void WaitForRunEnd();
 
     std::atomic<bool> m_bRunning = false;
     CStopEvent m_StopEvent;
@@ -101,5 +112,6 @@ private:
     std::condition_variable m_startRequested;
     bool m_bStartRequested = false;  // under m_endLock
     bool m_bQuit = false;            // under m_endLock: the thread ends
+    bool m_bPreparing = false;       // under m_endLock: PrepareRun has not returned yet
     std::thread m_hThread;  // last: it goes first
 };
