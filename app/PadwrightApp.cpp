@@ -3,6 +3,7 @@
 // only waking the first; and runs the main dialog as the program's main loop.
 #include "core/engine/PadwrightDlg.h"
 #include "core/engine/WindowMessages.h"
+#include "platform/system/LargeHeapPages.h"
 #include "platform/system/MessageWindow.h"
 #include "platform/midi/MidiService.h"
 #include "platform/system/SingleInstance.h"
@@ -78,6 +79,8 @@ wxIMPLEMENT_APP_NO_MAIN(CPadwrightApp);
 
 int main(int argc, char** argv)
 {
+    // Before anything else: this may start the program again.
+    platform::StartWithLargeHeapPages(argv);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fprintf(stderr, "Padwright needs an X display to show its window: DISPLAY is not set.\n");

@@ -1,0 +1,80 @@
+#include "platform/system/LargeHeapPages.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+namespace {
+
+constexpr char kTunables[] = "GLIBC_TUNABLES";
+constexpr char kLargePages[] = "glibc.malloc.hugetlb=1";
+// Set by the first start for the second: the setting there is the program's, not the user's.
+constexpr char kRestarted[] = "PADWRIGHT_LARGE_HEAP_PAGES";
+
+// Large pages only on request: "always [madvise] never".
+bool KernelGivesLargePagesOnRequest()
+{
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    const std::string text((std::istreambuf_iterator<char>(mode)), std::istreambuf_iterator<char>());
+    return text.find("[madvise]") != std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> TunablesWithLargePages(const char* tunables)
+{
+    if (tunables == nullptr || *tunables == '\0')
+        return std::string(kLargePages);
+    if (std::strstr(tunables, "glibc.malloc.hugetlb") != nullptr)
+        return std::nullopt;
+    return std::string(tunables) + ":" + kLargePages;
+}
+
+std::string TunablesWithoutLargePages(const std::string& tunables)
+{
+    const std::string added = std::string(":") + kLargePages;
+    if (tunables == kLargePages)
+        return {};
+    if (tunables.size() > added.size() && tunables.compare(tunables.size() - added.size(), added.size(), added) == 0)
+        return tunables.substr(0, tunables.size() - added.size());
+    return tunables;
+}
+
+namespace {
+
+// Takes the setting and the mark of the second start out of the environment again.
+void ForgetLargePages()
+{
+    const char* tunables = std::getenv(kTunables);
+    const std::string rest = TunablesWithoutLargePages(tunables ? tunables : "");
+    if (rest.empty())
+        ::unsetenv(kTunables);
+    else
+        ::setenv(kTunables, rest.c_str(), 1);
+    ::unsetenv(kRestarted);
+}
+
+}  // namespace
+
+void StartWithLargeHeapPages(char** argv)
+{
+    if (std::getenv(kRestarted) != nullptr) {
+        ForgetLargePages();
+        return;
+    }
+    const std::optional<std::string> tunables = TunablesWithLargePages(std::getenv(kTunables));
+    if (!tunables || !KernelGivesLargePagesOnRequest())
+        return;
+    ::setenv(kTunables, tunables->c_str(), 1);
+    ::setenv(kRestarted, "1", 1);
+    ::execv("/proc/self/exe", argv);
+    // No new start: this one goes on as it was.
+    ForgetLargePages();
+}
+
+}  // namespace platform
