@@ -1,13 +1,13 @@
 // How long a pad press takes to become a key event on the X server: a Note On fed into a
 // virtual MIDI input port goes through the port's callback, the posted WM_MIDI_SHORT_MESSAGE,
-// the toolkit's event loop and the trigger dispatch to a new player thread, which opens its
-// own X connection and sends the macro's first key with XTest. A listener on a connection of
+// the toolkit's event loop and the trigger dispatch to the player thread, which sends the
+// macro's first key with XTest on its own X connection. A listener on a connection of
 // its own timestamps the key's XInput2 raw press as it arrives. Each press is fed once the run
 // before it has ended. With the macro's name shown, the run first waits until the UI thread
 // has shown it. The floor beside them: a key sent with XTest on a connection already open, as
-// the same listener sees it. The first press of the dialog is reported on its own as well: it
-// pays for starting the player and opening its desktop connection, as a user's first pad press
-// does. Needs an X display: bench/key-latency runs it on a private one.
+// the same listener sees it. The first press of the dialog is reported on its own as well: the
+// player and its desktop connection are made as the inputs open, so it should cost no more than
+// the others. Needs an X display: bench/key-latency runs it on a private one.
 #include "bench/ToolkitBench.h"
 #include "core/engine/PadwrightDlg.h"
 #include "platform/x11/RawKeyRecorder.h"
@@ -117,6 +117,8 @@ void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
         key.virtualKey = kKey;
         key.delayMs = 0;
         dlg.EnumerateMidiDevices(1);
+        // Opening the inputs readies the player; a user's first press comes long after that.
+        dlg.Join();
 
         wxGUIEventLoop loop;
         std::thread feeder([&] {
@@ -145,7 +147,7 @@ void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
         state.SkipWithError("a press did not reach the X server as a key event");
         return;
     }
-    // The first press of a new main dialog starts the player thread and opens its connection.
+    // The first press of a new main dialog.
     state.counters["first_press_us"] = latencies.front();
     ReportLatencies(state, std::move(latencies));
 }
