@@ -1,9 +1,10 @@
 // Generated scripts run with the interpreter's fast paths (compiled expressions and assignments,
 // remembered variables, words and branches, kept children) and again on the plain path: the
 // console, the error with its line, the warnings and every variable, constant and global must
-// come out the same. The seeds are fixed, so a failure names the script that shows it. More
-// scripts can be run by hand: PADWRIGHT_GENERATED_SCRIPTS sets how many, PADWRIGHT_FIRST_SEED
-// the first seed.
+// come out the same. Some scripts run in the debugger: they pause at break points or at every
+// statement and are resumed, and the pauses must come at the same lines both ways. The seeds are
+// fixed, so a failure names the script that shows it. More scripts can be run by hand:
+// PADWRIGHT_GENERATED_SCRIPTS sets how many, PADWRIGHT_FIRST_SEED the first seed.
 #include "tests/script/BasicTestRun.h"
 #include "tests/script/interpreter/ScriptGenerator.h"
 
@@ -22,6 +23,8 @@ using basictest::ScriptRun;
 namespace {
 
 constexpr std::uint32_t kScriptsPerRun = 3000;
+// A run in the debugger is resumed this often at most; a long one is compared up to there.
+constexpr int kMaxResumes = 60;
 
 std::uint32_t FromEnvironment(const char* name, std::uint32_t fallback)
 {
@@ -82,6 +85,40 @@ std::string Difference(const std::vector<std::string>& fast, const std::vector<s
     return shown;
 }
 
+// How the script of a seed runs: most straight through, one in eight with two break points, one
+// in sixty-four a statement at a time.
+struct Debugging {
+    std::vector<int> breakLines;
+    bool step = false;
+};
+
+Debugging DebuggingFor(std::uint32_t seed, const std::string& script)
+{
+    Debugging debugging;
+    const auto lines = static_cast<std::uint32_t>(std::count(script.begin(), script.end(), '\n'));
+    if (seed % 64 == 3)
+        debugging.step = true;
+    else if (seed % 8 == 1)
+        debugging.breakLines = {static_cast<int>(seed / 4 % lines), static_cast<int>(seed / 7 % lines)};
+    return debugging;
+}
+
+// Runs the script, resuming after every pause, and gives the lines of the pauses followed by the
+// outcome.
+std::vector<std::string> RunAndResume(ScriptRun& run, const std::string& script, const Debugging& debugging)
+{
+    run.m_console.m_lines.clear();
+    run.Start(script, debugging.breakLines, debugging.step);
+    std::vector<std::string> pauses;
+    for (int resumes = 0; resumes < kMaxResumes && run.Kind() >= BASIC_BREAK_POINT; ++resumes) {
+        pauses.push_back("pause " + std::to_string(run.Kind()) + " at " + std::to_string(run.m_basic.m_nErrorLine));
+        run.Resume(debugging.step);
+    }
+    const std::vector<std::string> outcome = Outcome(run);
+    pauses.insert(pauses.end(), outcome.begin(), outcome.end());
+    return pauses;
+}
+
 void InstallLibrary(CBasic& basic)
 {
     const std::string source = ScriptGenerator::LibrarySource();
@@ -115,14 +152,11 @@ TEST(BasicGeneratedScripts, RunTheSameOnTheFastPathsAndThePlainPath)
     int failures = 0;
     for (std::uint32_t seed = first; seed < first + count && failures < 5; ++seed) {
         const std::string script = ScriptGenerator(seed).Program();
+        const Debugging debugging = DebuggingFor(seed, script);
         // The second run of the same script finds what the first one kept (globals among them).
         for (int repeat = 0; repeat < 2; ++repeat) {
-            plain.m_console.m_lines.clear();
-            plain.Start(script);
-            fast.m_console.m_lines.clear();
-            fast.Start(script);
-            const std::vector<std::string> expected = Outcome(plain);
-            const std::vector<std::string> got = Outcome(fast);
+            const std::vector<std::string> expected = RunAndResume(plain, script, debugging);
+            const std::vector<std::string> got = RunAndResume(fast, script, debugging);
             if (got == expected)
                 continue;
             ++failures;

@@ -3,8 +3,11 @@
 // floats, strings and arrays; constants defined on some passes and some calls only, and changed
 // between calls (0.0 to -0.0 among them); functions called again and again with arguments of
 // changing types, calling one another and the library; locals, globals and errors that come only
-// on a late pass. Nearly everything stands inside a loop of at least three passes, so that every
-// expression is met often enough to be compiled and remembered.
+// on a late pass; a function that calls itself (deeper than calls may go, now and then), a
+// subroutine reached by gosub, loops left by break and stepped by continue. Nearly everything
+// stands inside a loop of at least three passes, so that every expression is met often enough to
+// be compiled and remembered. Built-ins are called with values and with whole arrays, and now
+// and then a constant takes the name of a variable that the code reads and writes.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +41,11 @@ public:
         m_parameterCounts.clear();
         for (int f = 0; f < m_functionCount; ++f)
             m_parameterCounts.push_back(Pick(0, 3));
+        // The function that calls itself comes last and takes the depth left and a value.
+        m_bRecursion = Chance(40);
+        m_parameterCounts.push_back(2);
+        m_bSubroutine = Chance(40);
+        m_bInSubroutine = false;
 
         // Without globals a call whose arguments are plain values takes them into the places the
         // last call left; the pass number then travels as the first argument.
@@ -60,10 +68,9 @@ public:
             for (int call = 0; call < 3; ++call) {
                 Line("i = " + std::to_string(call + 1));
                 if (m_bGlobals)
-                    if (m_bGlobals)
-            Line("GLBc = i");
+                    Line("GLBc = i");
                 Line("r" + std::to_string(call) + " = " + Call(0));
-                Line("#const " + ConstantName() + " " + ConstantValue());
+                Line("#const " + DefinedConstantName() + " " + ConstantValue());
             }
         }
         const int passes = Pick(3, 5);
@@ -76,6 +83,15 @@ public:
         Line("next i");
         Line("println \"end \", n0, \" \", x0, \" \", s0, \" \", " + m_strGlobal + "a, \" \", a[]");
         Line("end");
+        if (m_bSubroutine) {
+            m_bInSubroutine = true;
+            Line("sub0:");
+            ++m_indent;
+            Statements(Pick(1, 3));
+            --m_indent;
+            Line("return");
+            m_bInSubroutine = false;
+        }
 
         m_scope = Scope::Function;
         for (int f = 0; f < m_functionCount; ++f) {
@@ -94,6 +110,20 @@ public:
                 Line("return {(" + Expression(1, Type::Number) + "), (" + Expression(1, Type::Any) + ")}");
             else if (ending != 2 || Chance(50))
                 Line("return " + Expression(2, Type::Any));
+            --m_indent;
+        }
+        if (m_bRecursion) {
+            m_function = m_functionCount;
+            Line("function fr(p0, p1)");
+            ++m_indent;
+            Statements(Pick(0, 2));
+            Line("if p0 > 0 then");
+            ++m_indent;
+            Line("t1 = fr(p0 - 1, " + Expression(1, Type::Any) + ")");
+            Line("return t1");
+            --m_indent;
+            Line("endif");
+            Line("return " + Expression(1, Type::Any));
             --m_indent;
         }
         return m_text;
@@ -120,6 +150,13 @@ private:
         return Chance(10) ? "\"k\"" : OneOf<std::string>({"0.0", "-0.0", "5", "-1", "2.5", "0"});
     }
     std::string ConstantName() { return "K" + std::to_string(Pick(0, 3)); }
+    // A name for a #const: now and then one that the code also reads and writes as a variable.
+    std::string DefinedConstantName()
+    {
+        if (Chance(8))
+            return OneOf<std::string>({"r5", "u", "t1", "n9", "s0"});
+        return ConstantName();
+    }
 
     // The variables a statement may assign to where it stands.
     std::string Target()
@@ -129,6 +166,8 @@ private:
             names = {"t0", "t1", m_strGlobal + "a", m_strGlobal + "b", "u"};
         if (Chance(25))
             return "a[" + Index() + "]";
+        if (Chance(5))
+            return "g[" + Index() + "][" + Index() + "]";
         return OneOf(names);
     }
 
@@ -146,7 +185,9 @@ private:
     std::string NumberLeaf()
     {
         std::vector<std::string> leaves = {"1", "2", "7", "0", FloatLiteral(), ConstantName(), "a[" + Index() + "]",
-                                           m_strGlobal + "a", m_strGlobal + "b"};
+                                           m_strGlobal + "a", m_strGlobal + "b", "g[1][" + Index() + "]"};
+        if (Chance(5))
+            return OneOf<std::string>({"INT_MAX", "M_PI", "Length(OUTPUT)", "LAST(a[])", "FIRST(b[])"});
         if (m_scope == Scope::Main) {
             for (const char* name : {"i", "n0", "n1", "x0", "i", "n0"})
                 leaves.emplace_back(name);
@@ -174,6 +215,8 @@ private:
     // function only those after it.
     std::string Call(int depth)
     {
+        if (m_bRecursion && m_function < m_functionCount && Chance(20))
+            return "fr(" + Operand(depth + 1) + ", " + Argument(depth) + ")";
         const int first = m_scope == Scope::Main ? 0 : m_function + 1;
         if (first >= m_functionCount && m_scope == Scope::Function)
             return NumberLeaf();
@@ -223,7 +266,7 @@ private:
             case 1:
                 return "Left(" + StringLeaf() + ", " + NumberLeaf() + ")";
             case 2:
-                return "MakeUpper(" + StringLeaf() + ")";
+                return OneOf<std::string>({"MakeUpper(", "Trim(", "Reverse("}) + StringLeaf() + ")";
             case 3:
                 return Call(depth);
             default:
@@ -241,7 +284,9 @@ private:
             return "(" + ConditionText(depth) + " ? " + Expression(depth + 1, Type::Any) + " : " +
                    Expression(depth + 1, Type::Number) + ")";
         case 4:
-            return OneOf<std::string>({"ABS(", "INT(", "Length("}) + Operand(depth) + ")";
+            if (Chance(20))
+                return OneOf<std::string>({"Find(", "Equals("}) + StringLeaf() + ", " + StringLeaf() + ")";
+            return OneOf<std::string>({"ABS(", "INT(", "Length(", "FLT(", "VAL(", "TYPE("}) + Operand(depth) + ")";
         case 5:
             return "MIN(" + Operand(depth) + ", " + Operand(depth) + ")";
         case 6:
@@ -267,6 +312,8 @@ private:
 
     std::string ConditionText(int depth)
     {
+        if (Chance(15))
+            return StringLeaf() + OneOf<std::string>({" == ", " < ", " != "}) + StringLeaf();
         return Operand(depth) + OneOf<std::string>({" > ", " == ", " < ", " != "}) + Operand(depth);
     }
 
@@ -303,7 +350,7 @@ private:
             // A constant defined on some passes or calls only, and read right after.
             Line("if " + Pass() + " == " + std::to_string(Pick(1, 3)) + " then");
             ++m_indent;
-            Line("#const " + ConstantName() + " " + ConstantValue());
+            Line("#const " + DefinedConstantName() + " " + ConstantValue());
             --m_indent;
             Line("endif");
             Line("println \"k \", " + ConstantName());
@@ -328,6 +375,10 @@ private:
             Line(Target() + " = " + Call(0));
             return;
         case 8:
+            if (m_bSubroutine && !m_bInSubroutine && m_scope == Scope::Main && Chance(30)) {
+                Line("gosub sub0");
+                return;
+            }
             if (Chance(30) && (m_scope == Scope::Main || m_function + 1 < m_functionCount))
                 Line(Call(0));
             else
@@ -344,6 +395,12 @@ private:
                 Line("endif");
                 return;
             }
+            if (Chance(40)) {
+                Line("c[] = " + OneOf<std::string>({"ABS(a[])", "STR(a[])", "MakeUpper(a[])", "MAX(a[], " + NumberLeaf() + ")",
+                                                    "Left(a[], " + NumberLeaf() + ")", "INT(b[])"}));
+                Line("println c[]");
+                return;
+            }
             Line("c[] = a[] " + OneOf<std::string>({"+", "*", "-"}) + " " + NumberLeaf());
             return;
         case 10:
@@ -353,10 +410,20 @@ private:
         case 11:
             if (nesting < 2) {
                 // Each depth has a loop variable of its own, so that no loop restarts another.
-                const std::string counter = nesting == 0 ? "j" : "k";
+                // The subroutine, reached from inside these loops, counts with loop variables of
+                // its own.
+                const std::string counter = std::string(m_bInSubroutine ? "m" : "") + (nesting == 0 ? "j" : "k");
                 Line("for " + counter + " = 1 to " + std::to_string(Pick(1, 3)));
                 ++m_indent;
                 Statement(nesting + 1);
+                if (Chance(40)) {
+                    Line("if " + ConditionText(1) + " then");
+                    ++m_indent;
+                    Line(Chance(50) ? "break" : "continue");
+                    --m_indent;
+                    Line("endif");
+                    Statement(nesting + 1);
+                }
                 --m_indent;
                 Line("next " + counter);
                 return;
@@ -382,6 +449,9 @@ private:
     int m_functionCount = 0;
     std::vector<int> m_parameterCounts;
     bool m_bGlobals = true;
+    bool m_bRecursion = false;     // fr, the function that calls itself, is there
+    bool m_bSubroutine = false;    // sub0, the subroutine, is there
+    bool m_bInSubroutine = false;  // the statements being written are the subroutine's
     std::string m_strGlobal = "GLB";  // the prefix of the two shared variables
 };
 
