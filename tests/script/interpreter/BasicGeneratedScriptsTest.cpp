@@ -60,7 +60,7 @@ std::vector<std::string> Outcome(const ScriptRun& run)
     std::ostringstream record;
     record << "error " << basic.m_LastError.kind << " " << basic.m_LastError.line << " " << basic.m_LastError.value
            << " " << basic.m_LastError.message << " | " << basic.m_nErrorLine << " " << basic.m_nErrorValue
-           << " warnings " << basic.m_nWarnings << " output " << basic.m_strOutput;
+           << " warnings " << basic.m_nWarnings << " midi " << basic.m_nMIDIValue << " output " << basic.m_strOutput;
     outcome.push_back(record.str());
     for (const std::string& entry : SortedEntries(basic.m_Variables))
         outcome.push_back("var " + entry);
@@ -119,6 +119,15 @@ std::vector<std::string> RunAndResume(ScriptRun& run, const std::string& script,
     return pauses;
 }
 
+// The host function the scripts call, as a host's are called: after it the run can no longer
+// trust where it found its variables.
+void HostAdd(std::string, _Variable* result, _Variable* first, _Variable* second, _Variable*, _Variable*, CBasic*)
+{
+    *result = _Variable();
+    result->iValue = first->GetInt() + second->GetInt();
+    result->bInitialised = 1;
+}
+
 void InstallLibrary(CBasic& basic)
 {
     const std::string source = ScriptGenerator::LibrarySource();
@@ -127,6 +136,7 @@ void InstallLibrary(CBasic& basic)
     basic.Run(text, nullptr, nullptr, false, false);
     basic.MakeFunctionLibrary(source);
     basic.m_LibraryTokenizer.CopyTokenList(&basic.m_Tokenizer);
+    basic.AddFunction("HostAdd", 2, HostAdd);
 }
 
 TEST(BasicGeneratedScripts, RunTheSameOnTheFastPathsAndThePlainPath)

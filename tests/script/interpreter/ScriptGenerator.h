@@ -6,8 +6,9 @@
 // on a late pass; a function that calls itself (deeper than calls may go, now and then), a
 // subroutine reached by gosub, loops left by break and stepped by continue. Nearly everything
 // stands inside a loop of at least three passes, so that every expression is met often enough to
-// be compiled and remembered. Built-ins are called with values and with whole arrays, and now
-// and then a constant takes the name of a variable that the code reads and writes.
+// be compiled and remembered. Built-ins are called with values and with whole arrays, a host
+// function is called, the words a run keeps as its settings (OUTPUT, MIDIvalue) are written and
+// read, and now and then a constant takes the name of a variable that the code reads and writes.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ public:
     explicit ScriptGenerator(std::uint32_t seed) : m_random(seed) {}
 
     // The functions of a library that the program may call: lib0 (one parameter) and lib1 (two).
+    // The host adds HostAdd(x, y), the sum of two whole numbers.
     static std::string LibrarySource()
     {
         return "end\n"
@@ -187,7 +189,8 @@ private:
         std::vector<std::string> leaves = {"1", "2", "7", "0", FloatLiteral(), ConstantName(), "a[" + Index() + "]",
                                            m_strGlobal + "a", m_strGlobal + "b", "g[1][" + Index() + "]"};
         if (Chance(5))
-            return OneOf<std::string>({"INT_MAX", "M_PI", "Length(OUTPUT)", "LAST(a[])", "FIRST(b[])"});
+            return OneOf<std::string>({"INT_MAX", "M_PI", "Length(OUTPUT)", "LAST(a[])", "FIRST(b[])", "MIDIvalue",
+                                        "RND(7)", "HostAdd(" + m_strGlobal + "a, 2)"});
         if (m_scope == Scope::Main) {
             for (const char* name : {"i", "n0", "n1", "x0", "i", "n0"})
                 leaves.emplace_back(name);
@@ -430,6 +433,11 @@ private:
             }
             [[fallthrough]];
         case 12:
+            // The words that a run reads back as its own settings.
+            if (Chance(10)) {
+                Line(OneOf<std::string>({"OUTPUT = " + StringLeaf(), "MIDIvalue = " + NumberLeaf()}));
+                return;
+            }
             Line(m_strGlobal + OneOf<std::string>({"a", "b"}) + " = " + Expression(1, Type::Number));
             return;
         case 13:
