@@ -1,12 +1,10 @@
 // A first run as a user pays it: work that a user does once per start (loading the macro set,
 // say) is measured in a fresh process of the benchmark program, where the allocator, the caches
-// and the pages are as cold as in the program's own first run, and its allocator set as the
-// program starts with it (large heap pages). The parent starts the program
-// again with one benchmark selected; that benchmark, registered only in such a child, does the
-// work and reports named figures back, which the parent shows beside its repeated figure.
+// and the pages are as cold as in the program's own first run (it starts as the program does:
+// BenchMain.cpp). The parent starts the program again with one benchmark selected; that
+// benchmark, registered only in such a child, does the work and reports named figures back,
+// which the parent shows beside its repeated figure.
 #pragma once
-
-#include "platform/system/LargeHeapPages.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -71,10 +69,6 @@ inline Figures RunInFreshProcess(const std::string& benchmarkName)
     const std::string filter = "--benchmark_filter=^" + benchmarkName + "(/.*)?$";
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(filter.c_str()), nullptr};
     ::setenv(kChildReportVariable, report.c_str(), 1);
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    const std::string ownTunables = tunables ? tunables : "";
-    if (const auto started = platform::TunablesWithLargePages(tunables))
-        ::setenv("GLIBC_TUNABLES", started->c_str(), 1);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -82,10 +76,6 @@ inline Figures RunInFreshProcess(const std::string& benchmarkName)
     const bool started = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::unsetenv(kChildReportVariable);
-    if (tunables)
-        ::setenv("GLIBC_TUNABLES", ownTunables.c_str(), 1);
-    else
-        ::unsetenv("GLIBC_TUNABLES");
     int status = 0;
     if (!started || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
