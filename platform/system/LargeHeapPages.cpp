@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <iterator>
 
 namespace platform {
@@ -70,9 +72,14 @@ void StartWithLargeHeapPages(char** argv)
     const std::optional<std::string> tunables = TunablesWithLargePages(std::getenv(kTunables));
     if (!tunables || !KernelGivesLargePagesOnRequest())
         return;
+    // Started by its path, not by /proc/self/exe: the process keeps its name ("exe" otherwise).
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
     ::setenv(kTunables, tunables->c_str(), 1);
     ::setenv(kRestarted, "1", 1);
-    ::execv("/proc/self/exe", argv);
+    ::execv(program.c_str(), argv);
     // No new start: this one goes on as it was.
     ForgetLargePages();
 }
