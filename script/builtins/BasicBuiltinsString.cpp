@@ -109,6 +109,27 @@ void StoreTempElement(CBasic& basic, int index, std::string text)
     element.bInitialised = 1;
 }
 
+// The text with each piece that find gives (from a position on) replaced by newPart, the search
+// going on after the piece. Built in one pass: a text with many pieces takes time in proportion to
+// its length, where replacing them in place one by one moves the rest of the text every time.
+template <typename FindFrom>
+std::string ReplacePieces(std::string& text, std::size_t pieceSize, const std::string& newPart, FindFrom find)
+{
+    std::size_t at = find(0);
+    if (at == std::string::npos)
+        return std::move(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (; at != std::string::npos; at = find(from)) {
+        out.append(text, from, at - from);
+        out += newPart;
+        from = at + pieceSize;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
 [[noreturn]] void FailWithTypes(CBasic& basic, const std::string& message, const BuiltInCall& call)
 {
     basic.RaiseError(BASIC_ERR_SCRIPT, message + call.args[0].FormatTyped() + "," + call.args[1].FormatTyped());
@@ -157,10 +178,13 @@ int FindOneOfNoCase(const std::string& text, const std::string& set)
 {
     const std::string lowerText = LowerCased(text);
     const std::string lowerSet = LowerCased(set);
-    const std::vector<std::string_view> members = Characters(lowerSet);
+    // Sorted, so that a long set costs a search per character and not a walk.
+    std::vector<std::string_view> members = Characters(lowerSet);
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
     std::size_t position = 0;
     for (const std::string_view character : Characters(lowerText)) {
-        if (std::find(members.begin(), members.end(), character) != members.end())
+        if (std::binary_search(members.begin(), members.end(), character))
             return static_cast<int>(position);
         position += character.size();
     }
@@ -171,9 +195,7 @@ std::string ReplaceAll(std::string text, const std::string& oldPart, const std::
 {
     if (oldPart.empty())
         return text;
-    for (std::size_t at = text.find(oldPart); at != std::string::npos; at = text.find(oldPart, at + newPart.size()))
-        text.replace(at, oldPart.size(), newPart);
-    return text;
+    return ReplacePieces(text, oldPart.size(), newPart, [&](std::size_t from) { return text.find(oldPart, from); });
 }
 
 std::string ReversedText(std::string text)
@@ -256,15 +278,11 @@ std::string CBasic::ReplaceNoCase(std::string text, std::string oldPart, std::st
 {
     if (oldPart.empty())
         return text;
-    // Found in a lower-cased copy, replaced in both: the rest of the text keeps its case.
-    std::string lower = LowerCased(text);
+    // Found in a lower-cased copy (of the same length), taken from the text: the rest of the text
+    // keeps its case.
+    const std::string lower = LowerCased(text);
     const std::string lowerOld = LowerCased(oldPart);
-    for (std::size_t at = lower.find(lowerOld); at != std::string::npos;
-         at = lower.find(lowerOld, at + newPart.size())) {
-        lower.replace(at, oldPart.size(), newPart);
-        text.replace(at, oldPart.size(), newPart);
-    }
-    return text;
+    return ReplacePieces(text, oldPart.size(), newPart, [&](std::size_t from) { return lower.find(lowerOld, from); });
 }
 
 std::string CBasic::ExtractBetween(std::string& source, std::string start, std::string end)
@@ -377,8 +395,11 @@ void BuiltInTokenize(CBasic& basic, BuiltInCall& call)
     const std::vector<std::string> tokens = SplitTokens(call.args[0].text, call.args[1].text);
     const int k = IntegerValue(call.args[2]);
     if (k == -1) {
-        for (std::size_t i = 0; i < tokens.size(); ++i)
+        CBasic::LongWork longWork(basic);
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            longWork.Step();
             StoreTempElement(basic, static_cast<int>(i), tokens[i]);
+        }
         SetTempArrayResult(call.out);
         return;
     }

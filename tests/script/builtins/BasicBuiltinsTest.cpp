@@ -289,6 +289,45 @@ const FailureCase kFailures[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Messages, BasicBuiltInFailure, ::testing::ValuesIn(kFailures));
 
+// Replacing each of millions of pieces of a text, and looking for any of a long set of
+// characters, go once over the text: replaced in place one by one, every piece moved the rest of
+// the text, and such a call ran for hours with no way for a stop to end it.
+TEST(BasicBuiltIns, ManyPiecesOfALongTextAreReplacedInOnePass)
+{
+    ScriptRun run;
+    run.Start("s = 'a'\nfor i = 1 to 22\ns = s + s\nnext i\nz = 'b'\nfor i = 1 to 16\nz = z + z\nnext i\n"
+              "t = Replace(s, 'a', 'bb')\nu = ReplaceNoCase(t, 'B', 'c')\nlengths = Length(t) + Length(u)\n"
+              "first = Left(u, 3)\nm = Left(s, 1048576)\nnone = FindOneOf(m, z)\nlast = FindOneOf(m + 'B', z)");
+    ASSERT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(run.Typed("lengths"), "<int>" + std::to_string(2 * (1 << 23)));
+    EXPECT_EQ(run.Typed("first"), "<string>'ccc'");
+    EXPECT_EQ(run.Typed("none"), "<int>-1");
+    EXPECT_EQ(run.Typed("last"), "<int>" + std::to_string(1 << 20));
+}
+
+// Splitting a text into millions of elements is long work that looks at the run's requests as
+// it goes: a terminate request that comes once the first elements are made ends the run before
+// the rest are.
+TEST(BasicBuiltIns, ALongTokenizeIsEndedByATerminateRequest)
+{
+    constexpr std::size_t kElements = std::size_t{1} << 21;
+    constexpr std::size_t kScriptVariables = 3;  // s, i and go
+    ScriptRun run;
+    std::size_t variablesWhenSeen = 0;
+    run.m_pump = [&run, &variablesWhenSeen] {
+        const std::size_t variables = run.m_basic.m_Variables.size();
+        if (variablesWhenSeen == 0 && run.Find("go") && variables > kScriptVariables) {
+            variablesWhenSeen = variables;
+            run.m_basic.Terminate();
+        }
+        return false;
+    };
+    run.Start("s = 'a,'\nfor i = 1 to 21\ns = s + s\nnext i\ngo = 1\nf = FIRST(Tokenize(s, ',', -1))\nafter = 1");
+    EXPECT_EQ(run.PlainMessage(), "Script has been terminated");
+    EXPECT_EQ(run.Line(), 6);
+    EXPECT_LT(variablesWhenSeen, kElements) << "the request was seen only once the split was done";
+}
+
 TEST(BasicBuiltIns, RegexErrorsFailScalarsAndWarnOnceForArrays)
 {
     ScriptRun scalar;

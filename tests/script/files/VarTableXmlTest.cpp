@@ -97,6 +97,24 @@ TEST(VarTableXml, ParsingMergesWhatItFinds)
     EXPECT_EQ(other.m_Variables.count("b"), 0u);
 }
 
+// A long text full of characters that take references is written and read in one pass each:
+// replaced in place one by one, each reference moved the rest of the text.
+TEST(VarTableXml, ALongTextOfReferencesIsWrittenAndReadBack)
+{
+    std::string text;
+    for (int i = 0; i < (1 << 20); ++i)
+        text += "&<\n\"";
+    CBasic basic;
+    basic.m_Variables["s"] = Value(VAR_STRING, 0, 0, text);
+    const std::string xml = basic.BuildVarTableXml();
+    CBasic other;
+    other.ParseVarTableXml(xml);
+    std::string expected;
+    for (int i = 0; i < (1 << 20); ++i)
+        expected += "&<\r\n\"";
+    EXPECT_TRUE(other.m_Variables.at("s").text == expected) << "the text did not come back whole";
+}
+
 TEST(VarTableXml, SavedByOneRunAndLoadedByAnother)
 {
     testsupport::TempHome home;
