@@ -16,6 +16,8 @@
 #include "editor/model/ScriptFileState.h"
 
 #include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -189,6 +191,9 @@ protected:
     void RemoveAllBreakpoints();
     void ShowBreakpoints(bool show, std::uint32_t marginColour);
     void CreateTabStrip();
+    // Where the window with its template size would leave the work area, it is made as large
+    // as the area and the panel scrolls over the template.
+    void FitOnScreen(wxScrolled<wxPanel>& panel, const wxSize& templateSize);
     // Step and Continue are tabs only while a run is paused.
     void EnablePauseTabs(bool enable);
     // Tab 1, Debug, selected again after one of the debugger's tabs was pressed.

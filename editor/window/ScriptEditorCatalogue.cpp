@@ -13,6 +13,7 @@ void CScriptEditor::FillLanguageCatalogue()
         for (const CatalogueEntry& entry : group.entries)
             m_CatalogueList->AddRow(-1, group.colour, entry.syntax, entry.description, entry.example, L"", L"", 0);
     }
+    m_CatalogueList->WidenColumnsToTexts();
 }
 
 void CScriptEditor::OnCatalogueDblClk(wxCommandEvent&) { InsertCatalogueEntry(m_CatalogueList->GetSelection()); }

@@ -1,10 +1,12 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/TemplateFit.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
@@ -15,6 +17,8 @@
 #include <wx/valtext.h>
 
 #include <gtk/gtk.h>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -62,6 +66,8 @@ void UseCompactStyle(wxWindow& window)
         gtk_style_context_add_class(gtk_widget_get_style_context(widget), CompactStyleClass);
 }
 
+constexpr int kEditFieldHeightUnits = 14;
+
 long BorderStyle(const ControlTemplate& control)
 {
     return control.Has(ControlStyle::Border) ? wxBORDER_SIMPLE : 0;
@@ -77,6 +83,27 @@ wxWindow* MakeStatic(wxWindow* parent, int id, const ControlTemplate& control, c
     else
         style |= wxALIGN_LEFT;
     return new wxStaticText(parent, id, control.text, rect.GetPosition(), rect.GetSize(), style);
+}
+
+// An empty bordered static without an id is a black frame; one unit thin, it is a line that joins
+// two controls. GTK draws no border around a label, so the frame draws itself.
+class FrameStatic final : public wxWindow {
+public:
+    FrameStatic(wxWindow* parent, const wxRect& rect) : wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize())
+    {
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(GetClientRect());
+        });
+    }
+};
+
+bool IsFrame(const ControlTemplate& control)
+{
+    return control.kind == ControlKind::Static && control.id == -1 && !*control.text &&
+           control.Has(ControlStyle::Border);
 }
 
 wxWindow* MakeEdit(wxWindow* parent, int id, const ControlTemplate& control, const wxRect& rect)
@@ -113,8 +140,10 @@ wxWindow* MakeComboBox(wxWindow* parent, int id, const ControlTemplate& control,
     long style = control.Has(ControlStyle::DropDownList) ? wxCB_READONLY : wxCB_DROPDOWN;
     if (control.Has(ControlStyle::Sort))
         style |= wxCB_SORT;
-    // A template's combo height includes its dropped-down list; the closed box keeps its own height.
-    return new wxComboBox(parent, id, control.text, rect.GetPosition(), wxSize(rect.width, -1), 0, nullptr, style);
+    // A template's combo height includes its dropped-down list; the closed box is as high as an
+    // edit field, so that it stays within its row.
+    const wxSize closed(rect.width, std::min(rect.height, DialogYToPixels(kEditFieldHeightUnits)));
+    return new wxComboBox(parent, id, control.text, rect.GetPosition(), closed, 0, nullptr, style);
 }
 
 wxWindow* MakeStandardControl(wxWindow* parent, int id, const ControlTemplate& control, const wxRect& rect)
@@ -123,6 +152,8 @@ wxWindow* MakeStandardControl(wxWindow* parent, int id, const ControlTemplate& c
     const wxSize size = rect.GetSize();
     switch (control.kind) {
     case ControlKind::Static:
+        if (IsFrame(control))
+            return new FrameStatic(parent, rect);
         return MakeStatic(parent, id, control, rect);
     case ControlKind::GroupBox:
         return new wxStaticBox(parent, id, control.text, position, size);
@@ -183,6 +214,7 @@ void BuildTemplateControls(wxWindow& parent, std::span<const ControlTemplate> co
         if (control.Has(ControlStyle::Disabled))
             window->Disable();
     }
+    FitTemplateTexts(parent);
 }
 
 bool CreateDialogFromTemplate(wxDialog& dialog, wxWindow* parent, const DialogTemplate& dialogTemplate,

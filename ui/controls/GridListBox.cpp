@@ -28,6 +28,7 @@ constexpr int IndentWidth = 20;
 constexpr int ImageHeight = 18;
 constexpr int ShortenedBoxWidth = 20;
 constexpr int BracketMarkShift = 14;
+constexpr int kCellInsets = 5 + 5;  // room left of a cell's text and after it
 
 uint32_t MapChannels(uint32_t colour, int (*change)(int channel))
 {
@@ -62,15 +63,105 @@ bool IsLight(uint32_t colour)
 
 }  // namespace
 
+// Takes the sideways scroll events before the list's vertical scrolling sees them: it handles
+// one direction only and takes any other for a fault.
+class CGridListBox::SidewaysScroll final : public wxEvtHandler {
+public:
+    explicit SidewaysScroll(CGridListBox& list) : m_list(list) {}
+
+    bool ProcessEvent(wxEvent& event) override
+    {
+        if (auto* scroll = dynamic_cast<wxScrollWinEvent*>(&event); scroll && scroll->GetOrientation() == wxHORIZONTAL) {
+            m_list.ScrollSideways(*scroll);
+            return true;
+        }
+        return GetNextHandler() && GetNextHandler()->ProcessEvent(event);
+    }
+
+private:
+    CGridListBox& m_list;
+};
+
 CGridListBox::CGridListBox(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
     : wxVListBox(parent, id, position, size, style)
     , rowHeight(static_cast<int>(platform::MenuFontHeight() * 1.5 - 1.0))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(platform::DialogFont());
+    if (HasFlag(wxHSCROLL)) {
+        m_pSidewaysScroll = new SidewaysScroll(*this);
+        PushEventHandler(m_pSidewaysScroll);
+    }
 }
 
-CGridListBox::~CGridListBox() = default;
+CGridListBox::~CGridListBox()
+{
+    if (m_pSidewaysScroll)
+        PopEventHandler(true);
+}
+
+void CGridListBox::WidenColumnsToTexts()
+{
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const auto widen = [&](int column, const std::wstring& text) {
+        if (column >= MaxColumns || text.empty())
+            return;
+        // A text of several lines shows its first one.
+        const std::wstring line = text.substr(0, text.find_first_of(L"\r\n"));
+        columnWidth[column] = std::max(columnWidth[column], dc.GetTextExtent(line).x + kCellInsets);
+    };
+    for (const auto& row : m_rows) {
+        if (!row || row->text1 == GRID_HEADER_ROW_MARK)
+            continue;
+        widen(1, row->text1);
+        widen(2, row->text2);
+        widen(3, row->text3);
+        widen(4, row->text4);
+    }
+    Refresh();
+}
+
+void CGridListBox::UpdateSidewaysScrollbar()
+{
+    if (!m_pSidewaysScroll)
+        return;
+    const int width = ColumnsWidth(columnCount) + 1;
+    const int visible = GetClientSize().x;
+    const int range = width > visible ? width : 0;
+    m_nScrollX = std::clamp(m_nScrollX, 0, std::max(0, width - visible));
+    if (GetScrollRange(wxHORIZONTAL) != range || GetScrollThumb(wxHORIZONTAL) != visible ||
+        GetScrollPos(wxHORIZONTAL) != m_nScrollX)
+        SetScrollbar(wxHORIZONTAL, m_nScrollX, visible, range);
+}
+
+void CGridListBox::ScrollSideways(const wxScrollWinEvent& event)
+{
+    const int visible = GetClientSize().x;
+    const int last = std::max(0, ColumnsWidth(columnCount) + 1 - visible);
+    const wxEventType type = event.GetEventType();
+    int position = m_nScrollX;
+    if (type == wxEVT_SCROLLWIN_TOP)
+        position = 0;
+    else if (type == wxEVT_SCROLLWIN_BOTTOM)
+        position = last;
+    else if (type == wxEVT_SCROLLWIN_LINEUP)
+        position -= rowHeight;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        position += rowHeight;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        position -= visible;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        position += visible;
+    else
+        position = event.GetPosition();
+    position = std::clamp(position, 0, last);
+    if (position == m_nScrollX)
+        return;
+    m_nScrollX = position;
+    SetScrollPos(wxHORIZONTAL, m_nScrollX);
+    Refresh();
+}
 
 int CGridListBox::AddRow(int image, uint32_t colour, const std::wstring& text1, const std::wstring& text2,
                          const std::wstring& text3, const std::wstring& text4, const std::wstring& text5, int indent)
@@ -156,6 +247,7 @@ int CGridListBox::ColumnsWidth(int count) const
 
 void CGridListBox::OnPaint(wxPaintEvent&)
 {
+    UpdateSidewaysScrollbar();
     wxPaintDC paint(this);
     CMemDC2 dc(paint, GetClientRect());
     PaintTo(dc);
@@ -166,13 +258,15 @@ void CGridListBox::PaintTo(wxDC& dc) const
     const wxRect client(GetClientSize());
     dc.SetFont(GetFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // Rows as wide as the columns, shifted by the sideways scroll.
+    const wxRect rows(-m_nScrollX, 0, std::max(client.width + m_nScrollX, ColumnsWidth(columnCount) + 1), client.height);
     // The background carries the column lines on below the last row.
     FillSolidRect(dc, client, White);
-    DrawGridLines(dc, client);
+    DrawGridLines(dc, rows);
 
     int top = 0;
     for (size_t row = GetVisibleBegin(); row < GetVisibleEnd() && top < client.height; ++row) {
-        DrawItem(dc, wxRect(0, top, client.width, rowHeight), static_cast<int>(row), IsSelected(row));
+        DrawItem(dc, wxRect(rows.x, top, rows.width, rowHeight), static_cast<int>(row), IsSelected(row));
         top += rowHeight;
     }
 }
@@ -206,7 +300,7 @@ void CGridListBox::DrawItem(wxDC& dc, const wxRect& itemRect, int row, bool sele
 
     if (colour != 0 && data->colour2 != colour && columnCount > 3) {
         // This cell keeps its place when the row is indented.
-        const wxRect cell(columnWidth[0] + columnWidth[1], itemRect.y, columnWidth[2], itemRect.height);
+        const wxRect cell(itemRect.x + columnWidth[0] + columnWidth[1], itemRect.y, columnWidth[2], itemRect.height);
         FillSolidRect(dc, cell, selected ? Darken(data->colour2) : Blend(data->colour2, colour));
     }
     if (greyRow)
@@ -322,7 +416,7 @@ void CGridListBox::OnLeftDown(wxMouseEvent& event)
 {
     clickedColumn = columnCount - 1;
     for (int column = 0; column < std::min(columnCount, MaxColumns); ++column) {
-        if (event.GetX() < ColumnsWidth(column + 1)) {
+        if (event.GetX() + m_nScrollX < ColumnsWidth(column + 1)) {
             clickedColumn = column;
             break;
         }

@@ -54,6 +54,12 @@ public:
     // Paints the whole client area as the window shows it.
     void PaintTo(wxDC& dc) const;
 
+    // Widens each column to the widest of its texts. A list made with wxHSCROLL whose columns
+    // are wider than it scrolls sideways to them.
+    void WidenColumnsToTexts();
+    // How far the list is scrolled sideways, in pixels.
+    int GetSidewaysScroll() const { return m_nScrollX; }
+
     // Settings owners change directly after construction, before the first paint.
     int columnCount = 4;
     int columnWidth[MaxColumns] = {18, 400, 200, 20, 100, 100, 100, 100, 100, 100};
@@ -71,6 +77,8 @@ protected:
     wxCoord OnMeasureItem(size_t row) const override;
 
 private:
+    class SidewaysScroll;
+
     const CGridRowData* Row(int row) const;
     std::wstring RowText(int row, std::wstring CGridRowData::*text) const;
     void DrawItem(wxDC& dc, const wxRect& itemRect, int row, bool selected) const;
@@ -81,8 +89,12 @@ private:
 
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void UpdateSidewaysScrollbar();
+    void ScrollSideways(const wxScrollWinEvent& event);
 
     std::vector<std::unique_ptr<CGridRowData>> m_rows;  // a null entry is a row without a record
+    int m_nScrollX = 0;
+    SidewaysScroll* m_pSidewaysScroll = nullptr;  // pushed on the window's handlers; popped and deleted with it
 
     wxDECLARE_EVENT_TABLE();
 };

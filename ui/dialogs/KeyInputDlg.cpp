@@ -3,6 +3,8 @@
 #include "core/engine/PadwrightDlg.h"
 #include "core/engine/WindowMessages.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/TitleButtons.h"
 #include "res/KeyInputDialogTemplate.h"
 #include "res/ProgramIcons.h"
 
@@ -47,6 +49,7 @@ bool CKeyInputDlg::Create()
         icon->SetIcon(ProgramIcon(IDI_KEY_INPUT));
     // Esc is swallowed with every other key; nothing stands for Cancel but the button itself.
     SetEscapeId(wxID_NONE);
+    platform::SetTitleButtons(*this, platform::TitleButtons::Close);
     return true;
 }
 

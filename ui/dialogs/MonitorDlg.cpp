@@ -4,6 +4,8 @@
 #include "core/model/KeyDisplayNames.h"
 #include "platform/system/MessageWindow.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/TitleButtons.h"
+#include "platform/ui/WorkArea.h"
 #include "res/MonitorDialogTemplate.h"
 
 #include <wx/frame.h>
@@ -14,6 +16,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int kGapToOwner = 8;  // pixels between the main window and the monitor
 
 class MonitorWindowHolder final : public MonitorView {
 public:
@@ -55,6 +59,7 @@ bool CMonitorDlg::Create(wxWindow* parent)
     // Keys go nowhere: Esc and Enter must not close the window while it has the focus.
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent&) {});
     Bind(wxEVT_CLOSE_WINDOW, &CMonitorDlg::OnClose, this);
+    platform::SetTitleButtons(*this, platform::TitleButtons::Close);
     return true;
 }
 
@@ -130,8 +135,12 @@ std::unique_ptr<MonitorView> CreateMonitorWindow(wxWindow& parent, platform::Mes
         return nullptr;
     }
     dialog->m_pOwner = &owner;
+    // Beside the main window, so that it covers none of its buttons, and on its screen; placed
+    // before it shows, as the window manager places a window only when it maps it. Its frame is
+    // taken to be as large as the main window's.
+    const wxRect ownerFrame = parent.GetScreenRect();
+    const wxSize frame = dialog->GetClientSize() + ownerFrame.GetSize() - parent.GetClientSize();
+    dialog->Move(platform::PlaceBeside(ownerFrame, frame, kGapToOwner, platform::WorkAreaOf(&parent)));
     dialog->OnInitDialog();
-    // Beside the main window, so that it covers none of its buttons.
-    dialog->Move(parent.GetScreenRect().GetTopRight() + wxPoint(8, 0));
     return std::make_unique<MonitorWindowHolder>(dialog);
 }

@@ -6,6 +6,7 @@
 #include "platform/files/TextEncoding.h"
 #include "platform/files/UserDiffData.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/TemplateFit.h"
 #include "res/CommandDialogTemplate.h"
 #include "res/CommandMenu.h"
 #include "ui/controls/GridListBox.h"
@@ -120,6 +121,7 @@ bool CCommandDlg::Create(wxWindow* parent)
     auto* channels = ControlOf<wxComboBox>(*this, IDC_PAD_CHANNEL);
     for (int channel = 1; channel <= PAD_CHANNEL_COUNT; ++channel)
         channels->Append(wxString::Format("CH %d", channel));
+    platform::FitControlText(*channels);
     // Enter does nothing; only Esc and the close box end the dialog without its buttons.
     SetAffirmativeId(wxID_NONE);
     return true;
@@ -299,11 +301,15 @@ void CCommandDlg::UpdateCommandPanel()
     for (wxWindow* control : {static_cast<wxWindow*>(m_DelayLabel), static_cast<wxWindow*>(m_DelayEdit),
                               static_cast<wxWindow*>(m_MsLabel)})
         control->Show(delayRow);
-    if (delayRow)
+    if (delayRow) {
         m_DelayLabel->SetLabel(panel->delayCaption);
+        platform::FitControlText(*m_DelayLabel);
+    }
     m_EditCommandButton->Show(panel && panel->editCaption);
-    if (panel && panel->editCaption)
+    if (panel && panel->editCaption) {
         m_EditCommandButton->SetLabel(panel->editCaption);
+        platform::FitControlText(*m_EditCommandButton);
+    }
     if (panel) {
         m_CommandHeader->colour = panel->headerColour;
         m_CommandHeader->SetLabel(panel->headerText);
@@ -311,6 +317,7 @@ void CCommandDlg::UpdateCommandPanel()
         m_DescriptionText->Show();
         if (panel->rightClick) {
             m_RightClickCheck->SetLabel("Send Right Click");
+            platform::FitControlText(*m_RightClickCheck);
             m_RightClickCheck->Show();
         }
     }

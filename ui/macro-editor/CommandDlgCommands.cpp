@@ -5,6 +5,7 @@
 #include "res/CommandMenu.h"
 #include "ui/controls/GridListBox.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -23,6 +24,16 @@ const wchar_t* InternalFunctionName(int kind)
     case CMD_PLAY_QUICK_MACRO: return L"Play Quick Macro";
     default: return L"Show Interface";
     }
+}
+
+// The desktop hides menu images unless told otherwise; these are how a user matches an entry to
+// a row of the command list, so they always show.
+void AlwaysShowImage(const wxMenuItem& entry)
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (GtkWidget* item = entry.GetMenuItem(); item && GTK_IS_IMAGE_MENU_ITEM(item))
+        gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(item), TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 bool IsInternalFunction(int kind)
@@ -66,6 +77,8 @@ void CCommandDlg::OnBnClickedAddCommand(wxCommandEvent&)
         if (bitmap.IsOk())
             entry->SetBitmap(bitmap);
         into->Append(entry);
+        if (bitmap.IsOk())
+            AlwaysShowImage(*entry);
     }
     const wxRect button = m_AddCommandButton->GetRect();
     const int chosen = GetPopupMenuSelectionFromUser(menu, button.GetTopRight());

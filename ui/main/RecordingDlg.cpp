@@ -2,6 +2,8 @@
 
 #include "core/engine/WindowMessages.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/TitleButtons.h"
+#include "platform/ui/WorkArea.h"
 #include "res/RecordingDialogTemplate.h"
 #include "ui/controls/HeadStatic.h"
 
@@ -11,6 +13,7 @@
 
 wxBEGIN_EVENT_TABLE(CRecordingDlg, wxDialog)
     EVT_BUTTON(IDC_RECORDING_STOP, CRecordingDlg::OnBnClickedStop)
+    EVT_CLOSE(CRecordingDlg::OnCloseWindow)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -47,6 +50,7 @@ bool CRecordingDlg::Create()
                                         return new CHeadStatic(parent, windowId, control.text, pixels.GetPosition(),
                                                                pixels.GetSize(), 1);
                                     });
+    platform::SetTitleButtons(*this, platform::TitleButtons::None);
     DoDataExchange();
     return true;
 }
@@ -59,7 +63,9 @@ void CRecordingDlg::DoDataExchange()
 bool CRecordingDlg::OnInitDialog()
 {
     const wxRect screen = wxDisplay(0u).GetGeometry();
-    Move(screen.GetRight() + 1 - kScreenRightOffset, screen.GetTop() + kScreenTop);
+    const wxRect wanted(screen.GetRight() + 1 - kScreenRightOffset, screen.GetTop() + kScreenTop, GetSize().x,
+                        GetSize().y);
+    Move(platform::KeptWithin(wanted, platform::WorkAreaOf(nullptr)).GetTopLeft());
     ShowWithoutActivating();
     if (m_Status) {
         m_Status->blinkPhase = 0;
@@ -70,6 +76,23 @@ bool CRecordingDlg::OnInitDialog()
 }
 
 void CRecordingDlg::OnBnClickedStop(wxCommandEvent&)
+{
+    StopRecording();
+}
+
+void CRecordingDlg::OnCloseWindow(wxCloseEvent& event)
+{
+    // The owner destroys the window when the recording ends; a window hidden while keys are
+    // still recorded would leave nothing on the screen to show it.
+    if (!event.CanVeto()) {
+        Destroy();
+        return;
+    }
+    event.Veto();
+    StopRecording();
+}
+
+void CRecordingDlg::StopRecording()
 {
     if (m_pOwner)
         platform::SendWindowMessage(m_pOwner, {WM_STOP_RECORDING, 0, 0, {}, {}});

@@ -1,6 +1,7 @@
 // The window that shows while the quick-macro recorder runs: it stays above other windows near
 // the top right corner of the screen, its label blinks, and its Stop button ends the recording
-// by sending WM_STOP_RECORDING to its owner, the main dialog.
+// by sending WM_STOP_RECORDING to its owner, the main dialog. It has no close button; where the
+// window manager gives it one anyway, closing it is Stop.
 #pragma once
 
 #include "core/engine/MainDialogView.h"
@@ -33,6 +34,8 @@ public:
 private:
     void DoDataExchange();
     void OnBnClickedStop(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+    void StopRecording();
 
     wxDECLARE_EVENT_TABLE();
 };

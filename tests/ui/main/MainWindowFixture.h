@@ -64,12 +64,16 @@ public:
 
     int FilterEvent(wxEvent& event) override
     {
-        if (event.GetEventType() == wxEVT_MENU_OPEN)
+        if (event.GetEventType() == wxEVT_MENU_OPEN) {
             opened = true;
+            if (!menu)
+                menu = static_cast<wxMenuEvent&>(event).GetMenu();
+        }
         return Event_Skip;
     }
 
     bool opened = false;
+    wxMenu* menu = nullptr;  // the first one opened
 };
 
 class MainWindowTest : public testing::Test, protected UserFiles {

@@ -1,0 +1,319 @@
+// Every window of the program, reached as a person reaches it, at the font and resolution the
+// desktop gives (CTest runs this program a second time with GDK_DPI_SCALE=1.5): each text shows
+// whole and each window lies on the screen of its owner. A screenshot of each window lands in the
+// build folder (screenshots/scale-<scale>/<window>.png).
+#include "tests/ui/macro-editor/MacroEditorFixture.h"
+
+#include "editor/slider/SliderHelperDlg.h"
+#include "editor/window/MacroScriptEditing.h"
+#include "editor/window/ScriptEditor.h"
+#include "platform/ui/DialogUnits.h"
+#include "res/KeyInputDialogTemplate.h"
+#include "res/RecordingDialogTemplate.h"
+#include "res/ScriptEditorTemplate.h"
+#include "tests/support/RenderedPixels.h"
+#include "tests/support/WholeTexts.h"
+#include "ui/controls/GridListBox.h"
+#include "ui/dialogs/ActivateWindowDlg.h"
+#include "ui/dialogs/MonitorDlg.h"
+#include "ui/dialogs/SimpleKeyDlg.h"
+#include "ui/main/RecordingDlg.h"
+
+#include <X11/Xatom.h>
+#include <wx/menu.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+template <class Window>
+Window* FindShown()
+{
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (auto* window = dynamic_cast<Window*>(top); window && window->IsShownOnScreen())
+            return window;
+    }
+    return nullptr;
+}
+
+// Shown and placed by the window manager, active or not (tool windows are shown without
+// activation).
+bool WaitUntilPlaced(wxTopLevelWindow& window)
+{
+    return testsupport::PumpUntil([&] { return window.IsShownOnScreen() && window.GetScreenRect().width > 0; });
+}
+
+// How many items of the menu carry an image, and how many of those images show.
+std::pair<int, int> MenuImages(const wxMenu& menu)
+{
+    int withImage = 0, shown = 0;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        GtkWidget* widget = item->GetMenuItem();
+        if (!item->GetBitmap().IsOk() || !GTK_IS_IMAGE_MENU_ITEM(widget))
+            continue;
+        ++withImage;
+        GtkWidget* image = gtk_image_menu_item_get_image(GTK_IMAGE_MENU_ITEM(widget));
+        shown += image && gtk_widget_get_mapped(image);
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return {withImage, shown};
+}
+
+// The actions the window manager offers on the window's title bar ("CLOSE", "MINIMIZE", ...).
+std::set<std::string> AllowedActions(wxTopLevelWindow& window)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(window.GetHandle());
+    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::set<std::string> actions;
+    if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow), XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", False), 0,
+                           64, False, XA_ATOM, &type, &format, &count, &after, &data) != Success || !data)
+        return actions;
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long index = 0; index < count; ++index) {
+        char* name = XGetAtomName(display, atoms[index]);
+        actions.insert(std::string(name).substr(std::string("_NET_WM_ACTION_").size()));
+        XFree(name);
+    }
+    XFree(data);
+    return actions;
+}
+
+// A small window's title bar: neither minimise nor maximise, and a close button only where the
+// window has one.
+void ExpectTitleButtons(wxTopLevelWindow& window, const std::string& name, bool close)
+{
+    std::set<std::string> actions;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !(actions = AllowedActions(window)).empty(); })) << name;
+    EXPECT_FALSE(actions.contains("MINIMIZE")) << name;
+    EXPECT_FALSE(actions.contains("MAXIMIZE_HORZ")) << name;
+    if (close) {
+        EXPECT_TRUE(actions.contains("CLOSE")) << name;
+    }
+}
+
+class EveryWindow : public MacroEditorTest {
+protected:
+    void StrikePad(int note) { midi.Feed(input, static_cast<std::uint32_t>(0x90 | note << 8 | 100 << 16)); }
+
+    // Adds a command of the kind from the Add Command menu and checks the editor showing it.
+    void AddAndCheck(int item, int subItem, int kind, const std::string& name)
+    {
+        AddFromMenu(item, subItem, kind);
+        testsupport::ExpectWholeTexts(*editor, "Macro - " + name);
+    }
+
+    // Once the text editor shows, checks it, types the text and closes it.
+    void CheckAndFillTextEditor(const std::string& name, const char* text)
+    {
+        WhenShown<CEditorDlg>([this, name, text](CEditorDlg& textEditor) {
+            testsupport::ExpectWholeTexts(textEditor, name);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return textEditor.m_Edit->HasFocus(); }));
+            sim.Text(text);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return textEditor.m_Edit->GetText() == text; }));
+            ClickOn(*platform::FindTemplateControl(textEditor, 1));
+        });
+    }
+
+    // Runs the dialog that the click opens, checks it and ends it with the button.
+    void CheckModal(const wxString& title, const std::string& name, int openedBy, int endButton)
+    {
+        testsupport::ModalDriver driver(title, [&](wxDialog& dialog) {
+            testsupport::ExpectWholeTexts(dialog, name);
+            ClickOn(*platform::FindTemplateControl(dialog, endButton));
+        });
+        Click(openedBy);
+        EXPECT_TRUE(driver.WaitUntilDone()) << name;
+    }
+};
+
+TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
+{
+    testsupport::ExpectWholeTexts(*window, "Padwright");
+
+    // The window's own menu, on its background, holds the About box.
+    testsupport::ModalDriver about("About Padwright", [&](wxDialog& dialog) {
+        testsupport::ExpectWholeTexts(dialog, "About Padwright");
+        ClickOn(*platform::FindTemplateControl(dialog, 1));
+    });
+    PickFromPopupMenu(window->ClientToScreen({platform::DialogXToPixels(200), platform::DialogYToPixels(237)}), 1);
+    EXPECT_TRUE(about.WaitUntilDone());
+
+    CheckModal("Send SysEx", "Send SysEx", IDC_SYSEX, 2);
+    testsupport::ModalDriver keyInput("Key Input", [&](wxDialog& dialog) {
+        testsupport::ExpectWholeTexts(dialog, "Key Input");
+        ExpectTitleButtons(dialog, "Key Input", true);
+        ClickOn(*platform::FindTemplateControl(dialog, IDC_KEY_INPUT_CANCEL));
+    });
+    Click(IDC_ADD_MACRO);
+    EXPECT_TRUE(keyInput.WaitUntilDone());
+
+    // The recorder's window, from Add Recording once a pad is struck. It has no close button of
+    // its own: where the window manager closes it, the recording stops as with Stop, rather than
+    // going on with nothing on the screen to show it.
+    testsupport::ModalDriver learn("Key Input", [&](wxDialog&) { StrikePad(70); });
+    Click(IDC_ADD_RECORDING);
+    ASSERT_TRUE(learn.WaitUntilDone());
+    CRecordingDlg* recording = nullptr;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return (recording = FindShown<CRecordingDlg>()) != nullptr; }));
+    ASSERT_TRUE(WaitUntilPlaced(*recording));
+    testsupport::ExpectWholeTexts(*recording, "Recording");
+    ExpectTitleButtons(*recording, "Recording", false);
+    testsupport::CloseFromTheWindowManager(recording);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !dlg->m_pRecordingDlg; }, 5000)) << "the recording went on";
+    if (dlg->m_pRecordingDlg) {
+        ClickOn(*platform::FindTemplateControl(*recording, IDC_RECORDING_STOP));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !dlg->m_pRecordingDlg; }));
+    }
+
+    // The monitor opens beside the main window: with the main window at the right edge of the
+    // screen, it must still lie on the screen.
+    const wxRect area = testsupport::OwnersWorkArea(*window);
+    const wxRect placed = window->GetScreenRect();
+    window->Move(area.GetRight() + 1 - placed.width, placed.y);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return window->GetScreenRect().GetRight() >= area.GetRight() - 40; }));
+    Click(IDC_MONITOR);
+    CMonitorDlg* monitor = nullptr;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return (monitor = FindShown<CMonitorDlg>()) != nullptr; }));
+    ASSERT_TRUE(WaitUntilPlaced(*monitor));
+    testsupport::ExpectWholeTexts(*monitor, "Monitor");
+    if (area.width >= window->GetScreenRect().width + monitor->GetScreenRect().width + 8) {
+        EXPECT_FALSE(monitor->GetScreenRect().Intersects(window->GetScreenRect())) << "the monitor covers the main window";
+    }
+    ExpectTitleButtons(*monitor, "Monitor", true);
+    Click(IDC_MONITOR);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !FindShown<CMonitorDlg>(); }));
+}
+
+TEST_F(EveryWindow, TheMacroEditorWithEveryKindAndTheEditorsItOpens)
+{
+    RunEditor([&] {
+        testsupport::ExpectWholeTexts(*editor, "Macro");
+
+        // The Add Command menu shows the image of each kind beside its entry.
+        {
+            MenuOpenWatch opened;
+            std::pair<int, int> images;
+            bool looked = false;
+            wxTimer look;
+            look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                // Once the menu is on the screen.
+                if (looked || !opened.menu || !gtk_widget_get_mapped(opened.menu->GetMenuItems().front()->GetMenuItem()))
+                    return;
+                images = MenuImages(*opened.menu);
+                looked = true;
+                sim.Char(WXK_ESCAPE);
+            });
+            look.Start(50);
+            ClickIn(IDC_ADD_COMMAND);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return looked; }));
+            look.Stop();
+            EXPECT_GT(images.first, 5);
+            EXPECT_EQ(images.second, images.first);
+        }
+        WhenShown<CSimpleKeyDlg>([&](CSimpleKeyDlg& shortcut) {
+            testsupport::ExpectWholeTexts(shortcut, "Define Shortcut");
+            ClickOn(*platform::FindTemplateControl(shortcut, 2));
+        });
+        AddAndCheck(1, 0, CMD_KEYBOARD_SHORTCUT, "Keyboard Shortcut");
+        AddAndCheck(2, 0, CMD_PAUSE, "Pause");
+        AddAndCheck(3, 0, CMD_MOUSE_CLICK, "Mouse Click");
+        AddAndCheck(4, 0, CMD_MATCH_AND_CLICK, "Match and Click");
+        CheckAndFillTextEditor("Text Editor", "Hello");
+        AddAndCheck(5, 0, CMD_TYPE_TEXT, "Type Text");
+        AddAndCheck(6, 0, CMD_RUN_APPLICATION, "Run Application");
+        AddFromMenu(7, 0, CMD_OPEN_PAGE_OR_FOLDER);
+        bool closed = false;
+        WhenShown<CEditorDlg>([&](CEditorDlg& textEditor) {
+            ClickOn(*platform::FindTemplateControl(textEditor, 1));
+            closed = true;
+        });
+        ClickIn(IDC_EDIT_COMMAND);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return closed && !FindShown<CEditorDlg>(); }));
+        testsupport::ExpectWholeTexts(*editor, "Macro - Open Web Page or Folder");
+        WhenShown<CActivateWindowDlg>([&](CActivateWindowDlg& dialog) {
+            testsupport::ExpectWholeTexts(dialog, "Activate Window");
+            // The two lines that join Test to the result list show, dark on the dialog.
+            const wxImage screen = testsupport::GrabScreen(dialog.GetScreenRect());
+            int lines = 0;
+            for (wxWindow* child : dialog.GetChildren()) {
+                const wxRect rect = child->GetRect();
+                if (std::min(rect.width, rect.height) > 3)
+                    continue;
+                ++lines;
+                const wxPoint middle = child->GetScreenRect().GetTopLeft() - dialog.GetScreenRect().GetTopLeft() +
+                                       wxPoint(rect.width / 2, rect.height / 2);
+                EXPECT_EQ(testsupport::PixelAt(screen, middle.x, middle.y), 0u) << "line " << lines;
+            }
+            EXPECT_EQ(lines, 2);
+            ClickOn(*platform::FindTemplateControl(dialog, 2));
+        });
+        AddAndCheck(8, 0, CMD_ACTIVATE_WINDOW, "Activate Window");
+        AddAndCheck(9, 0, CMD_SWAP_MACRO_SET, "Swap Macro Set");
+        CheckAndFillTextEditor("Macro Block Label", "intro");
+        AddAndCheck(10, 2, CMD_MACRO_BLOCK, "Macro Block");
+        ClickIn(IDC_COMMAND_CANCEL);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+}
+
+TEST_F(EveryWindow, TheScriptEditorAndTheSliderHelper)
+{
+    SetScriptEditorRunner(RunScriptEditorForCommand);
+    bool checked = false;
+    wxTimer scriptEditor;
+    scriptEditor.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        CScriptEditor* shown = FindShown<CScriptEditor>();
+        if (!shown || checked || !testsupport::IsReadyForInput(*shown))
+            return;
+        checked = true;
+        scriptEditor.Stop();
+        testsupport::ExpectWholeTexts(*shown, "Script Editor");
+
+        // The catalogue shows every description and example whole and scrolls sideways to them.
+        auto& catalogue = *dynamic_cast<CGridListBox*>(platform::FindTemplateControl(*shown, IDC_CATALOGUE_LIST));
+        int columnsWidth = 0;
+        for (int column = 0; column < catalogue.columnCount; ++column)
+            columnsWidth += catalogue.columnWidth[column];
+        for (int row = 0; row < catalogue.GetCount(); ++row) {
+            if (catalogue.GetRowText1(row) == GRID_HEADER_ROW_MARK)
+                continue;
+            const std::wstring example = catalogue.GetRowText3(row);
+            EXPECT_LT(catalogue.GetTextExtent(catalogue.GetRowText2(row)).x, catalogue.columnWidth[2]) << row;
+            EXPECT_LT(catalogue.GetTextExtent(example.substr(0, example.find_first_of(L"\r\n"))).x,
+                      catalogue.columnWidth[3])
+                << row;
+        }
+        wxScrollWinEvent toTheEnd(wxEVT_SCROLLWIN_BOTTOM, 0, wxHORIZONTAL);
+        catalogue.GetEventHandler()->ProcessEvent(toTheEnd);
+        EXPECT_GE(catalogue.GetSidewaysScroll() + catalogue.GetClientSize().x, columnsWidth);
+        testsupport::KeepScreenshot(*shown, "Script Editor - catalogue scrolled");
+        testsupport::ModalDriver slider("Slider Helper", [&](wxDialog& dialog) {
+            testsupport::ExpectWholeTexts(dialog, "Slider Helper");
+            ClickOn(*platform::FindTemplateControl(dialog, 2));
+        });
+        wxCommandEvent command(wxEVT_MENU, CommandWindowId(ID_TOOLS_SLIDER_HELPER));
+        command.SetEventObject(shown);
+        shown->ProcessWindowEvent(command);
+        EXPECT_TRUE(slider.WaitUntilDone());
+        shown->Close();
+    });
+    scriptEditor.Start(50);
+    RunEditor(
+        [&] {
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return checked && !FindShown<CScriptEditor>(); }, 60000));
+            ASSERT_TRUE(testsupport::WaitUntilReadyForInput(*editor));
+            ClickIn(IDC_COMMAND_CANCEL);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+        },
+        true);
+    SetScriptEditorRunner(nullptr);
+}
+
+}  // namespace
