@@ -102,6 +102,9 @@ struct FileDialogRequest {
     std::wstring filter;            // "Description (*.ext)|*.ext||"
     std::wstring defaultExtension;  // as the filter writes it: "*.ext"
     bool mustExist = true;          // Open: only a file that exists can be chosen
+    // The filter's first entry shows programs, the files that may be run whatever their names
+    // (programs here carry no extension); its pattern is not used.
+    bool firstFilterPrograms = false;
 
     // A request whose dialog starts in the per-user sub-folder ("Sets", "Macros", ...).
     static FileDialogRequest InUserFolder(FileDialogKind kind, std::wstring title, const std::wstring& subFolder,

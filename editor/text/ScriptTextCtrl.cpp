@@ -30,6 +30,7 @@ namespace {
 enum Margin { MarkerMargin = 0, NumberMargin = 1, FoldMargin = 2 };
 constexpr int MinNumberMarginWidth = 30;
 constexpr int FoldMarginWidth = 20;
+constexpr int kMarkerInset = 3;  // pixels between a marker square and its margin cell's edges
 
 // The control's marker numbers. Line colours take numbers by priority: of two background
 // markers on a line the control shows the higher-numbered one.
@@ -136,10 +137,12 @@ void CScriptTextCtrl::DefineMarkerImages()
     const int height = TextHeight(0);
     RGBAImageSetWidth(MARKER_MARGIN_WIDTH);
     RGBAImageSetHeight(height);
-    const auto stop = SquareImage(MARKER_MARGIN_WIDTH, height, 6, StopLineColour);
+    // The stop line's square is as large as a break point's: the line height here leaves a
+    // smaller one only a dot or two.
+    const auto stop = SquareImage(MARKER_MARGIN_WIDTH, height, kMarkerInset, StopLineColour);
     MarkerDefineRGBAImage(StopLineMarker, stop.data());
     m_bBreakpointsShown = !m_bHideBreakpoints;
-    const auto square = SquareImage(MARKER_MARGIN_WIDTH, height, 3, BreakpointColour);
+    const auto square = SquareImage(MARKER_MARGIN_WIDTH, height, kMarkerInset, BreakpointColour);
     if (m_bBreakpointsShown)
         MarkerDefineRGBAImage(BreakpointMarker, square.data());
     else

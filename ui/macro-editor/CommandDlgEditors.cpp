@@ -208,8 +208,8 @@ void CCommandDlg::EditRunOrOpen(wxWindow* parent, CMacroCommand* command, int ki
     request.kind = FileDialogKind::Open;
     request.title = L"Application/Document File";
     request.fileName = command->text;
-    request.filter = L"Application Files|*.exe|HTML files|*.html|All Files|*.*||";
-    request.defaultExtension = L"*.exe";
+    request.filter = L"Programs|*|All Files|*||";
+    request.firstFilterPrograms = true;
     request.mustExist = false;
     if (const auto path = RunFileDialog(parent, request))
         command->text = *path;

@@ -1,7 +1,49 @@
 #include "ui/main/FileDialog.h"
 
+#include <gtk/gtk.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A regular file that the user may run.
+gboolean IsProgramFile(const GtkFileFilterInfo* info, gpointer)
+{
+    struct stat status {};
+    return info->filename && stat(info->filename, &status) == 0 && S_ISREG(status.st_mode) &&
+           access(info->filename, X_OK) == 0;
+}
+
+// Makes the chooser's first filter show programs only, and chooses it: the toolkit's filters are
+// patterns of names, and no pattern tells a program here.
+void UseProgramFilter(wxFileDialog& dialog)
+{
+    auto* chooser = GTK_FILE_CHOOSER(dialog.GetHandle());
+    GSList* filters = gtk_file_chooser_list_filters(chooser);
+    if (!filters)
+        return;
+    auto* first = GTK_FILE_FILTER(filters->data);
+    GtkFileFilter* programs = gtk_file_filter_new();
+    gtk_file_filter_set_name(programs, gtk_file_filter_get_name(first));
+    gtk_file_filter_add_custom(programs, GTK_FILE_FILTER_FILENAME, IsProgramFile, nullptr, nullptr);
+    for (GSList* item = filters; item; item = item->next) {
+        g_object_ref(item->data);
+        gtk_file_chooser_remove_filter(chooser, GTK_FILE_FILTER(item->data));
+    }
+    gtk_file_chooser_add_filter(chooser, programs);
+    for (GSList* item = filters->next; item; item = item->next) {
+        gtk_file_chooser_add_filter(chooser, GTK_FILE_FILTER(item->data));
+    }
+    for (GSList* item = filters; item; item = item->next)
+        g_object_unref(item->data);
+    g_slist_free(filters);
+    gtk_file_chooser_set_filter(chooser, programs);
+}
+
+}  // namespace
 
 std::optional<std::wstring> RunFileDialog(wxWindow* parent, const FileDialogRequest& request)
 {
@@ -17,6 +59,8 @@ std::optional<std::wstring> RunFileDialog(wxWindow* parent, const FileDialogRequ
     else if (request.mustExist)
         style |= wxFD_FILE_MUST_EXIST;
     wxFileDialog dialog(parent, request.title, request.folder, name, filter, style);
+    if (request.firstFilterPrograms)
+        UseProgramFilter(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     // The toolkit may leave the path empty when the dialog was answered without being shown;

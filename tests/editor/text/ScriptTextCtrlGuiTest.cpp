@@ -153,6 +153,14 @@ TEST_F(ScriptTextCtrlTest, ShowsTheSettingsColoursAndTheSquares)
     text->m_bHideBreakpoints = false;
     const wxImage screen = Screen();
     EXPECT_EQ(PixelAt(screen, 8, OnLine(0, 2).y), 0x0000FFu);
+    // The stop square is as large as a break point's, not a dot.
+    const auto marginCell = [&](int line) {
+        const int top = text->PointFromPosition(text->PositionFromLine(line)).y;
+        return wxRect(0, top, MARKER_MARGIN_WIDTH, text->TextHeight(line));
+    };
+    const int breakpointSquare = testsupport::CountPixels(screen, marginCell(2), 0x0000FFu);
+    EXPECT_GE(breakpointSquare, 25);
+    EXPECT_EQ(testsupport::CountPixels(screen, marginCell(4), 0x0000BEu), breakpointSquare);
 
     // Ink of the text between two positions on a line.
     auto ink = [&](int line, int from, int to) {

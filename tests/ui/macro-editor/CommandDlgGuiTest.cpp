@@ -294,3 +294,61 @@ TEST_F(MacroEditorTest, AnActivateWindowCommandIsDefinedInTheActivateWindowDialo
     EXPECT_EQ(macro->commands[0]->x, 1);  // by the program's file name, as a new command starts
     EXPECT_EQ(dlg->m_bLearnMode, 0);
 }
+
+// Answers the file chooser of Run Application after reading its filters: the names in order, and
+// which of the given files the chosen filter shows.
+class ExpectChooserFilters : public wxExpectModalBase<wxFileDialog, ExpectChooserFilters> {
+public:
+    ExpectChooserFilters(std::vector<std::string>* names, std::vector<std::string> files, std::vector<bool>* shown)
+        : m_names(names), m_files(std::move(files)), m_shown(shown)
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        auto* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
+        GSList* filters = gtk_file_chooser_list_filters(chooser);
+        for (GSList* item = filters; item; item = item->next)
+            m_names->push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(item->data)));
+        g_slist_free(filters);
+        GtkFileFilter* chosen = gtk_file_chooser_get_filter(chooser);
+        for (const std::string& file : m_files) {
+            GtkFileFilterInfo info {};
+            info.contains = gtk_file_filter_get_needed(chosen);
+            info.filename = file.c_str();
+            info.display_name = file.c_str();
+            m_shown->push_back(gtk_file_filter_filter(chosen, &info));
+        }
+        return wxID_CANCEL;
+    }
+
+private:
+    std::vector<std::string>* m_names;
+    std::vector<std::string> m_files;
+    std::vector<bool>* m_shown;
+};
+
+TEST_F(MacroEditorTest, RunApplicationOffersProgramsFirstThenAllFiles)
+{
+    const std::filesystem::path program = home.Path() / "player";
+    const std::filesystem::path document = home.Path() / "notes.txt";
+    WriteFile(program, {'#', '!'});
+    WriteFile(document, {'x'});
+    std::filesystem::permissions(program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    std::vector<std::string> names;
+    std::vector<bool> shown;
+    RunEditor([&] {
+        AddFromMenu(6, 0, CMD_RUN_APPLICATION);
+        wxTEST_DIALOG(
+            {
+                ClickIn(IDC_EDIT_COMMAND);
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return !shown.empty(); }));
+            },
+            ExpectChooserFilters(&names, {program.string(), document.string(), home.Path().string()}, &shown));
+        ClickIn(IDC_COMMAND_CANCEL);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+    EXPECT_EQ(names, (std::vector<std::string> {"Programs", "All Files"}));
+    EXPECT_EQ(shown, (std::vector<bool> {true, false, false}));
+}
