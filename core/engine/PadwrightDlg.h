@@ -180,7 +180,8 @@ public:
     // ---- The macro editor's hold (PadwrightDlgEditHold.cpp) ----------------------------------
     // While the macro editor holds a macro, nothing may free it or its commands under it: a set
     // swap or load and the recorder's hand-over to its target wait until the hold ends, and
-    // then happen (after the handler that ran the editor has finished).
+    // then happen (after the handler that ran the editor has finished); removing its device,
+    // deleting or remapping it, and a second editor are refused.
     void HoldMacroForEditor(CMacro* macro);
     void ReleaseMacroFromEditor();
     bool IsMacroHeldByEditor() const { return m_pEditedMacro != nullptr; }

@@ -291,6 +291,9 @@ void CPadwrightDlg::OnBnClickedRemoveDevice()
     if (m_ActiveDeviceList->GetCurSel() < 0)
         return;
     const std::wstring deviceId = SelectedDeviceId(*m_ActiveDeviceList);
+    // The macro editor's macro goes only with the editor.
+    if (m_pEditedMacro && m_MacroSet.GetDeviceIdOfMacro(m_pEditedMacro) == deviceId)
+        return;
     const std::wstring name = deviceId.substr(0, deviceId.find(L'#'));
     if (View().MessageBox(L"Remove device ( " + name + L" ) and all macros that are associated with this device?",
                           MessageBoxButtons::YesNo) != MessageBoxAnswer::Yes)

@@ -49,6 +49,10 @@ void CPadwrightDlg::ClearLearnMode()
 
 void CPadwrightDlg::EditMacro(CMacro* macro, bool scriptMode)
 {
+    // One macro editor at a time: a second one would run a loop of its own on a macro that the
+    // first one holds.
+    if (m_pEditedMacro)
+        return;
     MacroEditRequest request;
     request.macro = macro;
     request.triggerLabel = m_MacroSet.GetDeviceDisplayNameOfMacro(macro);

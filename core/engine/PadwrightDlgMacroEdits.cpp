@@ -15,7 +15,7 @@ void CPadwrightDlg::OnBnClickedRemapMacro()
 {
     UpdateData(true);
     CMacro* old = GetSelectedMacro();
-    if (!old)
+    if (!old || old == m_pEditedMacro)
         return;
     const LearnResult result = LearnFreeTrigger(kRemapPrompt, L"", AssignedTrigger::Refuse);
     if (result.outcome == LearnOutcome::Assigned)
@@ -86,7 +86,11 @@ void CPadwrightDlg::OnLbnDblclkMacroList()
 
 void CPadwrightDlg::OnBnClickedDelete()
 {
-    if (CMacro* macro = GetSelectedMacro()) {
+    CMacro* macro = GetSelectedMacro();
+    // The macro editor's macro goes only with the editor.
+    if (macro && macro == m_pEditedMacro)
+        return;
+    if (macro) {
         if (macro->setPadColour) {
             macro->setPadColour = 0;
             SendMacroLed(macro);

@@ -6,7 +6,7 @@
 #include "editor/slider/SliderAdjustWnd.h"
 #include "platform/x11/KeyboardInput.h"
 #include "ui/capture/CaptureWindow.h"
-#include "ui/capture/HiddenOwnWindows.h"
+#include "ui/nest/HiddenOwnWindows.h"
 
 namespace {
 

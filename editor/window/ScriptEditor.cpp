@@ -18,6 +18,8 @@
 #include "script/interpreter/Basic.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/OwnerDrawnControls.h"
+#include "ui/nest/NestedMenus.h"
+#include "ui/nest/WindowNest.h"
 
 #include <wx/button.h>
 #include <wx/evtloop.h>
@@ -130,6 +132,10 @@ bool CScriptEditor::Create()
         menuBar->Append(popup, menu.title);
     }
     SetMenuBar(menuBar);
+    ConnectNestedMenuBar(*menuBar);
+    // The editor runs as a dialog does: the toolkit layer then passes the title bar's close on
+    // also while the macro editor below runs modally.
+    SetExtraStyle(GetExtraStyle() | wxTOPLEVEL_EX_DIALOG);
     CreateEditorToolBar();
 
     // The template's controls live on a panel, which gives them the dialog's keyboard navigation;
@@ -193,16 +199,16 @@ int CScriptEditor::DoModal()
     OnInitDialog();
     {
         // The caller's windows take no input until the editor ends, as under a modal dialog.
-        wxWindowDisabler disabler(this);
+        NestedWindow nested(*this);
         Show();
         Raise();
         m_pModalLoop = std::make_unique<wxGUIEventLoop>();
         m_pModalLoop->Run();
         m_pModalLoop.reset();
+        m_IdleTimer.Stop();
+        m_HoldTimer.Stop();
+        Hide();
     }
-    m_IdleTimer.Stop();
-    m_HoldTimer.Stop();
-    Hide();
     ReleaseInterpreter();
     return m_nModalResult;
 }

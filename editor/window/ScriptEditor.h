@@ -5,8 +5,9 @@
 //
 // Runs happen on the user-interface thread inside RunScript: the interpreter calls back between
 // statements, and the editor then lets the toolkit dispatch what is waiting, so Terminate, the
-// menu and the window stay alive during a run. A window with a real menu bar, run modally: the
-// caller's windows are disabled and a nested event loop runs until OK or Cancel.
+// menu and the window stay alive during a run. A window with a real menu bar, run modally as the
+// top of the window nest over its parent: the windows below take no input and a nested event
+// loop runs until OK or Cancel.
 //
 // The class is split by responsibility: ScriptEditor.cpp (window, modal loop, OK, Cancel,
 // close, idle timer), ScriptEditorRun.cpp (runs, debug mode, break points, build commands),

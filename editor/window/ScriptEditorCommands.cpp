@@ -14,6 +14,7 @@
 #include "platform/ui/ProfileValues.h"
 #include "res/ScriptEditorTemplate.h"
 #include "script/interpreter/Basic.h"
+#include "ui/nest/NestedMenus.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -255,6 +256,7 @@ void CScriptEditor::OnContextMenu(wxContextMenuEvent& event)
         menu.Append(ID_CONTEXT_PASTE, L"Paste");
         menu.AppendSeparator();
         menu.Append(ID_CONTEXT_COMPILE, L"Compile");
+        ConnectNestedMenu(menu);
         switch (GetPopupMenuSelectionFromUser(menu)) {
         case ID_CONTEXT_COPY:
             if (m_pEditCtrl->CanCopy())
@@ -277,6 +279,7 @@ void CScriptEditor::OnContextMenu(wxContextMenuEvent& event)
         menu.Append(ID_CONTEXT_COPY, L"Copy Selected");
         menu.Append(ID_CONTEXT_COPY_ALL, L"Copy All");
         menu.Enable(ID_CONTEXT_COPY, m_pOutputWnd->m_nSelectedLine >= 0);
+        ConnectNestedMenu(menu);
         switch (GetPopupMenuSelectionFromUser(menu)) {
         case ID_CONTEXT_COPY:
             m_pOutputWnd->CopySelectedLine();

@@ -4,7 +4,7 @@
 #include "core/imaging/GaussianRecBlur.h"
 #include "core/imaging/MatchTemplate.h"
 #include "platform/x11/ScreenGrab.h"
-#include "ui/capture/HiddenOwnWindows.h"
+#include "ui/nest/HiddenOwnWindows.h"
 
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>

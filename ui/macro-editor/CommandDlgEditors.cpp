@@ -1,7 +1,8 @@
 // The editors of the command kinds, opened from the macro editor's edit button, a double click,
 // or right after a command was added. Each changes the command in place. While the shortcut,
 // text, label, Activate Window or script editor is open the main dialog learns triggers instead
-// of running macros; the capture editors hide the main window and the macro editor instead.
+// of running macros; the capture editors have the capture window take the main window and the
+// macro editor off the screen instead.
 #include "ui/macro-editor/CommandDlg.h"
 
 #include "core/engine/PadwrightDlg.h"
@@ -58,29 +59,6 @@ public:
 
 private:
     CPadwrightDlg* m_mainDlg;
-};
-
-// The capture window covers the screen: the main window and the macro editor step aside.
-class HiddenWindows {
-public:
-    HiddenWindows(wxWindow& editor) : m_editor(editor), m_main(editor.GetParent())
-    {
-        m_editor.Hide();
-        if (m_main)
-            m_main->Hide();
-    }
-    ~HiddenWindows()
-    {
-        if (m_main)
-            m_main->Show();
-        m_editor.Show();
-    }
-    HiddenWindows(const HiddenWindows&) = delete;
-    HiddenWindows& operator=(const HiddenWindows&) = delete;
-
-private:
-    wxWindow& m_editor;
-    wxWindow* m_main;
 };
 
 CUserDiffData MatchFolder()
@@ -146,13 +124,10 @@ void CCommandDlg::EditMouseClick(CMacroCommand* command)
 {
     if (!m_pMainDlg)
         return;
+    // The capture window takes this editor and the main window off the screen itself, in the
+    // way that keeps this editor's loop running.
     wxPoint point;
-    bool picked = false;
-    {
-        HiddenWindows aside(*this);
-        picked = RunPointCapture(point);
-    }
-    if (picked) {
+    if (RunPointCapture(point)) {
         command->x = point.x;
         command->y = point.y;
     }
@@ -164,12 +139,7 @@ void CCommandDlg::EditMatchAndClick(CMacroCommand* command)
         return;
     MatchCapture capture;
     ReadStoredAnchor(*command, capture);
-    bool captured = false;
-    {
-        HiddenWindows aside(*this);
-        captured = RunMatchCapture(capture);
-    }
-    if (!captured)
+    if (!RunMatchCapture(capture))
         return;
     const bool newAnchor = !capture.newAnchor.IsEmpty();
     // A new picture goes to a file of this command's own; a copied command's file still

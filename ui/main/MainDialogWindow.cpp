@@ -16,6 +16,7 @@
 #include "ui/main/FileDialog.h"
 #include "ui/controls/OwnerDrawnControls.h"
 #include "ui/main/RecordingDlg.h"
+#include "ui/nest/WindowNest.h"
 
 #include <wx/evtloop.h>
 #include <wx/iconbndl.h>
@@ -221,6 +222,10 @@ void MainDialogWindow::OnAboutCommand(wxCommandEvent&)
 
 wxWindow* MainDialogWindow::DialogParent()
 {
+    // Over the window that takes input: a message of the dialog may come while an editor is
+    // open above this window.
+    if (wxTopLevelWindow* top = WindowNest::Top())
+        return top;
     return IsShown() && !IsIconized() ? this : nullptr;
 }
 

@@ -95,3 +95,38 @@ TEST_F(EditHoldRecorder, TheRecordingReachesAHeldTargetOnlyAfterTheEditor)
     ASSERT_EQ(target.commands.size(), 1u);
     EXPECT_EQ(target.commands[0]->virtualKey, 'R');
 }
+
+// The main window's actions that would free the held macro are refused while the editor holds
+// it, without a question: a removed device would leave the editor with a freed macro, and its
+// OK would write into it.
+TEST_F(MainDialogTest, WhatWouldFreeTheHeldMacroIsRefusedUntilTheEditorLetsGo)
+{
+    WriteFile(SettingsFile(), SetFile(L"Held"));
+    Start();
+    CMacro* held = dlg->m_MacroSet.devices[0]->macros[0].get();
+    FakeGridList& devices = view.List(IDC_ACTIVE_DEVICE_LIST);
+    ASSERT_EQ(devices.GetCount(), 1);
+    dlg->HoldMacroForEditor(held);
+
+    view.messageBoxAnswers = {MessageBoxAnswer::Yes, MessageBoxAnswer::Yes};
+    devices.selection = 0;
+    dlg->OnBnClickedRemoveDevice();
+    MacroList().selection = 0;
+    dlg->OnBnClickedDelete();
+    MacroList().selection = 0;
+    dlg->OnBnClickedRemapMacro();
+    MacroList().selection = 0;
+    dlg->OnBnClickedEdit();
+    EXPECT_TRUE(view.messageBoxTexts.empty());
+    EXPECT_TRUE(view.keyInputTexts.empty()) << "no learning for a remap";
+    EXPECT_TRUE(view.editMacroRequests.empty()) << "no second editor";
+    ASSERT_EQ(dlg->m_MacroSet.devices.size(), 1u);
+    ASSERT_EQ(dlg->m_MacroSet.devices[0]->macros.size(), 1u);
+    EXPECT_EQ(dlg->m_MacroSet.devices[0]->macros[0].get(), held);
+
+    dlg->ReleaseMacroFromEditor();
+    ui.RunPending();
+    devices.selection = 0;
+    dlg->OnBnClickedRemoveDevice();
+    EXPECT_TRUE(dlg->m_MacroSet.devices.empty());
+}

@@ -300,6 +300,13 @@ TEST_F(ScriptEditorTest, TheToolbarRunsTheScriptAndFollowsTheMenuRules)
     });
 }
 
+// The window that holds the toolkit's grab, to which every click and key of the program goes.
+GtkWidget* GrabWindow()
+{
+    GtkWidget* grab = gtk_grab_get_current();
+    return grab ? gtk_widget_get_toplevel(grab) : nullptr;
+}
+
 // Opened from a modal dialog, as the macro editor opens it: the editor takes input, the dialog
 // under it takes none until the editor has ended.
 TEST_F(ScriptEditorTest, BehavesAsAModalDialogOverAModalDialog)
@@ -312,13 +319,14 @@ TEST_F(ScriptEditorTest, BehavesAsAModalDialogOverAModalDialog)
     caller.CallAfter([&] {
         EXPECT_TRUE(testsupport::WaitUntilReadyForInput(caller));
         result = Open(L"x = 1\n", [&] {
-            EXPECT_FALSE(caller.IsEnabled());
+            // The toolkit's grab sends every click and key of the program to the editor.
+            EXPECT_EQ(GrabWindow(), editor->GetHandle());
             RunAndWait();
             EXPECT_TRUE(ConsoleHas(L">Script Ended OK")) << "the editor takes clicks";
             Click(editor->m_btnOk);
             EXPECT_TRUE(testsupport::PumpUntil([&] { return editor->Ended(); }));
         }, nullptr, &caller);
-        EXPECT_TRUE(caller.IsEnabled());
+        EXPECT_EQ(GrabWindow(), caller.GetHandle());
         // The editor's window is gone from the screen once the caller has the focus again.
         EXPECT_TRUE(testsupport::WaitUntilReadyForInput(caller));
         Click(callerButton);

@@ -74,14 +74,7 @@ protected:
             event.Skip();
         });
         wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            ADD_FAILURE() << "a dialog or menu was left open";
-            // A menu left open closes with Esc; dialogs are ended.
-            for (int i = 0; i < 3; ++i)
-                sim.Char(WXK_ESCAPE);
-            EndEveryModalDialog();
-        });
-        guard.Start(60000);
+        StartGuard(guard, 60000);
         wxTheApp->CallAfter([&] {
             if (testsupport::WaitUntilReadyForInput(dialog)) {
                 steps();
@@ -96,6 +89,19 @@ protected:
         const int result = dialog.DoModal(window);
         editor = nullptr;
         return result;
+    }
+
+    // Every time the timer fires the test fails, and the menus and dialogs it left open end.
+    void StartGuard(wxTimer& guard, int milliseconds)
+    {
+        guard.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            ADD_FAILURE() << "a dialog or menu was left open";
+            // A menu left open closes with Esc; dialogs are ended.
+            for (int i = 0; i < 3; ++i)
+                sim.Char(WXK_ESCAPE);
+            EndEveryModalDialog();
+        });
+        guard.Start(milliseconds);
     }
 
     static void EndEveryModalDialog()

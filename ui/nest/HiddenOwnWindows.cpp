@@ -1,10 +1,13 @@
-#include "ui/capture/HiddenOwnWindows.h"
+#include "ui/nest/HiddenOwnWindows.h"
+
+#include "ui/nest/WindowNest.h"
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/evtloop.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -74,15 +77,26 @@ HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep)
     Display* display = gdkDisplay && GDK_IS_X11_DISPLAY(gdkDisplay) ? GDK_DISPLAY_XDISPLAY(gdkDisplay) : nullptr;
     const auto started = std::chrono::steady_clock::now();
 
-    std::vector<Window> frames;
+    // The windows outside the nest first, then the nest from the bottom up: shown again in this
+    // order, each modal window takes the toolkit's grab back in turn, and the top ends with it.
+    std::vector<wxTopLevelWindow*> windows;
+    const std::vector<wxTopLevelWindow*> nest = WindowNest::Windows();
     for (wxWindow* window : wxTopLevelWindows) {
         auto* topLevel = dynamic_cast<wxTopLevelWindow*>(window);
-        if (!topLevel || topLevel == keep || !topLevel->IsShown() || topLevel->IsIconized() || topLevel->IsBeingDeleted())
+        if (topLevel && std::ranges::find(nest, topLevel) == nest.end())
+            windows.push_back(topLevel);
+    }
+    windows.insert(windows.end(), nest.begin(), nest.end());
+
+    std::vector<Window> frames;
+    for (wxTopLevelWindow* topLevel : windows) {
+        if (topLevel == keep || !topLevel->IsShown() || topLevel->IsIconized() || topLevel->IsBeingDeleted())
             continue;
         if (display)
             frames.push_back(ScreenWindowOf(display, *topLevel));
         // The toplevel's own Show, not the dialog's: hiding a modal dialog through wxDialog::Show
-        // would end its modal loop, and the dialog that asked for the grab is usually one.
+        // would end its modal loop. Hidden this way it only lets go of the toolkit's grab, and
+        // takes it again when shown.
         topLevel->wxTopLevelWindow::Show(false);
         m_hidden.emplace_back(topLevel);
     }

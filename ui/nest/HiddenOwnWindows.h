@@ -1,6 +1,8 @@
 // Takes the program's own windows off the screen for as long as the object lives, so that a
 // picture of the screen shows what lies beneath them, and puts them back afterwards. The
-// capture window uses it around its grab; other pickers that read the screen may too.
+// capture window uses it around its grab; other pickers that read the screen may too. Every
+// window of the nest keeps its modal loop meanwhile, and the top of the nest takes input again
+// afterwards.
 #pragma once
 
 #include <wx/toplevel.h>
@@ -16,8 +18,8 @@ public:
     // Hides every shown top-level window of the program but `keep`, waits until the X server has
     // unmapped them, and then lets the windows beneath repaint while events are dispatched.
     explicit HiddenOwnWindows(const wxWindow* keep = nullptr);
-    // Shows the hidden windows again, in the order they were made, so that the newest (the
-    // dialog that asked) ends up in front.
+    // Shows the hidden windows again, the nest from the bottom up, so that its top (the window
+    // that asked) ends up in front.
     ~HiddenOwnWindows();
     HiddenOwnWindows(const HiddenOwnWindows&) = delete;
     HiddenOwnWindows& operator=(const HiddenOwnWindows&) = delete;

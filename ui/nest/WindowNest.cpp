@@ -1,0 +1,120 @@
+#include "ui/nest/WindowNest.h"
+
+#include <gtk/gtk.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+
+namespace {
+
+// The windows run modally, in the order they opened. A window that went without telling (a
+// dialog answered by a test hook never runs its loop) drops out through its weak reference.
+std::vector<wxWeakRef<wxTopLevelWindow>>& Stack()
+{
+    static std::vector<wxWeakRef<wxTopLevelWindow>> stack;
+    return stack;
+}
+
+void Push(wxTopLevelWindow* window)
+{
+    std::erase_if(Stack(), [](const wxWeakRef<wxTopLevelWindow>& entry) { return !entry; });
+    Stack().emplace_back(window);
+}
+
+void Remove(const wxTopLevelWindow* window)
+{
+    std::erase_if(Stack(), [window](const wxWeakRef<wxTopLevelWindow>& entry) {
+        return !entry || entry.get() == window;
+    });
+}
+
+// Every ShowModal of the program passes here: message boxes and file choosers as well as our
+// own dialogs. A file chooser passes twice, through its own ShowModal and the dialog's.
+class ModalDialogWatch final : public wxModalDialogHook {
+public:
+    ModalDialogWatch() { Register(); }
+
+    int running = 0;  // modal loops entered and not yet left
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ++running;
+        Push(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        --running;
+        Remove(dialog);
+    }
+};
+
+ModalDialogWatch g_modalDialogWatch;
+
+GtkWindow* GtkWindowOf(wxWindow* window)
+{
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    return widget && GTK_IS_WINDOW(widget) ? GTK_WINDOW(widget) : nullptr;
+}
+
+}  // namespace
+
+namespace WindowNest {
+
+wxTopLevelWindow* Top()
+{
+    const auto& stack = Stack();
+    for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry) {
+        wxTopLevelWindow* window = entry->get();
+        if (window && window->IsShown() && !window->IsBeingDeleted())
+            return window;
+    }
+    return nullptr;
+}
+
+wxWindow* ParentForNewWindow(wxWindow* fallback)
+{
+    wxTopLevelWindow* top = Top();
+    return top ? top : fallback;
+}
+
+std::vector<wxTopLevelWindow*> Windows()
+{
+    std::vector<wxTopLevelWindow*> windows;
+    for (const wxWeakRef<wxTopLevelWindow>& entry : Stack()) {
+        if (entry && !entry->IsBeingDeleted())
+            windows.push_back(entry.get());
+    }
+    return windows;
+}
+
+bool IsDialogRunningModally()
+{
+    return g_modalDialogWatch.running > 0;
+}
+
+}  // namespace WindowNest
+
+NestedWindow::NestedWindow(wxTopLevelWindow& window) : m_window(window)
+{
+    wxWindow* below = window.GetParent() ? wxGetTopLevelParent(window.GetParent()) : WindowNest::Top();
+    GtkWindow* gtkWindow = GtkWindowOf(&window);
+    if (GtkWindow* gtkBelow = GtkWindowOf(below); gtkWindow && gtkBelow && gtkBelow != gtkWindow)
+        gtk_window_set_transient_for(gtkWindow, gtkBelow);
+    // Modal as a dialog's ShowModal makes it: the toolkit's grab sends the whole program's input
+    // here, menus and accelerators included, and gives it back to the window below at the end.
+    // Disabling the windows below instead would take the grab from a modal dialog among them.
+    if (gtkWindow)
+        gtk_window_set_modal(gtkWindow, TRUE);
+    Push(&window);
+}
+
+NestedWindow::~NestedWindow()
+{
+    if (GtkWindow* gtkWindow = GtkWindowOf(&m_window))
+        gtk_window_set_modal(gtkWindow, FALSE);
+    Remove(&m_window);
+}
