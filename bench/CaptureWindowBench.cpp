@@ -2,7 +2,7 @@
 // the window in point mode (what the Mouse Click command's button does) to the frozen, dimmed
 // screen showing, with no window of the program to hide, so the figure is the part after the
 // hiding wait: grab, conversion, spotlight mask, window and first paint; repeated in one
-// process, and as the first and the third opening of a fresh process (a user's first capture
+// process after its first opening, and as the first and the third opening of a fresh process (a user's first capture
 // pays for the connection, the shared segment and the fresh pages of its pictures). Beside it,
 // the anchor: one XShmGetImage of the whole screen on a segment already attached. MatchCheck:
 // the check of a newly cut anchor against the frozen 1920 x 1080 screen. CaptureOpen needs an
@@ -95,6 +95,12 @@ void BM_CaptureOpen(benchmark::State& state)
     std::optional<CaptureScene> scene;
     if (!StartScene(state, scene))
         return;
+    // The first opening of a process sets up much of the toolkit: it is the fresh-process
+    // benchmark's figure, and would swamp the mean of the openings after it.
+    if (!OpenUntilShown(*scene)) {
+        state.SkipWithError("the capture window never showed the frozen screen");
+        return;
+    }
     double cpu = 0;
     for (auto _ : state) {
         const auto opened = OpenUntilShown(*scene);
