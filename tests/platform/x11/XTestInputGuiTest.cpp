@@ -4,6 +4,7 @@
 #include "platform/x11/KeyboardInput.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Keymap.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
@@ -296,10 +297,16 @@ TEST_F(XTestInputTest, ClicksAtAPointWithEitherButton)
     const platform::ScreenPoint onButton{rect.x + rect.width / 2, rect.y + rect.height / 2};
     platform::ScreenPoint cursor;
 
+    // The pointer comes over the button from outside, and the toolkit has seen it arrive before
+    // a button goes down.
+    testsupport::EventSeen<wxMouseEvent> entered(s_button, wxEVT_ENTER_WINDOW);
     RunInputThread([&](platform::KeyboardInput& input) {
+        input.MoveMouse({rect.x - 20, rect.y - 20});
         input.MoveMouse(onButton);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         cursor = input.GetCursorPosition();
+    });
+    ASSERT_TRUE(entered.WaitFor());
+    RunInputThread([&](platform::KeyboardInput& input) {
         input.SendMouseButton(platform::MouseButton::Left, KeyDirection::Down);
         input.SendMouseButton(platform::MouseButton::Left, KeyDirection::Up);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

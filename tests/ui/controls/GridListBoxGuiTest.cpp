@@ -1,5 +1,6 @@
 // The grid list's drawing, checked on its pixels: colour rules, selection, header and grey rows,
 // greyed strips, the column-2 cell colour, "[...]" shortening and the grid; then clicks.
+#include "tests/support/PointerInput.h"
 #include "tests/support/WxTestMain.h"
 #include "tests/support/RenderedPixels.h"
 #include "ui/controls/GridListBox.h"
@@ -11,6 +12,7 @@
 
 namespace {
 
+using testsupport::Clicks;
 using testsupport::CountPixels;
 using testsupport::InkColour;
 using testsupport::IsNear;
@@ -298,16 +300,14 @@ TEST_F(GridListBoxTest, ClicksSelectRowsAndRecordTheColumn)
     list->Bind(wxEVT_LISTBOX, [&](wxCommandEvent&) { ++selections; });
     list->Bind(wxEVT_LISTBOX_DCLICK, [&](wxCommandEvent&) { ++doubleClicks; });
     frame->Show();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    testsupport::PumpFor(200);
+    ASSERT_TRUE(testsupport::WaitUntilPlaced(list));
 
     wxUIActionSimulator sim;
-    auto clickAt = [&](int x, int row, bool twice = false) {
-        const wxPoint point = list->ClientToScreen(wxPoint(x, RowTop(row) + 8));
-        sim.MouseMove(point);
-        testsupport::PumpFor(30);
-        twice ? sim.MouseDblClick() : sim.MouseClick();
-        testsupport::PumpFor(80);
+    // Clicks once the pointer is over the row there, and waits until the click was handled.
+    auto clickAt = [&](int x, int row, Clicks clicks = Clicks::Single) {
+        testsupport::EventSeen<wxMouseEvent> releases(list, wxEVT_LEFT_UP);
+        ASSERT_TRUE(testsupport::ClickAt(sim, list, wxPoint(x, RowTop(row) + 8), clicks));
+        ASSERT_TRUE(releases.WaitFor(clicks == Clicks::Double ? 2 : 1));
     };
     const struct {
         int x;
@@ -321,7 +321,7 @@ TEST_F(GridListBoxTest, ClicksSelectRowsAndRecordTheColumn)
     }
     EXPECT_EQ(selections, 6);
 
-    clickAt(50, 1, true);
+    clickAt(50, 1, Clicks::Double);
     EXPECT_EQ(doubleClicks, 1);
 
     list->columnCount = 0;
@@ -335,15 +335,20 @@ TEST_F(GridListBoxTest, TheWindowShowsWhatItPaints)
     Add(0x3070B0, L"coloured");
     list->SetSelection(1);
     frame->Show();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    testsupport::PumpFor(300);
-    const wxImage screen = testsupport::GrabScreen(wxRect(list->ClientToScreen(wxPoint(0, 0)), list->GetClientSize()));
     const wxImage painted = Render();
-    int differing = 0;
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x)
-            differing += PixelAt(screen, x, y) != PixelAt(painted, x, y);
-    }
+    int differing = -1;
+    // Shown, placed by the window manager and painted.
+    testsupport::PumpUntil([&] {
+        if (!frame->IsShownOnScreen())
+            return false;
+        const wxImage screen = testsupport::GrabScreen(wxRect(list->ClientToScreen(wxPoint(0, 0)), list->GetClientSize()));
+        differing = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x)
+                differing += PixelAt(screen, x, y) != PixelAt(painted, x, y);
+        }
+        return differing == 0;
+    });
     EXPECT_EQ(differing, 0);
 }
 

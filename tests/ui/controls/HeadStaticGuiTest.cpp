@@ -74,24 +74,23 @@ TEST_F(HeadStaticTest, ColoursFollowTheTemplateAlignmentAndTheBlinkPhase)
 
 TEST_F(HeadStaticTest, EveryTimerTickSwitchesTheBlinkPhaseOnScreen)
 {
-    frame->Show();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    testsupport::PumpFor(200);
     auto screenFill = [&] {
         const wxPoint corner = caption->ClientToScreen(wxPoint(2, 2));
         return PixelAt(testsupport::GrabScreen(wxRect(corner, wxSize(1, 1))), 0, 0);
     };
-    EXPECT_EQ(screenFill(), 0xE99856u);
+    frame->Show();
+    // Shown, placed by the window manager and painted.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen() && screenFill() == 0xE99856u; }))
+        << std::hex << screenFill();
 
     caption->SetTimer(1, 40);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return caption->blinkPhase == 1; }));
-    testsupport::PumpFor(10);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return caption->blinkPhase == 0; }));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return caption->blinkPhase == 1; }));
     caption->KillTimer(1);
-    testsupport::PumpFor(150);
-    EXPECT_EQ(caption->blinkPhase, 1);
-    EXPECT_EQ(screenFill(), ColorrefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    const uint32_t buttonFace = ColorrefOf(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return screenFill() == buttonFace; })) << std::hex << screenFill();
+    EXPECT_EQ(caption->blinkPhase, 1) << "no tick after the timer was killed";
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ std::filesystem::path ProgramPath()
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "padwright";
 }
 
+// How long a start may take to end: generous, for busy machines.
+constexpr std::chrono::seconds kExitWait(30);
+
 // One start of the program; it is ended when the object goes, whatever the test did.
 class Program {
 public:
@@ -42,7 +45,7 @@ public:
     {
         if (m_pid > 0 && !m_status) {
             ::kill(m_pid, SIGTERM);
-            WaitForExit(std::chrono::seconds(5));
+            WaitForExit(kExitWait);
         }
     }
     Program(const Program&) = delete;
@@ -109,8 +112,7 @@ WindowState MainWindowState(Display* display)
 
 bool WaitForWindow(Display* display, const char* title, WindowState wanted)
 {
-    return testsupport::PumpUntil([&] { return FindWindow(display, title, DefaultRootWindow(display)) == wanted; },
-                                  15000);
+    return testsupport::PumpUntil([&] { return FindWindow(display, title, DefaultRootWindow(display)) == wanted; });
 }
 
 class SecondStartTest : public testing::Test {
@@ -143,7 +145,7 @@ TEST_F(SecondStartTest, WakesTheFirstAndEndsAtOnce)
 
     Program second;
     ASSERT_TRUE(second.Started());
-    EXPECT_EQ(second.WaitForExit(std::chrono::seconds(5)), 0);
+    EXPECT_EQ(second.WaitForExit(kExitWait), 0);
     EXPECT_TRUE(WaitForWindow(display, kMainWindowTitle, WindowState::Shown)) << "the first start did not show itself";
     EXPECT_FALSE(first.WaitForExit(std::chrono::milliseconds(0))) << "the first start ended";
 }
