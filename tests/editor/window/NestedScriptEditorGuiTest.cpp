@@ -13,6 +13,7 @@
 #include "editor/window/ScriptEditor.h"
 #include "platform/files/TextEncoding.h"
 #include "res/ScriptEditorTemplate.h"
+#include "res/SliderHelperDialogTemplate.h"
 #include "script/interpreter/Basic.h"
 #include "tests/fakes/RecordingConsole.h"
 #include "tests/support/WindowManagerClose.h"
@@ -436,6 +437,49 @@ TEST_F(NestedScriptEditorTest, ItsDialogsStayAboveItAndItStaysAboveTheWindowsBel
         EXPECT_TRUE(nestInOrder({}));
         ClickOn(*script->m_btnCancel);
     });
+}
+
+// A capture from the slider helper, four windows up the nest, takes every window of the nest off
+// the screen and gives each back with its loop: the slider helper takes the input again.
+TEST_F(NestedScriptEditorTest, TheSliderHelpersCaptureGivesEveryWindowBack)
+{
+    bool captured = false;
+    EditScriptFromMainWindow([&] {
+        wxTimer sliderDriver;
+        sliderDriver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            auto* helper = dynamic_cast<CSliderHelperDlg*>(testsupport::FindModalDialog());
+            if (!helper || !HasFocus(*helper))
+                return;
+            sliderDriver.Stop();
+            bool picked = false;
+            wxTimer captureDriver;
+            captureDriver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (picked || !testsupport::PointerIsGrabbed())
+                    return;
+                picked = true;
+                for (wxTopLevelWindow* hidden : std::vector<wxTopLevelWindow*> {helper, script, editor, window})
+                    EXPECT_FALSE(hidden->IsShown()) << hidden->GetTitle();
+                EXPECT_TRUE(editor->IsModal());
+                EXPECT_TRUE(helper->IsModal());
+                EXPECT_TRUE(testsupport::Xdotool("key Escape"));
+            });
+            captureDriver.Start(50);
+            ClickOn(*platform::FindTemplateControl(*helper, IDC_SLIDER_CAPTURE));
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return picked && helper->IsShown(); }, 30000));
+            ExpectTopTakesInput(*helper, {script, editor, window});
+            EXPECT_TRUE(testsupport::PumpUntil([&] {
+                return StackedInOrder({window->GetHandle(), editor->GetHandle(), script->GetHandle(), helper->GetHandle()});
+            })) << "the nest is not back in its order";
+            captured = true;
+            EXPECT_TRUE(testsupport::Xdotool("key Escape"));
+        });
+        sliderDriver.Start(50);
+        MenuPick('t', 's');
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return captured && WindowNest::Top() == script; }, 60000));
+        ExpectTopTakesInput(*script, {editor, window});
+        ClickOn(*script->m_btnCancel);
+    });
+    EXPECT_TRUE(captured);
 }
 
 // The title bar's close during a run stops the run and leaves the window; the next close ends it
