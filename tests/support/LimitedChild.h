@@ -6,6 +6,8 @@
 // the test fails instead of hanging.
 #pragma once
 
+#include "tests/support/Sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -20,13 +22,6 @@
 #include <string>
 
 namespace testsupport {
-
-// The sanitizers reserve far more address space than any limit leaves.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kAddressSpaceLimitWorks = false;
-#else
-constexpr bool kAddressSpaceLimitWorks = true;
-#endif
 
 // The address space this process holds now, in bytes.
 inline std::uint64_t AddressSpaceInUse()

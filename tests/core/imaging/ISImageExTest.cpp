@@ -4,6 +4,7 @@
 
 #include "platform/files/PngCodec.h"
 #include "tests/support/RefusedFiles.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -331,13 +332,16 @@ TEST(ISImageEx, CreateSizesTheBlockByDepthAndRefusesImpossibleSizes)
         int result;
         int rowBytes;
         int paletteCount;
+        bool refusedByTheAllocator = false;
     };
     const Case cases[] = {
         {10, 3, 24, 0, 30, 0},          {10, 3, 32, 0, 40, 0},      {10, 3, 8, 0, 10, 256},
         {10, 3, 1, 0, 2, 2},            {-1, 5, 24, 1, 0, 0},       {INT_MAX, INT_MAX, 24, 1, 0, 0},
-        {INT_MAX, INT_MAX, 1, 1, 0, 0},
+        {INT_MAX, INT_MAX, 1, 1, 0, 0, true},
     };
     for (const Case& c : cases) {
+        if (c.refusedByTheAllocator && !testsupport::kHugeAllocationsThrow)
+            continue;
         CISImageEx image;
         EXPECT_EQ(image.Create(c.width, c.height, c.bits), c.result) << c.width << "x" << c.height << "x" << c.bits;
         EXPECT_EQ(image.HasPixels(), c.result == 0);

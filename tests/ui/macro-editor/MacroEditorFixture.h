@@ -76,7 +76,9 @@ protected:
         wxTimer guard;
         StartGuard(guard, 60000);
         wxTheApp->CallAfter([&] {
-            if (testsupport::WaitUntilReadyForInput(dialog)) {
+            // In script mode the script editor opens over the editor, on a busy machine even
+            // before the editor takes input: the steps wait for it and then for the editor.
+            if (scriptMode || testsupport::WaitUntilReadyForInput(dialog)) {
                 steps();
             } else {
                 ADD_FAILURE() << "the editor did not show";
