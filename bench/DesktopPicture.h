@@ -3,6 +3,8 @@
 // cut from it and anchors that appear nowhere on it: the pictures of the matcher's benchmarks.
 #pragma once
 
+#include "tests/support/SeededRandom.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,15 +37,7 @@ struct Picture {
     }
 };
 
-struct Random {
-    std::uint32_t state;
-    std::uint32_t Next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
-};
+using Random = testsupport::SeededRandom;
 
 // Lines of 7 x 11 glyph cells, each a random set of strokes in the text colour.
 inline void DrawText(Picture& picture, Random& random, int x0, int y0, int width, int lines, std::uint8_t ink)

@@ -164,11 +164,13 @@ TEST_F(MacroListFlows, EachCreatingFlowNamesAndFillsItsMacro)
         EXPECT_EQ(macro->name, c.name);
         EXPECT_EQ(macro->GetFirstCommandKind(), c.firstKind == -1 ? 0 : c.firstKind);
         EXPECT_EQ(macro->commands.size(), c.firstKind == -1 ? 0u : 1u);
-        if (!macro->commands.empty())
+        if (!macro->commands.empty()) {
             EXPECT_EQ(macro->commands[0]->delayMs, 100);
+        }
         ASSERT_EQ(static_cast<int>(view.editMacroRequests.size()), c.editorOpenings);
-        if (c.editorOpenings)
+        if (c.editorOpenings) {
             EXPECT_EQ(view.editMacroRequests[0].scriptMode, c.scriptMode);
+        }
         ExpectLearnFlagsCleared();
         ++note;
     }

@@ -664,12 +664,14 @@ TEST_F(ScriptEditorCommandsTest, ASaveTheFolderRefusesIsToldAndTheOldFileStays)
     const bool asRoot = ::geteuid() == 0;
 
     Open(L"new text\n", [&] {
-        if (asRoot)
+        if (asRoot) {
             ASSERT_EQ(::seteuid(65534), 0);
+        }
         wxTEST_DIALOG(Command(ID_FILE_SAVE), wxExpectModal<wxFileDialog>(Path(locked / "old.script")),
                       wxExpectModal<wxMessageDialog>(wxID_OK).Describe("the save failure"));
-        if (asRoot)
+        if (asRoot) {
             ASSERT_EQ(::seteuid(0), 0);
+        }
     });
     ::chmod(locked.c_str(), 0755);
     EXPECT_EQ(ReadFile(locked / "old.script"), (Bytes{'o', 'l', 'd'}));

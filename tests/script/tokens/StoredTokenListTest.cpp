@@ -4,6 +4,7 @@
 #include "script/tokens/StoredTokenList.h"
 
 #include "platform/files/Archive.h"
+#include "tests/support/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-struct Random {
-    std::uint32_t state;
-    std::uint32_t Next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
-};
+using Random = testsupport::SeededRandom;
 
 // How one record of a generated list is written.
 enum class RecordForm { Writer, OtherMark, WideText, LongLengthPrefix };
