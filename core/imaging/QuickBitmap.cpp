@@ -26,6 +26,11 @@ void CQuickBitmap::Create(int width, int height)
     Allocate(width, height, Pixels::Cleared);
 }
 
+void CQuickBitmap::Resize(int width, int height)
+{
+    Allocate(width, height, Pixels::Unset);
+}
+
 void CQuickBitmap::Allocate(int width, int height, Pixels clear)
 {
     const std::size_t pixelBytes = RequireBytes(width, height, 4);

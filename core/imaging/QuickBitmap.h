@@ -36,6 +36,8 @@ public:
     // the buffers are kept and only cleared. Throws std::bad_alloc when the buffers cannot be
     // had, or their size cannot exist.
     void Create(int width, int height);
+    // As Create, but the pixels are left as they are: for a caller that writes every one at once.
+    void Resize(int width, int height);
     // Makes this a copy of source; nothing happens when source is empty.
     void CopyFrom(const CQuickBitmap& source);
     // The picture of a buffer of width x height pixels R, G, B, rows top-down, no padding;

@@ -4,6 +4,7 @@
 #include "core/imaging/GaussianRecBlur.h"
 #include "core/imaging/MatchTemplate.h"
 #include "platform/x11/ScreenGrab.h"
+#include "ui/capture/FrozenScreen.h"
 #include "ui/nest/HiddenOwnWindows.h"
 
 #include <gtk/gtk.h>
@@ -80,18 +81,15 @@ void CCaptureWindow::GrabScreen()
     // Opening a connection and sharing a full-screen segment with the server cost more than
     // the grab itself: both are kept for the next capture. One that failed is opened anew.
     static std::unique_ptr<platform::ScreenGrab> grab;
-    std::optional<platform::RgbPicture> picture = grab ? grab->GrabScreen() : std::nullopt;
-    if (!picture) {
+    std::optional<platform::ScreenWords> screen = grab ? grab->GrabScreenWords() : std::nullopt;
+    if (!screen) {
         grab = platform::CreateScreenGrab();
-        picture = grab ? grab->GrabScreen() : std::nullopt;
+        screen = grab ? grab->GrabScreenWords() : std::nullopt;
     }
-    if (!picture || picture->width < 1 || picture->height < 1)
+    if (!screen || screen->width < 1 || screen->height < 1)
         return;
-    m_Screen.FromRGB24(picture->pixels.data(), picture->width, picture->height);
-    m_ScreenCopy.CopyFrom(m_Screen);
-    m_rcScreen = wxRect(0, 0, picture->width, picture->height);
-    if (!m_bMatchMode && !m_bAreaMode)
-        HalveBrightness(m_Screen);
+    FreezeScreen(*screen, !m_bMatchMode && !m_bAreaMode, m_Screen, m_ScreenCopy);
+    m_rcScreen = wxRect(0, 0, screen->width, screen->height);
 }
 
 bool CCaptureWindow::OnInitDialog()
@@ -124,19 +122,6 @@ void CCaptureWindow::MakeSpotMask()
     CGaussianRecBlur::Blur(pixels, size, size, 10.0, 10.0);
     for (std::size_t pixel = 0; pixel < static_cast<std::size_t>(size) * size; ++pixel)
         pixels[pixel * 4 + 3] = pixels[pixel * 4];
-}
-
-void CCaptureWindow::HalveBrightness(CQuickBitmap& bitmap)
-{
-    if (bitmap.IsEmpty())
-        return;
-    std::uint8_t* pixel = bitmap.m_pPixels.get();
-    const std::size_t count = static_cast<std::size_t>(bitmap.m_nWidth) * bitmap.m_nHeight;
-    for (std::size_t index = 0; index < count; ++index, pixel += 4) {
-        pixel[0] >>= 1;
-        pixel[1] >>= 1;
-        pixel[2] >>= 1;
-    }
 }
 
 void CCaptureWindow::CropToScreenRect(CQuickBitmap& bitmap, const wxRect& rect)

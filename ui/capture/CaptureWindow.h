@@ -57,7 +57,6 @@ private:
     void GrabScreen();
     bool OnInitDialog();
     void MakeSpotMask();
-    static void HalveBrightness(CQuickBitmap& bitmap);
     void VerifyNewAnchor();
     // Cuts the screen rectangle (top-down rows) out of the bitmap.
     static void CropToScreenRect(CQuickBitmap& bitmap, const wxRect& rect);

@@ -3,6 +3,7 @@
 // through plain replies alike.
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/XShmScreenGrab.h"
+#include "tests/support/ScreenDriver.h"
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,27 @@ TEST_P(ScreenGrabTest, GrabsAnAreaOnTheScreenOnly)
     for (const platform::ScreenRect outside : {platform::ScreenRect{1900, 0, 21, 10}, platform::ScreenRect{-1, 0, 5, 5},
                                                platform::ScreenRect{0, 1075, 5, 6}, platform::ScreenRect{5, 5, 0, 3}})
         EXPECT_FALSE(m_grab->GrabArea(outside)) << outside.x << "," << outside.y;
+}
+
+// The words come without a conversion where the display allows: they are the picture, pixel for
+// pixel, on a generated part of the screen and everywhere else.
+TEST_P(ScreenGrabTest, WordsAreTheScreensPicture)
+{
+    testsupport::XBackdrop noise(testsupport::Noise(400, 300, 3), 900, 600);
+    const auto picture = m_grab->GrabScreen();
+    const auto words = m_grab->GrabScreenWords();
+    ASSERT_TRUE(picture && words);
+    EXPECT_EQ(m_grab->UsedSharedMemory(), GetParam() == ScreenTransfer::SharedMemory);
+    ASSERT_EQ(words->width, picture->width);
+    ASSERT_EQ(words->height, picture->height);
+    ASSERT_GE(words->stride, static_cast<std::size_t>(words->width));
+    int differing = 0;
+    const std::uint8_t* rgb = picture->pixels.data();
+    for (int y = 0; y < words->height; ++y) {
+        for (int x = 0; x < words->width; ++x, rgb += 3)
+            differing += (words->Row(y)[x] & 0xFFFFFF) != static_cast<std::uint32_t>((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, ScreenGrabTest, testing::Values(ScreenTransfer::SharedMemory, ScreenTransfer::Replies),

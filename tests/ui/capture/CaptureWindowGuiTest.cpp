@@ -58,6 +58,13 @@ std::vector<std::uint8_t> Cut(const platform::RgbPicture& picture, const wxRect&
     return cut;
 }
 
+// The pixel at (x, y) as 0xRRGGBB.
+std::uint32_t RgbAt(const platform::RgbPicture& picture, int x, int y)
+{
+    const std::uint8_t* rgb = &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+    return static_cast<std::uint32_t>((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+}
+
 std::vector<std::uint8_t> Rgb(const CQuickBitmap& bitmap)
 {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(bitmap.m_nWidth) * bitmap.m_nHeight * 3);
@@ -142,6 +149,48 @@ TEST_F(CaptureWindowTest, AModalDialogThatOpensItIsHiddenAndComesBackRunning)
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(backAndModal);
+}
+
+// The frozen screen the window shows is the picture that the plain steps make of the grab,
+// pixel for pixel, on a generated screen: dimmed to half in point mode but for the spotlight,
+// as it was in area mode but for the cross-hair.
+TEST_F(CaptureWindowTest, ShowsAGeneratedScreenPixelForPixel)
+{
+    const wxSize size = wxGetDisplaySize();
+    const platform::RgbPicture noise = testsupport::Noise(size.x, size.y, 11);
+    testsupport::XBackdrop backdrop(noise, 0, 0);
+    const wxPoint pointer(200, 150);
+    ASSERT_TRUE(Xdotool("mousemove 200 150"));
+    const auto noisePixel = [&](int x, int y) { return RgbAt(noise, x, y); };
+    for (const bool areaMode : {false, true}) {
+        SCOPED_TRACE(areaMode ? "area mode" : "point mode");
+        const auto expected = [&](int x, int y) { return areaMode ? noisePixel(x, y) : (noisePixel(x, y) >> 1) & 0x7F7F7F; };
+        // What only the window draws: a dimmed pixel, or the cross-hair's inverted green and blue.
+        const wxPoint probe = areaMode ? wxPoint(pointer.x, 700) : wxPoint(1000, 700);
+        const std::uint32_t probeShows = areaMode ? noisePixel(probe.x, probe.y) ^ 0x00FFFF : expected(probe.x, probe.y);
+        CCaptureWindow capture;
+        capture.m_bAreaMode = areaMode;
+        std::optional<platform::RgbPicture> shown;
+        RunCapture(capture, [&] {
+            std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+            WaitUntilPicking([&] { return testsupport::ScreenPixel(*grab, probe.x, probe.y) == probeShows; });
+            shown = grab->GrabScreen();
+            ASSERT_TRUE(Xdotool("key Escape"));
+        });
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->width, size.x);
+        ASSERT_EQ(shown->height, size.y);
+        const int spot = CCaptureWindow::CAPTURE_SPOT_SIZE / 2 + 1;
+        int differing = 0;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                const bool drawnOver = areaMode ? x == pointer.x || y == pointer.y
+                                                : std::abs(x - pointer.x) <= spot && std::abs(y - pointer.y) <= spot;
+                differing += !drawnOver && RgbAt(*shown, x, y) != expected(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(CaptureWindowTest, PointModeEnterBeforeAnyMoveTakesWhereThePointerIs)
