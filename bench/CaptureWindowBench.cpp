@@ -4,7 +4,9 @@
 // hiding wait: grab, conversion, spotlight mask, window and first paint; repeated in one
 // process after its first opening, and as the first and the third opening of a fresh process (a user's first capture
 // pays for the connection, the shared segment and the fresh pages of its pictures). Beside it,
-// the anchor: one XShmGetImage of the whole screen on a segment already attached. MatchCheck:
+// the anchor: one XShmGetImage of the whole screen on a segment already attached, taken again
+// right before every opening so that both meet the same load (x_anchor: the median and range
+// of the per-opening ratios). MatchCheck:
 // the check of a newly cut anchor against the frozen 1920 x 1080 screen. CaptureOpen needs an
 // X display: run it through tests/run-gui: tests/run-gui build/bench/bench_CaptureWindowBench.
 #include "bench/FreshProcess.h"
@@ -24,7 +26,10 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,12 +48,27 @@ struct CaptureScene {
     {
     }
     bool Ready() { return probe && testsupport::ScreenPixel(*probe, 10, 10) == kBackdrop; }
+    // The last opening's window can linger on the screen for a moment after it ended: the next
+    // one starts once the backdrop shows again, or its picture would be seen at once.
+    bool WaitUntilReady()
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+        while (!Ready()) {
+            if (Clock::now() > deadline)
+                return false;
+            wxYield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
 };
 
 // Opens the capture window in point mode and ends it once the dimmed screen shows: the wall
 // time until then and the processor time of the process meanwhile, in milliseconds.
 std::optional<std::pair<double, double>> OpenUntilShown(CaptureScene& scene)
 {
+    if (!scene.WaitUntilReady())
+        return std::nullopt;
     CCaptureWindow capture;
     bool shown = false;
     double wall = 0;
@@ -90,31 +110,6 @@ bool StartScene(benchmark::State& state, std::optional<CaptureScene>& scene)
     return true;
 }
 
-void BM_CaptureOpen(benchmark::State& state)
-{
-    std::optional<CaptureScene> scene;
-    if (!StartScene(state, scene))
-        return;
-    // The first opening of a process sets up much of the toolkit: it is the fresh-process
-    // benchmark's figure, and would swamp the mean of the openings after it.
-    if (!OpenUntilShown(*scene)) {
-        state.SkipWithError("the capture window never showed the frozen screen");
-        return;
-    }
-    double cpu = 0;
-    for (auto _ : state) {
-        const auto opened = OpenUntilShown(*scene);
-        if (!opened) {
-            state.SkipWithError("the capture window never showed the frozen screen");
-            return;
-        }
-        state.SetIterationTime(opened->first / 1e3);
-        cpu += opened->second;
-    }
-    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_CaptureOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
 // In a fresh process: the first and the third opening.
 void BM_CaptureOpenInFreshProcess(benchmark::State& state)
 {
@@ -152,39 +147,112 @@ void BM_CaptureOpenFirstInProcess(benchmark::State& state)
 BENCHMARK(BM_CaptureOpenFirstInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The anchor: XShmGetImage of the whole screen into a segment attached once.
+class ScreenReadAnchor {
+public:
+    ScreenReadAnchor()
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display || !XShmQueryExtension(m_display))
+            return;
+        const int screen = DefaultScreen(m_display);
+        m_image = XShmCreateImage(m_display, DefaultVisual(m_display, screen), DefaultDepth(m_display, screen), ZPixmap,
+                                  nullptr, &m_info, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen));
+        m_info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(m_image->bytes_per_line) * m_image->height, IPC_CREAT | 0600);
+        m_info.shmaddr = m_image->data = static_cast<char*>(shmat(m_info.shmid, nullptr, 0));
+        m_info.readOnly = False;
+        XShmAttach(m_display, &m_info);
+        XSync(m_display, False);
+        shmctl(m_info.shmid, IPC_RMID, nullptr);
+    }
+    ~ScreenReadAnchor()
+    {
+        if (m_image) {
+            XShmDetach(m_display, &m_info);
+            XSync(m_display, False);
+            shmdt(m_info.shmaddr);
+            m_image->data = nullptr;
+            XDestroyImage(m_image);
+        }
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    ScreenReadAnchor(const ScreenReadAnchor&) = delete;
+    ScreenReadAnchor& operator=(const ScreenReadAnchor&) = delete;
+
+    bool Works() const { return m_image != nullptr; }
+    bool Read() { return XShmGetImage(m_display, DefaultRootWindow(m_display), m_image, 0, 0, AllPlanes); }
+    // One read, in milliseconds; nothing when it failed.
+    std::optional<double> TimeRead()
+    {
+        const Clock::time_point start = Clock::now();
+        if (!Read())
+            return std::nullopt;
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+private:
+    Display* m_display = nullptr;
+    XShmSegmentInfo m_info {};
+    XImage* m_image = nullptr;
+};
+
 void BM_XShmGetImageAnchor(benchmark::State& state)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display || !XShmQueryExtension(display)) {
+    ScreenReadAnchor anchor;
+    if (!anchor.Works()) {
         state.SkipWithError("no X display with shared memory (run it through tests/run-gui)");
-        if (display)
-            XCloseDisplay(display);
         return;
     }
-    const int screen = DefaultScreen(display);
-    XShmSegmentInfo info {};
-    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
-                                    nullptr, &info, DisplayWidth(display, screen), DisplayHeight(display, screen));
-    info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
-    info.shmaddr = image->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
-    info.readOnly = False;
-    XShmAttach(display, &info);
-    XSync(display, False);
-    shmctl(info.shmid, IPC_RMID, nullptr);
     for (auto _ : state) {
-        if (!XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes)) {
+        if (!anchor.Read()) {
             state.SkipWithError("XShmGetImage failed");
             break;
         }
     }
-    XShmDetach(display, &info);
-    XSync(display, False);
-    shmdt(info.shmaddr);
-    image->data = nullptr;
-    XDestroyImage(image);
-    XCloseDisplay(display);
 }
 BENCHMARK(BM_XShmGetImageAnchor)->Unit(benchmark::kMillisecond);
+
+void BM_CaptureOpen(benchmark::State& state)
+{
+    std::optional<CaptureScene> scene;
+    if (!StartScene(state, scene))
+        return;
+    ScreenReadAnchor anchor;
+    // The first read pays for the segment's fresh pages.
+    if (!anchor.Works() || !anchor.Read()) {
+        state.SkipWithError("no X display with shared memory (run it through tests/run-gui)");
+        return;
+    }
+    // The first opening of a process sets up much of the toolkit: it is the fresh-process
+    // benchmark's figure, and would swamp the mean of the openings after it.
+    if (!OpenUntilShown(*scene)) {
+        state.SkipWithError("the capture window never showed the frozen screen");
+        return;
+    }
+    double cpu = 0;
+    std::vector<double> anchors;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const std::optional<double> read = scene->WaitUntilReady() ? anchor.TimeRead() : std::nullopt;
+        const auto opened = OpenUntilShown(*scene);
+        if (!read || !opened) {
+            state.SkipWithError("the capture window never showed the frozen screen");
+            return;
+        }
+        state.SetIterationTime(opened->first / 1e3);
+        cpu += opened->second;
+        anchors.push_back(*read);
+        ratios.push_back(opened->first / *read);
+    }
+    std::ranges::sort(anchors);
+    std::ranges::sort(ratios);
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+    state.counters["anchor_ms"] = anchors[anchors.size() / 2];
+    state.counters["x_anchor"] = ratios[ratios.size() / 2];
+    state.counters["x_anchor_min"] = ratios.front();
+    state.counters["x_anchor_max"] = ratios.back();
+}
+BENCHMARK(BM_CaptureOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_MatchCheck(benchmark::State& state)
 {
