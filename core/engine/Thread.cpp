@@ -86,17 +86,20 @@ bool CThread::Start()
     // Marked running before the thread exists, so that a run that ends at once can never
     // leave the mark behind.
     m_bRunning = true;
-    std::lock_guard lock(m_endLock);
-    m_bStartRequested = true;
-    if (m_hThread.joinable()) {
-        m_startRequested.notify_one();
-        return true;
+    {
+        std::lock_guard lock(m_endLock);
+        m_bStartRequested = true;
+        if (!m_hThread.joinable()) {
+            if (MakeThread())
+                return true;
+            m_bStartRequested = false;
+            m_bRunning = false;
+            return false;
+        }
     }
-    if (MakeThread())
-        return true;
-    m_bStartRequested = false;
-    m_bRunning = false;
-    return false;
+    // Woken after the lock is free, so that the thread runs at once instead of waiting for it.
+    m_startRequested.notify_one();
+    return true;
 }
 
 bool CThread::Prepare()
