@@ -5,7 +5,9 @@
 // its own timestamps the key's XInput2 raw press as it arrives. Each press is fed once the run
 // before it has ended. With the macro's name shown, the run first waits until the UI thread
 // has shown it. The floor beside them: a key sent with XTest on a connection already open, as
-// the same listener sees it. The first press of the dialog is reported on its own as well: the
+// the same listener sees it, once on its own and once after every press, so that both meet the
+// same load (floor_median_us, over_floor_us: the median press less the median floor). The first
+// press of the dialog is reported on its own as well: the
 // player and its desktop connection are made as the inputs open, so it should cost no more than
 // the others. Needs an X display: bench/key-latency runs it on a private one.
 #include "bench/ToolkitBench.h"
@@ -27,6 +29,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -97,6 +100,13 @@ void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
         state.SkipWithError("the X server reports no raw key events");
         return;
     }
+    Display* floorDisplay = XOpenDisplay(nullptr);
+    if (!floorDisplay) {
+        arrivals.Stop();
+        state.SkipWithError("no X display (run it through bench/key-latency)");
+        return;
+    }
+    const unsigned floorKeycode = XKeysymToKeycode(floorDisplay, XK_a);
     platform::WxUiDispatcher dispatcher;
     platform::InstallUiDispatcher(&dispatcher);
     platform::VirtualMidiService midi;
@@ -105,6 +115,7 @@ void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
     FakeMainDialogView view;
 
     std::vector<double> latencies;
+    std::vector<double> floors;
     for (auto _ : state) {
         CPadwrightDlg dlg(MainDialogServices {profile, midi});
         dlg.AttachView(view);
@@ -121,17 +132,31 @@ void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
         dlg.Join();
 
         wxGUIEventLoop loop;
+        // The first press once the loop has started and handled what was queued before it,
+        // as a user's first press finds it.
+        std::atomic<bool> looping = false;
+        wxTheApp->CallAfter([&looping] { looping = true; });
         std::thread feeder([&] {
+            while (!looping)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             for (int press = 1; press <= kPresses; ++press) {
                 const Clock::time_point fed = Clock::now();
                 midi.Feed(input, kNoteOn60);
-                const std::optional<Clock::time_point> arrived = arrivals.WaitFor(static_cast<std::size_t>(press));
+                const std::optional<Clock::time_point> arrived = arrivals.WaitFor(static_cast<std::size_t>(2 * press - 1));
                 if (!arrived)
                     break;
                 latencies.push_back(Microseconds(*arrived - fed));
                 // The next press only once the player is idle again, or it would be dropped.
                 while (dlg.IsRunning())
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
+                const Clock::time_point sent = Clock::now();
+                XTestFakeKeyEvent(floorDisplay, floorKeycode, True, CurrentTime);
+                XTestFakeKeyEvent(floorDisplay, floorKeycode, False, CurrentTime);
+                XFlush(floorDisplay);
+                const std::optional<Clock::time_point> floorArrived = arrivals.WaitFor(static_cast<std::size_t>(2 * press));
+                if (!floorArrived)
+                    break;
+                floors.push_back(Microseconds(*floorArrived - sent));
             }
             wxTheApp->CallAfter([&loop] { loop.Exit(); });
         });
@@ -142,14 +167,19 @@ void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
     }
     platform::InstallUiDispatcher(nullptr);
     arrivals.Stop();
+    XCloseDisplay(floorDisplay);
 
-    if (latencies.size() != static_cast<std::size_t>(kPresses)) {
+    if (latencies.size() != static_cast<std::size_t>(kPresses) || floors.size() != latencies.size()) {
         state.SkipWithError("a press did not reach the X server as a key event");
         return;
     }
     // The first press of a new main dialog.
     state.counters["first_press_us"] = latencies.front();
     ReportLatencies(state, std::move(latencies));
+    std::sort(floors.begin(), floors.end());
+    state.counters["floor_median_us"] = floors[floors.size() / 2];
+    state.counters["floor_p99_us"] = floors[floors.size() * 99 / 100];
+    state.counters["over_floor_us"] = state.counters["median_us"] - floors[floors.size() / 2];
 }
 
 // What no macro can beat: the same key sent with XTest on an open connection, one at a time.
