@@ -88,7 +88,8 @@ void CCaptureWindow::GrabScreen()
     }
     if (!screen || screen->width < 1 || screen->height < 1)
         return;
-    FreezeScreen(*screen, !m_bMatchMode && !m_bAreaMode, m_Screen, m_ScreenCopy);
+    FreezeScreen(*screen, !m_bMatchMode && !m_bAreaMode, m_Screen, m_ScreenCopy, m_canvas);
+    m_bScreenOnCanvas = true;
     m_rcScreen = wxRect(0, 0, screen->width, screen->height);
 }
 

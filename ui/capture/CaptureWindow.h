@@ -73,6 +73,8 @@ private:
     void PaintNow();
     // Composing the picture of each mode on the canvas.
     void Compose();
+    // The frozen screen over the whole canvas: the first thing every mode draws.
+    void DrawScreen();
     void PaintPointMode();
     void PaintAreaMode();
     void PaintMatchMode();
@@ -85,6 +87,7 @@ private:
     void ReleaseInput();
 
     CaptureCanvas m_canvas;
+    bool m_bScreenOnCanvas = false;  // the grab left the frozen screen on the canvas as it is
     // Retries the keyboard and pointer grab until the window can take it, then follows the pointer.
     wxTimer m_inputTimer;
     wxPoint m_ptLastPointer;  // where the pointer was last seen

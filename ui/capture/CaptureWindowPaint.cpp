@@ -7,6 +7,8 @@
 
 #include <wx/dcclient.h>
 
+#include <utility>
+
 namespace {
 
 constexpr std::uint32_t kRed = 0x0000FF;
@@ -63,6 +65,8 @@ void CCaptureWindow::PaintNow()
 void CCaptureWindow::Compose()
 {
     const wxSize client = GetClientSize();
+    if (client.x != m_canvas.Width() || client.y != m_canvas.Height())
+        m_bScreenOnCanvas = false;
     // Every mode draws the frozen screen at (0, 0) first: when it covers the window, the canvas
     // is not cleared before.
     if (!m_Screen.IsEmpty() && m_Screen.m_nWidth >= client.x && m_Screen.m_nHeight >= client.y)
@@ -77,11 +81,20 @@ void CCaptureWindow::Compose()
         PaintPointMode();
 }
 
+void CCaptureWindow::DrawScreen()
+{
+    // The first paint finds the screen on the canvas where the grab put it; every later one
+    // draws it over what the paint before drew.
+    if (std::exchange(m_bScreenOnCanvas, false))
+        return;
+    m_canvas.DrawBitmap(m_Screen, 0, 0);
+}
+
 void CCaptureWindow::PaintPointMode()
 {
     if (m_Screen.IsEmpty())
         return;
-    m_canvas.DrawBitmap(m_Screen, 0, 0);
+    DrawScreen();
 
     // The spotlight: the bright screen shows through the mask's soft disc, blended into the
     // dimmed one at its edge.
@@ -134,7 +147,7 @@ void CCaptureWindow::DrawCrossHair()
 
 void CCaptureWindow::PaintAreaMode()
 {
-    m_canvas.DrawBitmap(m_Screen, 0, 0);
+    DrawScreen();
     if (m_nClicks > 0)
         DrawRubberBand();
     else
@@ -151,7 +164,7 @@ void CCaptureWindow::DrawClickMarker(int x, int y)
 
 void CCaptureWindow::PaintMatchMode()
 {
-    m_canvas.DrawBitmap(m_Screen, 0, 0);
+    DrawScreen();
     const wxFont font = platform::UiFont(TextPixels());
     const int h = LineHeight();
     auto text = [&](const wchar_t* line, int left, int top, int bottom, std::uint32_t colour, std::uint32_t back,

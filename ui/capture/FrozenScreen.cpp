@@ -1,9 +1,11 @@
 #include "ui/capture/FrozenScreen.h"
 
-void FreezeScreen(const platform::ScreenWords& screen, bool dimmed, CQuickBitmap& shown, CQuickBitmap& bright)
+void FreezeScreen(const platform::ScreenWords& screen, bool dimmed, CQuickBitmap& shown, CQuickBitmap& bright,
+                  CaptureCanvas& canvas)
 {
     shown.Resize(screen.width, screen.height);
     bright.Resize(screen.width, screen.height);
+    canvas.Resize(screen.width, screen.height);
     // A 0x00RRGGBB word is a stored pixel's bytes B, G, R, A read as one little-endian word.
     // Halving every channel at once: shift the word, and drop the bits that crossed into the
     // channel below.
@@ -15,10 +17,11 @@ void FreezeScreen(const platform::ScreenWords& screen, bool dimmed, CQuickBitmap
         const std::size_t stored = static_cast<std::size_t>(screen.height - 1 - y) * screen.width;
         auto* toShown = reinterpret_cast<std::uint32_t*>(shown.m_pPixels.get()) + stored;
         auto* toBright = reinterpret_cast<std::uint32_t*>(bright.m_pPixels.get()) + stored;
+        std::uint32_t* toCanvas = canvas.Row(y);
         for (int x = 0; x < screen.width; ++x) {
             const std::uint32_t pixel = from[x];
             toBright[x] = pixel | kOpaque;
-            toShown[x] = ((pixel >> shift) & channels) | kOpaque;
+            toShown[x] = toCanvas[x] = ((pixel >> shift) & channels) | kOpaque;
         }
     }
 }

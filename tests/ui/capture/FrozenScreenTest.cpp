@@ -1,6 +1,6 @@
 // The capture window's pictures made in one pass over the grab are the pictures that the plain
-// steps make: the grab as R, G, B rows turned into a bitmap, copied, and the copy halved
-// channel by channel. Generated screens, as the display holds them (padded rows, an undefined
+// steps make: the grab as R, G, B rows turned into a bitmap, copied, the copy halved channel by
+// channel and drawn on the canvas. Generated screens, as the display holds them (padded rows, an undefined
 // top byte) and as a grab without shared memory packs them.
 #include "ui/capture/FrozenScreen.h"
 
@@ -29,6 +29,14 @@ Bytes PixelsOf(const CQuickBitmap& bitmap)
     return Bytes(bitmap.m_pPixels.get(), bitmap.m_pPixels.get() + static_cast<std::size_t>(bitmap.m_nWidth) * bitmap.m_nHeight * 4);
 }
 
+std::vector<std::uint32_t> PixelsOf(CaptureCanvas& canvas)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < canvas.Height(); ++y)
+        pixels.insert(pixels.end(), canvas.Row(y), canvas.Row(y) + canvas.Width());
+    return pixels;
+}
+
 // The plain steps: the bitmap of the picture, and a copy of it dimmed to half where asked.
 void PlainPictures(const platform::RgbPicture& picture, bool dimmed, CQuickBitmap& shown, CQuickBitmap& bright)
 {
@@ -48,16 +56,23 @@ void ExpectSamePictures(const platform::ScreenWords& words, const platform::RgbP
 {
     CQuickBitmap shown;
     CQuickBitmap bright;
-    FreezeScreen(words, dimmed, shown, bright);
+    CaptureCanvas canvas;
+    FreezeScreen(words, dimmed, shown, bright, canvas);
     CQuickBitmap plainShown;
     CQuickBitmap plainBright;
     PlainPictures(picture, dimmed, plainShown, plainBright);
+    CaptureCanvas plainCanvas;
+    plainCanvas.Create(picture.width, picture.height);
+    plainCanvas.DrawBitmap(plainShown, 0, 0);
     ASSERT_EQ(shown.m_nWidth, picture.width);
     ASSERT_EQ(shown.m_nHeight, picture.height);
     ASSERT_EQ(bright.m_nWidth, picture.width);
     ASSERT_EQ(bright.m_nHeight, picture.height);
     EXPECT_EQ(PixelsOf(shown), PixelsOf(plainShown));
     EXPECT_EQ(PixelsOf(bright), PixelsOf(plainBright));
+    ASSERT_EQ(canvas.Width(), picture.width);
+    ASSERT_EQ(canvas.Height(), picture.height);
+    EXPECT_EQ(PixelsOf(canvas), PixelsOf(plainCanvas));
 }
 
 struct ScreenCase {
