@@ -100,7 +100,8 @@ HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep)
         topLevel->wxTopLevelWindow::Show(false);
         m_hidden.emplace_back(topLevel);
     }
-    if (!display)
+    // With nothing hidden there is nothing to wait for.
+    if (!display || frames.empty())
         return;
 
     // The window manager takes a frame down only after it heard that its window went.
@@ -112,8 +113,6 @@ HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    if (frames.empty())
-        return;
     const auto repainted = started + std::chrono::milliseconds(kRepaintWaitMs);
     while (std::chrono::steady_clock::now() < repainted) {
         DispatchPending();
