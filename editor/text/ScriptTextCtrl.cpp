@@ -12,12 +12,14 @@
 
 wxBEGIN_EVENT_TABLE(CScriptTextCtrl, wxStyledTextCtrl)
     EVT_PAINT(CScriptTextCtrl::OnPaint)
+    EVT_SIZE(CScriptTextCtrl::OnSize)
     EVT_KEY_DOWN(CScriptTextCtrl::OnKeyDown)
     EVT_LEFT_DOWN(CScriptTextCtrl::OnLeftDown)
     EVT_LEFT_UP(CScriptTextCtrl::OnLeftUp)
     EVT_LEFT_DCLICK(CScriptTextCtrl::OnLeftDoubleClick)
     EVT_STC_STYLENEEDED(wxID_ANY, CScriptTextCtrl::OnStyleNeeded)
     EVT_STC_MODIFIED(wxID_ANY, CScriptTextCtrl::OnModified)
+    EVT_STC_ZOOM(wxID_ANY, CScriptTextCtrl::OnZoom)
     EVT_STC_MARGINCLICK(wxID_ANY, CScriptTextCtrl::OnMarginClick)
     EVT_STC_DWELLSTART(wxID_ANY, CScriptTextCtrl::OnDwellStart)
     EVT_STC_DWELLEND(wxID_ANY, CScriptTextCtrl::OnDwellEnd)
@@ -310,6 +312,8 @@ void CScriptTextCtrl::OnModified(wxStyledTextEvent& event)
         ShowBreakpointMarkers();
         UpdateLineNumberWidth();
     }
+    if (event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT))
+        NoteChangedLines(event.GetPosition(), event.GetLinesAdded());
     event.Skip();
 }
 
@@ -512,6 +516,7 @@ void CScriptTextCtrl::SetEditFont(const wxFont& font)
     DefineMarkerImages();
     m_nLineNumberDigits = 0;
     UpdateLineNumberWidth();
+    RemeasureAllLines();
     Restyle();
 }
 
@@ -523,6 +528,74 @@ void CScriptTextCtrl::UpdateLineNumberWidth()
     m_nLineNumberDigits = digits;
     const int width = TextWidth(wxSTC_STYLE_LINENUMBER, "_" + wxString(digits, '9')) + 4;
     SetMarginWidth(NumberMargin, std::max(MinNumberMarginWidth, width));
+    // The view narrows or widens with the margin.
+    RequestWidthMeasure();
+}
+
+// ---- Sideways scrolling ----------------------------------------------------------------------
+
+void CScriptTextCtrl::NoteChangedLines(int position, int linesAdded)
+{
+    // The change is done: the line at its position holds what was typed or what was left of
+    // the lines a deletion joined.
+    const int line = LineFromPosition(position);
+    const auto after = m_LineWidths.begin() + line + 1;
+    if (linesAdded > 0)
+        m_LineWidths.insert(after, linesAdded, kUnmeasured);
+    else
+        m_LineWidths.erase(after, after - linesAdded);
+    m_LineWidths[line] = kUnmeasured;
+    RequestWidthMeasure();
+}
+
+void CScriptTextCtrl::RemeasureAllLines()
+{
+    std::fill(m_LineWidths.begin(), m_LineWidths.end(), kUnmeasured);
+    RequestWidthMeasure();
+}
+
+void CScriptTextCtrl::OnZoom(wxStyledTextEvent& event)
+{
+    RemeasureAllLines();
+    event.Skip();
+}
+
+void CScriptTextCtrl::OnSize(wxSizeEvent& event)
+{
+    RequestWidthMeasure();
+    event.Skip();
+}
+
+void CScriptTextCtrl::RequestWidthMeasure()
+{
+    // Once the change is done: a paste or a new text arrives as several changes, and the lines
+    // are not to be laid out in the middle of one.
+    if (m_bWidthMeasurePending)
+        return;
+    m_bWidthMeasurePending = true;
+    CallAfter(&CScriptTextCtrl::UpdateScrollWidth);
+}
+
+void CScriptTextCtrl::UpdateScrollWidth()
+{
+    // The control's own range is a fixed 2000 pixels: a bar under short lines, and lines beyond
+    // it out of reach.
+    m_bWidthMeasurePending = false;
+    const int lineStartX = PointFromPosition(0).x;
+    for (size_t line = 0; line < m_LineWidths.size(); ++line) {
+        if (m_LineWidths[line] == kUnmeasured)
+            m_LineWidths[line] = PointFromPosition(GetLineEndPosition(static_cast<int>(line))).x - lineStartX;
+    }
+    const int widest = *std::max_element(m_LineWidths.begin(), m_LineWidths.end());
+    const int viewWidth = std::max(1, GetClientSize().x - (lineStartX + GetXOffset()) - GetMarginRight());
+    // Never narrower than the view: the toolkit shades the right edge of a range narrower than
+    // its page as if the text had been pulled past its end. As wide as the view, it shows no bar.
+    const int range = std::max(widest, viewWidth);
+    if (range != GetScrollWidth())
+        SetScrollWidth(range);
+    // A view scrolled further than the text now reaches would keep no bar to come back with.
+    if (GetXOffset() > range - viewWidth)
+        SetXOffset(range - viewWidth);
 }
 
 std::string CScriptTextCtrl::LineBytes(int line)

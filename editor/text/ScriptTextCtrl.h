@@ -3,7 +3,7 @@
 // points as red squares in a 16-pixel margin at the left, toggled by clicks there and kept on
 // their line numbers while the text is edited, a dark-red square where a run stopped, and line
 // colours. Markers are named by type words, as the editor removes them by mask. The text keeps
-// LF line ends.
+// LF line ends, and scrolls sideways as far as its widest line and no further.
 #pragma once
 
 #include "editor/syntax/OutlineScanner.h"
@@ -93,6 +93,10 @@ private:
     void ShowBreakpointMarkers();
     void DefineStyles(bool all);
     void UpdateLineNumberWidth();
+    void NoteChangedLines(int position, int linesAdded);
+    void RemeasureAllLines();
+    void RequestWidthMeasure();
+    void UpdateScrollWidth();
     void StyleLines(int firstLine, int lastLine);
     void Restyle();
     int LineAtPoint(const wxPoint& point);
@@ -107,6 +111,8 @@ private:
     void OnLeftDoubleClick(wxMouseEvent& event);
     void OnStyleNeeded(wxStyledTextEvent& event);
     void OnModified(wxStyledTextEvent& event);
+    void OnZoom(wxStyledTextEvent& event);
+    void OnSize(wxSizeEvent& event);
     void OnMarginClick(wxStyledTextEvent& event);
     void OnDwellStart(wxStyledTextEvent& event);
     void OnDwellEnd(wxStyledTextEvent& event);
@@ -120,6 +126,12 @@ private:
     std::vector<LineColorMarker> m_LineColors;
     bool m_bBreakpointsShown = true;  // what the break-point marker is defined as now
     int m_nLineNumberDigits = 0;
+    // The width in pixels of each line's text, one entry per line. The sideways scroll range
+    // follows the widest; once a change is done, only the lines it touched are measured again
+    // (all of them after a new font or zoom).
+    static constexpr int kUnmeasured = -1;
+    std::vector<int> m_LineWidths{kUnmeasured};
+    bool m_bWidthMeasurePending = false;
     std::unique_ptr<platform::Launcher> m_pLauncher;
 
     wxDECLARE_EVENT_TABLE();

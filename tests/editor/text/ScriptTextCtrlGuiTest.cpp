@@ -11,8 +11,11 @@
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
+
+#include <random>
 
 namespace {
 
@@ -256,6 +259,47 @@ TEST_F(ScriptTextCtrlTest, KeepsLineFeedsAndFoldsBlocks)
     EXPECT_FALSE(text->GetLineVisible(4));
     ASSERT_TRUE(Click(foldX, 3));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetFoldExpanded(3) && text->GetLineVisible(4); }, testsupport::InputWaitMs));
+}
+
+// The sideways scroll range follows the widest line through any edit: after each of a run of
+// generated edits (lines typed, joined, split and removed, undone and redone, a new text, the
+// view scrolled to the bar's end) it is what measuring every line gives, never narrower than the
+// view, and the view is never left scrolled past it.
+TEST_F(ScriptTextCtrlTest, TheScrollRangeIsTheWidestLineAfterAnyEdit)
+{
+    std::mt19937 random(7);
+    const auto upTo = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+    const auto someText = [&] {
+        std::string piece;
+        for (int part = upTo(3); part >= 0; --part)
+            piece += std::string(upTo(120), "ab \tw"[upTo(4)]) + (upTo(2) == 0 ? "\n" : "");
+        return piece;
+    };
+    const auto lineStartX = [&] { return text->PointFromPosition(0).x; };
+    const auto viewWidth = [&] {
+        return text->GetClientSize().x - (lineStartX() + text->GetXOffset()) - text->GetMarginRight();
+    };
+    for (int edit = 0; edit < 300; ++edit) {
+        const int length = text->GetLength();
+        const int at = upTo(length);
+        switch (upTo(6)) {
+        case 0:
+        case 1: text->InsertText(at, someText()); break;
+        case 2: text->DeleteRange(at, std::min(upTo(200), length - at)); break;
+        case 3: text->Undo(); break;
+        case 4: text->Redo(); break;
+        case 5: text->SetXOffset(std::max(0, text->GetScrollWidth() - viewWidth())); break;  // the bar at its end
+        default: text->SetScriptText(someText()); break;
+        }
+        wxTheApp->ProcessPendingEvents();
+        SCOPED_TRACE(edit);
+        int widest = 0;
+        for (int line = 0; line < text->GetLineCount(); ++line)
+            widest = std::max(widest, text->PointFromPosition(text->GetLineEndPosition(line)).x - lineStartX());
+        const int view = viewWidth();
+        ASSERT_EQ(text->GetScrollWidth(), std::max(widest, view));
+        ASSERT_LE(text->GetXOffset(), text->GetScrollWidth() - view);
+    }
 }
 
 }  // namespace

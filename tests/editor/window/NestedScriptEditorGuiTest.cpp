@@ -16,6 +16,7 @@
 #include "res/SliderHelperDialogTemplate.h"
 #include "script/interpreter/Basic.h"
 #include "tests/fakes/RecordingConsole.h"
+#include "tests/support/WholeTexts.h"
 #include "tests/support/WindowManagerClose.h"
 #include "ui/macro-editor/ExternalEditors.h"
 
@@ -112,6 +113,14 @@ bool AMenuIsOpen()
     return open;
 }
 
+// The text's sideways scroll bar, when the screen shows it.
+bool ShowsSidewaysBar(wxWindow& text)
+{
+    GtkWidget* widget = text.GetHandle();
+    GtkWidget* bar = GTK_IS_SCROLLED_WINDOW(widget) ? gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(widget)) : nullptr;
+    return bar && gtk_widget_get_mapped(bar);
+}
+
 std::wstring ClipboardText()
 {
     wxTextDataObject data;
@@ -138,39 +147,13 @@ protected:
 
     // From the main window to the script editor on the macro's Script command, with a name typed
     // into the macro editor first; the steps run inside the script editor once it takes input,
-    // and their last action ends it (its loop ends once they have returned). Afterwards the macro
-    // editor must take the input again and hold the name; `after` ends it (Cancel when none is
-    // given).
+    // and their last action ends it. Afterwards `after` ends the macro editor (Cancel when none
+    // is given).
     void EditScriptFromMainWindow(const std::function<void()>& steps, const std::function<void()>& after = {})
     {
         EditFromMainWindow([&] {
             TypeInto(IDC_MACRO_NAME, "Typed Name");
-            bool done = false;
-            wxTimer finder;
-            finder.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-                CScriptEditor* found = done ? nullptr : FindScriptEditor();
-                if (!found || !testsupport::IsReadyForInput(*found))
-                    return;
-                finder.Stop();
-                script = found;
-                ExpectTopTakesInput(*script, {editor, window});
-                steps();
-                done = true;
-            });
-            finder.Start(50);
-            ClickRow(static_cast<int>(macro->commands.size()) - 1);
-            ClickIn(IDC_EDIT_COMMAND);
-            if (!testsupport::PumpUntil([&] { return done && !FindScriptEditor(); }, 140000)) {
-                ADD_FAILURE() << "the steps did not end the script editor";
-                if (CScriptEditor* left = FindScriptEditor()) {
-                    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-                    left->ProcessWindowEvent(cancel);
-                }
-                ASSERT_TRUE(testsupport::PumpUntil([&] { return !FindScriptEditor(); }));
-            }
-            script = nullptr;
-            ExpectTopTakesInput(*editor, {window});
-            EXPECT_EQ(dynamic_cast<wxTextCtrl*>(Control(IDC_MACRO_NAME))->GetValue(), "Typed Name");
+            EditScriptInMacroEditor(steps);
             if (after) {
                 after();
                 return;
@@ -178,6 +161,41 @@ protected:
             ClickIn(IDC_COMMAND_CANCEL);
             ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
         });
+    }
+
+    // From the open macro editor to the script editor: the last command's row, then Edit. The
+    // steps run inside the script editor once it takes input, and their last action ends it (its
+    // loop ends once they have returned). Afterwards the macro editor must take the input again
+    // and still hold what was typed into it.
+    void EditScriptInMacroEditor(const std::function<void()>& steps)
+    {
+        const wxString name = dynamic_cast<wxTextCtrl*>(Control(IDC_MACRO_NAME))->GetValue();
+        bool done = false;
+        wxTimer finder;
+        finder.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            CScriptEditor* found = done ? nullptr : FindScriptEditor();
+            if (!found || !testsupport::IsReadyForInput(*found))
+                return;
+            finder.Stop();
+            script = found;
+            ExpectTopTakesInput(*script, {editor, window});
+            steps();
+            done = true;
+        });
+        finder.Start(50);
+        ClickRow(static_cast<int>(macro->commands.size()) - 1);
+        ClickIn(IDC_EDIT_COMMAND);
+        if (!testsupport::PumpUntil([&] { return done && !FindScriptEditor(); }, 140000)) {
+            ADD_FAILURE() << "the steps did not end the script editor";
+            if (CScriptEditor* left = FindScriptEditor()) {
+                wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+                left->ProcessWindowEvent(cancel);
+            }
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return !FindScriptEditor(); }));
+        }
+        script = nullptr;
+        ExpectTopTakesInput(*editor, {window});
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(Control(IDC_MACRO_NAME))->GetValue(), name);
     }
 
     std::wstring Text() const { return script->GetScriptText(); }
@@ -480,6 +498,66 @@ TEST_F(NestedScriptEditorTest, TheSliderHelpersCaptureGivesEveryWindowBack)
         ClickOn(*script->m_btnCancel);
     });
     EXPECT_TRUE(captured);
+}
+
+// Short lines need no sideways scroll bar, neither while editing nor stopped at a break point;
+// a line wider than the view brings it, the bar then reaches that line's end, and it goes again
+// with the line.
+TEST_F(NestedScriptEditorTest, TheSidewaysScrollBarShowsOnlyForALineWiderThanTheView)
+{
+    EditScriptFromMainWindow([&] {
+        CScriptTextCtrl& text = *script->m_pEditCtrl;
+        const auto barShown = [&](bool shown) {
+            return testsupport::PumpUntil([&] { return ShowsSidewaysBar(text) == shown; }, 5000);
+        };
+        const auto runToBreakPoint = [&] {
+            FocusText();
+            sim.Char(WXK_F5);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return script->IsPaused() && text.GetCurrentLine() == 1; }));
+        };
+        const auto continueToEnd = [&] {
+            FocusText();
+            sim.Char(WXK_F8);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return !script->IsPaused() && !script->IsRunInProgress(); }));
+        };
+        const wxString shortLines = "x = 1\nprintln x\nx = 2\n";
+        text.SetText(shortLines);
+        EXPECT_TRUE(barShown(false)) << "while editing";
+
+        MenuPick('b', 'd');
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return script->m_TabStrip->m_nSelected == 1; }));
+        FocusText();
+        text.GotoLine(1);
+        sim.Char(WXK_F9);
+        runToBreakPoint();
+        EXPECT_TRUE(barShown(false)) << "stopped at a break point";
+        testsupport::KeepScreenshot(*script, "Script Editor - stopped at a break point");
+        continueToEnd();
+
+        const std::string wide(400, 'w');
+        text.SetText("x = 1\nprintln \"" + wide + "\"\nx = 2\n");
+        EXPECT_TRUE(barShown(true)) << "a line wider than the view";
+        runToBreakPoint();
+        EXPECT_TRUE(barShown(true)) << "stopped on the wide line";
+        // The bar's slider as far right as it goes. (The bar is an overlay that takes no pointer
+        // drag from the test's input here: the toolkit is told where the slider is let go.)
+        GtkRange* bar = GTK_RANGE(gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(text.GetHandle())));
+        gtk_range_set_value(bar, gtk_adjustment_get_upper(gtk_range_get_adjustment(bar)));
+        int textLeft = 0;
+        for (int margin = 0; margin < 3; ++margin)
+            textLeft += text.GetMarginWidth(margin);
+        const int lineEnd = text.GetLineEndPosition(1);
+        EXPECT_TRUE(testsupport::PumpUntil([&] {
+            const int x = text.PointFromPosition(lineEnd).x;
+            return x > textLeft && x <= text.GetClientSize().x;
+        })) << "the bar does not reach the end of the line";
+        testsupport::KeepScreenshot(*script, "Script Editor - a wide line scrolled to its end");
+        continueToEnd();
+
+        text.SetText(shortLines);
+        EXPECT_TRUE(barShown(false)) << "after the wide line went";
+        ClickOn(*script->m_btnCancel);
+    });
 }
 
 // The title bar's close during a run stops the run and leaves the window; the next close ends it
