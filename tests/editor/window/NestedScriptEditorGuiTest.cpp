@@ -16,6 +16,7 @@
 #include "res/SliderHelperDialogTemplate.h"
 #include "script/interpreter/Basic.h"
 #include "tests/fakes/RecordingConsole.h"
+#include "tests/support/RenderedPixels.h"
 #include "tests/support/WholeTexts.h"
 #include "tests/support/WindowManagerClose.h"
 #include "ui/macro-editor/ExternalEditors.h"
@@ -119,6 +120,21 @@ bool ShowsSidewaysBar(wxWindow& text)
     GtkWidget* widget = text.GetHandle();
     GtkWidget* bar = GTK_IS_SCROLLED_WINDOW(widget) ? gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(widget)) : nullptr;
     return bar && gtk_widget_get_mapped(bar);
+}
+
+// The line number margin shows the first line's number: dark ink on the margin's background.
+void ExpectLineNumbers(CScriptTextCtrl& text)
+{
+    const int numbersLeft = text.GetMarginWidth(0);
+    const int numbersWidth = text.GetMarginWidth(1);
+    EXPECT_GE(numbersWidth, text.TextWidth(wxSTC_STYLE_LINENUMBER, "9"));
+    const wxRect cell(numbersLeft, text.PointFromPosition(0).y, numbersWidth, text.TextHeight(0));
+    uint32_t ink = 0xFFFFFF;
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        const wxImage screen = testsupport::GrabScreen(wxRect(text.ClientToScreen(wxPoint(0, 0)), text.GetClientSize()));
+        ink = testsupport::InkColour(screen, cell, testsupport::PixelAt(screen, cell.x + 1, cell.y + 1));
+        return testsupport::IsNear(ink, 0x000000, 0x60);
+    }, 5000)) << std::hex << "no number in the margin; the darkest ink is 0x" << ink;
 }
 
 std::wstring ClipboardText()
@@ -558,6 +574,56 @@ TEST_F(NestedScriptEditorTest, TheSidewaysScrollBarShowsOnlyForALineWiderThanThe
         EXPECT_TRUE(barShown(false)) << "after the wide line went";
         ClickOn(*script->m_btnCancel);
     });
+}
+
+// Every session of the script editor shows its line numbers, a later one as the first: opened
+// again from the same macro editor, from a macro editor opened again, and from the main window's
+// Add Script, where the macro editor opens it by itself once a pad is learned.
+TEST_F(NestedScriptEditorTest, EverySessionShowsItsLineNumbers)
+{
+    int session = 0;
+    const auto checkAndCancel = [&] {
+        ++session;
+        SCOPED_TRACE(session);
+        ExpectLineNumbers(*script->m_pEditCtrl);
+        testsupport::KeepScreenshot(*script, "Script Editor - session " + std::to_string(session));
+        ClickOn(*script->m_btnCancel);
+    };
+    EditScriptFromMainWindow(checkAndCancel, [&] {
+        EditScriptInMacroEditor(checkAndCancel);
+        ClickIn(IDC_COMMAND_CANCEL);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+    EditScriptFromMainWindow(checkAndCancel);
+    EXPECT_EQ(session, 3);
+
+    testsupport::ModalDriver learn("Key Input", [&](wxDialog&) { midi.Feed(input, 0x90 | 61 << 8 | 100 << 16); });
+    // The flow's windows run loops of their own inside the click: they are driven from a timer
+    // those loops run, the script editor first, then the macro editor below it.
+    bool added = false;
+    wxTimer finder;
+    finder.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!added) {
+            CScriptEditor* found = FindScriptEditor();
+            if (!found || !testsupport::IsReadyForInput(*found))
+                return;
+            added = true;
+            script = found;
+            checkAndCancel();
+            script = nullptr;
+            return;
+        }
+        auto* macroEditor = dynamic_cast<CCommandDlg*>(testsupport::FindModalDialog());
+        if (FindScriptEditor() || !macroEditor || !testsupport::IsReadyForInput(*macroEditor))
+            return;
+        finder.Stop();
+        ClickOn(*platform::FindTemplateControl(*macroEditor, IDC_COMMAND_CANCEL));
+    });
+    finder.Start(50);
+    Click(IDC_ADD_SCRIPT);
+    EXPECT_TRUE(learn.WaitUntilDone());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return added && !testsupport::FindModalDialog(); }, 60000));
+    EXPECT_EQ(session, 4);
 }
 
 // The title bar's close during a run stops the run and leaves the window; the next close ends it
