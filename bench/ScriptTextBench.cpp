@@ -59,7 +59,8 @@ void BM_OpenLargeScript(benchmark::State& state)
     for (auto _ : state) {
         text->SetScriptText(script);
         text->UpdateOutline();
-        // What the control does once the text is in: every line measured for the scroll range.
+        // What the control does once the text is in: the lines that can be the widest measured
+        // for the scroll range.
         wxTheApp->ProcessPendingEvents();
     }
     // The result: every block folds, the comment block runs on, the last line is styled.

@@ -9,6 +9,10 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <tuple>
+#include <unordered_map>
 
 wxBEGIN_EVENT_TABLE(CScriptTextCtrl, wxStyledTextCtrl)
     EVT_PAINT(CScriptTextCtrl::OnPaint)
@@ -48,6 +52,8 @@ constexpr uint32_t DefaultMarginColour = 0xE6E6E6;
 constexpr int DwellMilliseconds = 500;
 // How much of a collapsed block its tool tip shows.
 constexpr int MaxTipLines = 20;
+// Bounds of character advances are counted in this fraction of a pixel.
+constexpr int AdvanceUnitsPerPixel = 64;
 
 // The line state packs what the next line needs: the colour block it runs on in, the outline
 // block it runs on in, and the outline depth.
@@ -539,18 +545,19 @@ void CScriptTextCtrl::NoteChangedLines(int position, int linesAdded)
     // The change is done: the line at its position holds what was typed or what was left of
     // the lines a deletion joined.
     const int line = LineFromPosition(position);
-    const auto after = m_LineWidths.begin() + line + 1;
+    const auto after = m_Lines.begin() + line + 1;
     if (linesAdded > 0)
-        m_LineWidths.insert(after, linesAdded, kUnmeasured);
+        m_Lines.insert(after, linesAdded, LineExtent{});
     else
-        m_LineWidths.erase(after, after - linesAdded);
-    m_LineWidths[line] = kUnmeasured;
+        m_Lines.erase(after, after - linesAdded);
+    m_Lines[line] = LineExtent{};
     RequestWidthMeasure();
 }
 
 void CScriptTextCtrl::RemeasureAllLines()
 {
-    std::fill(m_LineWidths.begin(), m_LineWidths.end(), kUnmeasured);
+    std::fill(m_Lines.begin(), m_Lines.end(), LineExtent{});
+    m_bAdvancesKnown = false;
     RequestWidthMeasure();
 }
 
@@ -576,17 +583,100 @@ void CScriptTextCtrl::RequestWidthMeasure()
     CallAfter(&CScriptTextCtrl::UpdateScrollWidth);
 }
 
+void CScriptTextCtrl::MeasureAdvances()
+{
+    // A character's advance is measured over a run of copies, as the control rounds a run's
+    // width once and not each character's. An advance of whole pixels (the fonts' metrics are
+    // hinted) is taken with a 64th to spare; any other is rounded up to the next pixel, which
+    // also covers the rounding of each run of text the control lays out.
+    constexpr int copies = AdvanceUnitsPerPixel;
+    const auto advanceBound = [](int runWidth) {
+        return runWidth % copies == 0 ? runWidth + 1 : (runWidth / copies + 1) * copies;
+    };
+    // Styles differ in colours and underlines, which take no room; their fonts come from the
+    // default style, so only a new font or zoom changes the advances.
+    m_Advances.fill(0);
+    std::vector<std::tuple<wxString, int, int, bool>> fonts;
+    const auto measureWith = [&](int style) {
+        auto font = std::make_tuple(StyleGetFaceName(style), StyleGetSizeFractional(style), StyleGetWeight(style),
+                                    StyleGetItalic(style));
+        if (std::find(fonts.begin(), fonts.end(), font) != fonts.end())
+            return;
+        fonts.push_back(std::move(font));
+        for (int character = ' '; character <= '~'; ++character) {
+            const int runWidth = TextWidth(style, wxString(copies, wxUniChar(character)));
+            m_Advances[character] = std::max(m_Advances[character], advanceBound(runWidth));
+        }
+    };
+    measureWith(wxSTC_STYLE_DEFAULT);
+    for (int style = 0; style < m_nDefinedStyles; ++style)
+        measureWith(style);
+    // A tab moves to the first tab stop at least 2 pixels on: never more than 2 pixels and a
+    // tab's width.
+    constexpr int tabMinimum = 2;
+    const int spaceWidth = (m_Advances[' '] + copies - 1) / copies;
+    m_nTabBound = (tabMinimum + GetTabWidth() * spaceWidth) * copies;
+    m_bAdvancesKnown = true;
+    for (LineExtent& line : m_Lines)
+        line.bound = kNoBound;
+}
+
+int CScriptTextCtrl::LineWidthBound(const char* text, const char* end) const
+{
+    // Other bytes have no cheap bound: such a line is always measured.
+    int64_t bound = 0;
+    for (; text < end; ++text) {
+        const unsigned char byte = *text;
+        if (byte == '\t')
+            bound += m_nTabBound;
+        else if (byte >= ' ' && byte <= '~')
+            bound += m_Advances[byte];
+        else
+            return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(std::min<int64_t>(bound / AdvanceUnitsPerPixel + 1, std::numeric_limits<int>::max()));
+}
+
 void CScriptTextCtrl::UpdateScrollWidth()
 {
     // The control's own range is a fixed 2000 pixels: a bar under short lines, and lines beyond
     // it out of reach.
     m_bWidthMeasurePending = false;
-    const int lineStartX = PointFromPosition(0).x;
-    for (size_t line = 0; line < m_LineWidths.size(); ++line) {
-        if (m_LineWidths[line] == kUnmeasured)
-            m_LineWidths[line] = PointFromPosition(GetLineEndPosition(static_cast<int>(line))).x - lineStartX;
+    if (!m_bAdvancesKnown)
+        MeasureAdvances();
+    // The widest measured line, then the others in falling order of their bounds until no bound
+    // is above it: what is left unmeasured is no wider.
+    const char* text = GetCharacterPointer();
+    int widest = 0;
+    std::vector<std::pair<int, int>> candidates;  // bound, line
+    for (size_t index = 0; index < m_Lines.size(); ++index) {
+        LineExtent& line = m_Lines[index];
+        if (line.width != kUnmeasured) {
+            widest = std::max(widest, line.width);
+            continue;
+        }
+        if (line.bound == kNoBound) {
+            const int number = static_cast<int>(index);
+            line.bound = LineWidthBound(text + PositionFromLine(number), text + GetLineEndPosition(number));
+        }
+        candidates.emplace_back(line.bound, static_cast<int>(index));
     }
-    const int widest = *std::max_element(m_LineWidths.begin(), m_LineWidths.end());
+    std::erase_if(candidates, [&](const auto& candidate) { return candidate.first <= widest; });
+    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    const int lineStartX = PointFromPosition(0).x;
+    // Lines of the same text in the same styles are laid out alike: one of them is measured.
+    std::unordered_map<std::string, int> widthOfStyledText;
+    for (const auto& [bound, line] : candidates) {
+        if (bound <= widest)
+            break;
+        const wxMemoryBuffer styled = GetStyledText(PositionFromLine(line), GetLineEndPosition(line));
+        const auto [known, added] = widthOfStyledText.try_emplace(
+            std::string(static_cast<const char*>(styled.GetData()), styled.GetDataLen()), 0);
+        if (added)
+            known->second = PointFromPosition(GetLineEndPosition(line)).x - lineStartX;
+        m_Lines[line].width = known->second;
+        widest = std::max(widest, known->second);
+    }
     const int viewWidth = std::max(1, GetClientSize().x - (lineStartX + GetXOffset()) - GetMarginRight());
     // Never narrower than the view: the toolkit shades the right edge of a range narrower than
     // its page as if the text had been pulled past its end. As wide as the view, it shows no bar.

@@ -13,6 +13,7 @@
 
 #include <wx/stc/stc.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -97,6 +98,8 @@ private:
     void RemeasureAllLines();
     void RequestWidthMeasure();
     void UpdateScrollWidth();
+    void MeasureAdvances();
+    int LineWidthBound(const char* text, const char* end) const;
     void StyleLines(int firstLine, int lastLine);
     void Restyle();
     int LineAtPoint(const wxPoint& point);
@@ -127,10 +130,22 @@ private:
     bool m_bBreakpointsShown = true;  // what the break-point marker is defined as now
     int m_nLineNumberDigits = 0;
     // The width in pixels of each line's text, one entry per line. The sideways scroll range
-    // follows the widest; once a change is done, only the lines it touched are measured again
-    // (all of them after a new font or zoom).
+    // follows the widest. Laying a line out is dear, so a line is measured only while a cheap
+    // bound from its bytes, never below its width, is above the widest line measured; once a
+    // change is done, only the lines it touched lose their figures (all of them after a new
+    // font or zoom).
     static constexpr int kUnmeasured = -1;
-    std::vector<int> m_LineWidths{kUnmeasured};
+    static constexpr int kNoBound = -1;
+    struct LineExtent {
+        int width = kUnmeasured;
+        int bound = kNoBound;
+    };
+    std::vector<LineExtent> m_Lines{1};
+    // The largest advance of each character over the fonts of the styles in use at the present
+    // zoom, in 64ths of a pixel; empty until measured.
+    std::array<int, 128> m_Advances{};
+    bool m_bAdvancesKnown = false;
+    int m_nTabBound = 0;  // the most one tab adds, in 64ths of a pixel
     bool m_bWidthMeasurePending = false;
     std::unique_ptr<platform::Launcher> m_pLauncher;
 

@@ -263,42 +263,73 @@ TEST_F(ScriptTextCtrlTest, KeepsLineFeedsAndFoldsBlocks)
 
 // The sideways scroll range follows the widest line through any edit: after each of a run of
 // generated edits (lines typed, joined, split and removed, undone and redone, a new text, the
-// view scrolled to the bar's end) it is what measuring every line gives, never narrower than the
-// view, and the view is never left scrolled past it.
+// view scrolled to the bar's end, the zoom and the font changed) on lines short and long, of
+// tabs, wide and narrow letters and characters beyond ASCII, it is what measuring every line
+// gives, never narrower than the view, and the view is never left scrolled past it.
 TEST_F(ScriptTextCtrlTest, TheScrollRangeIsTheWidestLineAfterAnyEdit)
 {
     std::mt19937 random(7);
     const auto upTo = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+    const std::vector<std::string> characters{"a", "b", " ", "\t", "W", "i", ".", "\xC3\xA9", "\xE2\x86\x92"};
     const auto someText = [&] {
         std::string piece;
-        for (int part = upTo(3); part >= 0; --part)
-            piece += std::string(upTo(120), "ab \tw"[upTo(4)]) + (upTo(2) == 0 ? "\n" : "");
+        for (int part = upTo(3); part >= 0; --part) {
+            // A run of one character, or of characters mixed, up to some 400 of them.
+            const bool mixed = upTo(1) == 0;
+            std::string character = characters[upTo(static_cast<int>(characters.size()) - 1)];
+            for (int count = upTo(upTo(1) == 0 ? 40 : 400); count > 0; --count)
+                piece += mixed ? characters[upTo(static_cast<int>(characters.size()) - 1)] : character;
+            piece += upTo(2) == 0 ? "\n" : "";
+        }
         return piece;
     };
+    const wxFont fonts[] = {wxFont(wxFontInfo(11).Family(wxFONTFAMILY_TELETYPE)), wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)),
+                            wxFont(wxFontInfo(13).Family(wxFONTFAMILY_ROMAN).Bold())};
     const auto lineStartX = [&] { return text->PointFromPosition(0).x; };
     const auto viewWidth = [&] {
         return text->GetClientSize().x - (lineStartX() + text->GetXOffset()) - text->GetMarginRight();
     };
-    for (int edit = 0; edit < 300; ++edit) {
-        const int length = text->GetLength();
-        const int at = upTo(length);
-        switch (upTo(6)) {
-        case 0:
-        case 1: text->InsertText(at, someText()); break;
-        case 2: text->DeleteRange(at, std::min(upTo(200), length - at)); break;
-        case 3: text->Undo(); break;
-        case 4: text->Redo(); break;
-        case 5: text->SetXOffset(std::max(0, text->GetScrollWidth() - viewWidth())); break;  // the bar at its end
-        default: text->SetScriptText(someText()); break;
-        }
+    // Once the change is done: the range against every line measured.
+    const auto rangeIsWidestLine = [&]() -> testing::AssertionResult {
         wxTheApp->ProcessPendingEvents();
-        SCOPED_TRACE(edit);
         int widest = 0;
         for (int line = 0; line < text->GetLineCount(); ++line)
             widest = std::max(widest, text->PointFromPosition(text->GetLineEndPosition(line)).x - lineStartX());
         const int view = viewWidth();
-        ASSERT_EQ(text->GetScrollWidth(), std::max(widest, view));
-        ASSERT_LE(text->GetXOffset(), text->GetScrollWidth() - view);
+        if (text->GetScrollWidth() != std::max(widest, view) || text->GetXOffset() > text->GetScrollWidth() - view)
+            return testing::AssertionFailure() << "range " << text->GetScrollWidth() << ", widest line " << widest
+                                               << ", view " << view << ", scrolled " << text->GetXOffset();
+        return testing::AssertionSuccess();
+    };
+
+    // Lines of as many bytes in other letters are not taken for one another, whichever is wider
+    // and once the last is gone.
+    std::string arrows, accents;
+    for (int count = 0; count < 200; ++count)
+        arrows += "\xE2\x86\x92";
+    for (int count = 0; count < 300; ++count)
+        accents += "\xC3\xA9";
+    text->SetScriptText(wxString::FromUTF8(arrows + "\nx\n" + accents));
+    ASSERT_TRUE(rangeIsWidestLine());
+    text->DeleteRange(text->GetLineEndPosition(1), text->GetLength() - text->GetLineEndPosition(1));
+    ASSERT_TRUE(rangeIsWidestLine());
+
+    for (int edit = 0; edit < 400; ++edit) {
+        const int length = text->GetLength();
+        const int at = text->PositionBefore(text->PositionAfter(upTo(length)));  // a character's start
+        switch (upTo(8)) {
+        case 0:
+        case 1: text->InsertText(at, wxString::FromUTF8(someText())); break;
+        case 2: text->DeleteRange(at, text->PositionBefore(std::min(at + upTo(200), length)) - at); break;
+        case 3: text->Undo(); break;
+        case 4: text->Redo(); break;
+        case 5: text->SetXOffset(std::max(0, text->GetScrollWidth() - viewWidth())); break;  // the bar at its end
+        case 6: text->SetZoom(upTo(6) - 2); break;
+        case 7: text->SetEditFont(fonts[upTo(2)]); break;
+        default: text->SetScriptText(wxString::FromUTF8(someText())); break;
+        }
+        SCOPED_TRACE(edit);
+        ASSERT_TRUE(rangeIsWidestLine());
     }
 }
 
