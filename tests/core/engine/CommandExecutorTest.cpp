@@ -114,14 +114,19 @@ TEST_F(CommandExecutor, NegativeWaitsAreTakenAsZero)
 
 TEST_F(CommandExecutor, AStopRequestEndsEveryWaitOfTheRun)
 {
+    AddShortcut('B');
     Add(CMD_PAUSE, L"", 600000);
     AddShortcut('A');
     auto running = std::async(std::launch::async, [&] { return RunMacro(context, macro, false); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The stop comes once the run has reached the pause, however long a busy machine takes to
+    // start it (a stop before the run would leave the pause untried).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (desktop.input.keyBatches < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop.Request();
     ASSERT_EQ(running.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     running.get();
-    EXPECT_EQ(Input(), "") << "nothing after the stop";
+    EXPECT_EQ(Input(), "keys(+66) keys(-66)") << "nothing after the stop";
 }
 
 TEST_F(CommandExecutor, AShortcutStoppedWhileHeldStillReleasesItsKeys)
