@@ -5,6 +5,7 @@
 // statement and are resumed, and the pauses must come at the same lines both ways. The seeds are
 // fixed, so a failure names the script that shows it. More scripts can be run by hand:
 // PADWRIGHT_GENERATED_SCRIPTS sets how many, PADWRIGHT_FIRST_SEED the first seed.
+#include "script/interpreter/BasicNumbers.h"
 #include "tests/script/BasicTestRun.h"
 #include "tests/script/interpreter/ScriptGenerator.h"
 
@@ -120,11 +121,11 @@ std::vector<std::string> RunAndResume(ScriptRun& run, const std::string& script,
 }
 
 // The host function the scripts call, as a host's are called: after it the run can no longer
-// trust where it found its variables.
+// trust where it found its variables. Its sum wraps as the script's own + does.
 void HostAdd(std::string, _Variable* result, _Variable* first, _Variable* second, _Variable*, _Variable*, CBasic*)
 {
     *result = _Variable();
-    result->iValue = first->GetInt() + second->GetInt();
+    result->iValue = scriptmath::WrapAdd(first->GetInt(), second->GetInt());
     result->bInitialised = 1;
 }
 
