@@ -15,7 +15,8 @@ bool ToolkitIgnores(const wxMenu& menu)
         return false;
     wxWindow* window = menu.GetWindow();
     wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
-    return top && !wxDynamicCast(top, wxDialog);
+    // dynamic_cast, not wxDynamicCast: that one casts down before it checks the class.
+    return top && !dynamic_cast<wxDialog*>(top);
 }
 
 extern "C" {
