@@ -10,9 +10,16 @@ constexpr bool kAddressSpaceLimitWorks = false;
 // Their allocator ends the process at a request larger than it supports, where the plain one
 // throws std::bad_alloc.
 constexpr bool kHugeAllocationsThrow = false;
+// Their programs run several times slower, the toolkit's included: a bound on a wait, which a
+// passing test never reaches, is as many times wider (as the run time the suite gives them).
+constexpr int kTimeBoundScale = 8;
 #else
 constexpr bool kAddressSpaceLimitWorks = true;
 constexpr bool kHugeAllocationsThrow = true;
+constexpr int kTimeBoundScale = 1;
 #endif
+
+// The bound on a wait of the given milliseconds in this build.
+constexpr int TimeBound(int milliseconds) { return milliseconds * kTimeBoundScale; }
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include "tests/support/WxTestMain.h"
 
 #include "platform/ui/WxUiDispatcher.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -16,9 +17,11 @@
 
 namespace testsupport {
 
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
+namespace {
+
+bool PumpUntilDeadline(const std::function<bool()>& condition, int milliseconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -28,9 +31,17 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    return PumpUntilDeadline(condition, TimeBound(timeoutMs));
+}
+
+// A pause, not a bound: as long in every build.
 void PumpFor(int milliseconds)
 {
-    PumpUntil([] { return false; }, milliseconds);
+    PumpUntilDeadline([] { return false; }, milliseconds);
 }
 
 }  // namespace testsupport

@@ -8,7 +8,7 @@ namespace testsupport {
 
 // Dispatches events until the condition holds or the time is up; returns the condition. The
 // bound is generous: on a loaded machine a window can take seconds to show, and a passing test
-// never waits that long.
+// never waits that long. A sanitized build widens it (TimeBound).
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
 
 // Dispatches events for the given time.

@@ -14,6 +14,7 @@
 #include "res/SliderHelperDialogTemplate.h"
 #include "tests/support/PointerInput.h"
 #include "tests/support/RenderedPixels.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ protected:
             if (dialog.IsModal())
                 dialog.EndModal(wxID_ABORT);
         });
-        guard.StartOnce(60000);
+        guard.StartOnce(testsupport::TimeBound(60000));
         wxTheApp->CallAfter([&] {
             if (!WaitUntilShown()) {
                 ADD_FAILURE() << "the slider helper did not show";

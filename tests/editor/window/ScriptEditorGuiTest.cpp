@@ -19,6 +19,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/PointerInput.h"
 #include "tests/support/RenderedPixels.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/WindowManagerClose.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/controls/GridListBox.h"
@@ -80,7 +81,7 @@ protected:
             basic.Terminate();
             window.EndModal(wxID_CANCEL);
         });
-        guard.StartOnce(90000);
+        guard.StartOnce(testsupport::TimeBound(90000));
         wxTheApp->CallAfter([&] {
             if (!testsupport::WaitUntilReadyForInput(window))
                 ADD_FAILURE() << "the editor did not come up";

@@ -8,6 +8,7 @@
 #include "tests/fakes/DispatchRecordingDlg.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/PointerInput.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/ui/main/MainWindowFixture.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/macro-editor/CommandDlg.h"
@@ -103,7 +104,7 @@ protected:
                 sim.Char(WXK_ESCAPE);
             EndEveryModalDialog();
         });
-        guard.Start(milliseconds);
+        guard.Start(testsupport::TimeBound(milliseconds));
     }
 
     static void EndEveryModalDialog()
