@@ -34,7 +34,7 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
     const std::string base = ArrayBaseName(arrayName);
     // The elements are taken first: the results may go into the very array being walked.
     std::vector<std::pair<std::string, _Variable>> elements;
-    for (const auto& [key, value] : m_Variables) {
+    for (const auto& [key, value] : std::as_const(m_Variables)) {
         if (IsArrayElementOf(key, base))
             elements.emplace_back(key.substr(base.size()), value);
     }
@@ -200,7 +200,7 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
                 // A pattern that does not compile fails for every element alike: once is enough.
                 Warning("Regex Error: " + error);
                 result.bInitialised = 1;
-                m_Variables[key] = result;
+                m_Variables.Set(key, result);
                 return count;
             }
             break;
@@ -209,7 +209,7 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
             RaiseError(BASIC_ERR_SCRIPT, "Function is not implemented ");
         }
         result.bInitialised = 1;
-        m_Variables[key] = std::move(result);
+        m_Variables.Set(key, std::move(result));
     }
     return count;
 }

@@ -53,7 +53,7 @@ void BuiltInArray(CBasic& basic, BuiltInCall& call)
     std::vector<std::pair<std::string, _Variable>> rows;
     if (fill.IsRef()) {
         const std::string base = ArrayBaseName(fill.text);
-        for (const auto& [key, value] : basic.m_Variables) {
+        for (const auto& [key, value] : std::as_const(basic.m_Variables)) {
             if (IsArrayElementOf(key, base))
                 rows.emplace_back(key.substr(base.size()), value);
         }
@@ -65,15 +65,15 @@ void BuiltInArray(CBasic& basic, BuiltInCall& call)
         ++counter;
         const std::string element = std::string(kTempArray) + "[" + std::to_string(i) + "]";
         if (!fill.IsRef()) {
-            _Variable& stored = basic.m_Variables[element];
-            stored = fill;
+            _Variable stored = fill;
             stored.bInitialised = 1;
+            basic.m_Variables.Set(element, std::move(stored));
             continue;
         }
         for (const auto& [suffix, value] : rows) {
-            _Variable& stored = basic.m_Variables[element + suffix];
-            stored = value;
+            _Variable stored = value;
             stored.bInitialised = 1;
+            basic.m_Variables.Set(element + suffix, std::move(stored));
             if (++counter > kMaxArrayElements)
                 basic.RaiseError(BASIC_ERR_SCRIPT, kArrayTooLarge);
         }

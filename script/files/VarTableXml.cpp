@@ -124,6 +124,6 @@ void CBasic::ParseVarTableXml(const std::string& text)
         else if (value.type == VAR_STRING)
             value.text = Unescaped(valueText);
         value.bInitialised = 1;
-        m_Variables[name] = value;
+        m_Variables.Set(name, std::move(value));
     }
 }

@@ -398,8 +398,8 @@ public:
     platform::Clipboard* m_pClipboard = nullptr;  // hosts set; null: no clipboard
     // Tests set it to run a script the plain way: every expression and statement read from its
     // tokens, nothing compiled or remembered by list position, a new child for every call; so
-    // that a test can run the same script both ways and compare. Children take it from their
-    // caller.
+    // that a test can run the same script both ways and compare; arrays are kept as whole values
+    // there (VariablePage). Children take it from their caller.
     bool m_bPlainPath = false;
 
 protected:
@@ -605,8 +605,9 @@ private:
     void ExecAssignment(const std::string& target, int wordPosition, const ElementTarget* element = nullptr);
     // The part of an assignment after its value was evaluated.
     void StoreAssignment(const std::string& target, int wordPosition, const ElementTarget* element, _Variable& value);
-    // Whether storing the value into the variable found for a plain target can neither fail nor
-    // warn: a number into an initialised variable of its type, with no constants to collide.
+    // Whether storing the value into the variable found for a plain target or an element of one
+    // index (null: none yet) can neither fail nor warn: a number into a variable that takes it
+    // as it is, with no constants to collide.
     bool IsPlainNumberStore(const _Variable* existing, const _Variable& value) const;
     static bool IsSpecialVariableName(std::string_view name);
     // Runs the assignment statement whose target word was just read when it was compiled (the
@@ -618,6 +619,8 @@ private:
     // Gives the variable the value, marked initialised, as the assignment to target; the
     // value's text is moved into the variable.
     void WriteVariable(_Variable& variable, const std::string& target, _Variable& value);
+    // The same for an element kept in pages.
+    void WriteElement(const ElementTarget& element, const std::string& target, _Variable& value);
     void EndCheck();
 
     // Per-run fields of every entry point: error record, warnings, limit, host result.

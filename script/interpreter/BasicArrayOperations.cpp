@@ -77,7 +77,7 @@ int CBasic::ArrayOperation(_Variable* left, _Variable* right, int op, std::strin
         longWork.Step();
         const std::string target = kTempArray + key.substr(base.size());
         if (!GetElementArgValue(target, &partner, &other)) {
-            m_Variables[target] = element;
+            m_Variables.Set(target, element);
             continue;
         }
         const _Variable& l = leftDrives ? element : other;
@@ -179,7 +179,7 @@ int CBasic::ArrayOperation(_Variable* left, _Variable* right, int op, std::strin
             }
         }
         result.bInitialised = 1;
-        m_Variables[target] = std::move(result);
+        m_Variables.Set(target, std::move(result));
     }
     left->type = VAR_REFERENCE;
     left->text = kTempArrayRef;
@@ -206,10 +206,10 @@ int CBasic::ArrayConditional(_Variable* condition, _Variable* valueIfTrue, _Vari
         else if (element.type == VAR_STRING)
             isTrue = !element.text.empty();
         if (GetElementArgValue(target, isTrue ? valueIfTrue : valueIfFalse, &chosen)) {
-            m_Variables[target] = chosen;
+            m_Variables.Set(target, chosen);
             ++count;
         } else {
-            m_Variables[target] = _Variable();
+            m_Variables.Set(target, _Variable());
         }
     }
     condition->type = VAR_REFERENCE;

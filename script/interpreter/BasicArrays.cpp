@@ -44,7 +44,7 @@ int CBasic::DeleteArray(const std::string& name)
 {
     const std::string base = ArrayBaseName(name);
     std::vector<std::string> doomed;
-    for (const auto& [key, value] : m_Variables) {
+    for (const auto& [key, value] : std::as_const(m_Variables)) {
         if (value.IsRef() && value.text == name) {
             Warning("Auto-destroying reference: \a08,01 " + key);
             doomed.push_back(key);
@@ -84,16 +84,15 @@ int CBasic::CopyArray(const std::string& destination, const std::string& source)
     // a[1][] = a[] writes elements of a itself: the source is taken whole before anything is
     // written, so each of its elements is copied exactly once.
     std::vector<std::pair<std::string, _Variable>> copies;
-    for (const auto& [key, value] : m_Variables) {
+    for (const auto& [key, value] : std::as_const(m_Variables)) {
         if (IsArrayElementOf(key, sourceBase))
             copies.emplace_back(destinationBase + key.substr(sourceBase.size()), value);
     }
     LongWork longWork(*this);
     for (auto& [key, value] : copies) {
         longWork.Step();
-        _Variable& element = m_Variables[key];
-        element = std::move(value);
-        element.bInitialised = 1;
+        value.bInitialised = 1;
+        m_Variables.Set(key, std::move(value));
     }
     return static_cast<int>(copies.size());
 }

@@ -123,12 +123,15 @@ void CBasic::WriteVariable(_Variable& variable, const std::string& target, _Vari
 {
     RecordLastAssignment(target, value);
     // The text moves: a long string is copied once, into the record of the last assignment.
-    variable.type = value.type;
-    variable.fValue = value.fValue;
-    variable.iValue = value.iValue;
-    variable.bInitialised = 1;
-    variable.text = std::move(value.text);
+    variable.TakeAssigned(value);
     // Last: what the check lets run may be at the variables.
+    AfterLongText(m_LastAssigned.text);
+}
+
+void CBasic::WriteElement(const ElementTarget& element, const std::string& target, _Variable& value)
+{
+    RecordLastAssignment(target, value);
+    m_Variables.AssignElement(element.base, static_cast<std::uint32_t>(element.index), value);
     AfterLongText(m_LastAssigned.text);
 }
 
@@ -141,7 +144,7 @@ void CBasic::ExecAssignment(const std::string& target, int wordPosition, const E
 
 bool CBasic::IsPlainNumberStore(const _Variable* existing, const _Variable& value) const
 {
-    return existing && existing->bInitialised && existing->type == value.type &&
+    return (!existing || !existing->bInitialised || existing->type == value.type) &&
            (value.type == VAR_INT || value.type == VAR_FLOAT) && m_Constants.empty();
 }
 
@@ -150,9 +153,12 @@ void CBasic::StoreAssignment(const std::string& target, int wordPosition, const 
 {
     if (AssignSpecialVariable(target, value))
         return;
-    _Variable* existing = element ? m_Variables.FindElement(element->base, element->index) : nullptr;
-    if (!existing && !(element && VariableTable::IsPagedElement(element->base, element->index)))
-        existing = FindVariableAt(wordPosition, target);
+    // An element kept in pages is read as it stands and written through the table, so that a
+    // page that keeps numbers goes on keeping them where it can.
+    const bool paged = element && VariableTable::IsPagedElement(element->base, element->index);
+    _Variable current;
+    _Variable* variable = paged ? nullptr : FindVariableAt(wordPosition, target);
+    const _Variable* existing = paged ? m_Variables.PeekElement(element->base, element->index, current) : variable;
     ConvertForAssignment(target, existing, value);
 
     if (IsArrayName(target)) {
@@ -180,13 +186,15 @@ void CBasic::StoreAssignment(const std::string& target, int wordPosition, const 
         if (constant != m_Constants.end())
             Fail("Assigning value to a constant. \a08,04" + target + " is " + constant->second.FormatTyped());
     }
-    if (!existing) {
-        const bool paged = element && VariableTable::IsPagedElement(element->base, element->index);
-        existing = paged ? &m_Variables.FindOrAddElement(element->base, static_cast<std::uint32_t>(element->index))
-                         : &m_Variables.FindOrAdd(target);
-        RememberVariableAt(wordPosition, existing);
+    if (paged) {
+        WriteElement(*element, target, value);
+        return;
     }
-    WriteVariable(*existing, target, value);
+    if (!variable) {
+        variable = &m_Variables.FindOrAdd(target);
+        RememberVariableAt(wordPosition, variable);
+    }
+    WriteVariable(*variable, target, value);
 }
 
 void CBasic::EndCheck()

@@ -201,8 +201,7 @@ void CBasic::ReadCompiledElement(const CompiledOperand& operand, _Variable& out)
     // The index passes through single precision, as ReadIndexValue takes it.
     const int index = scriptmath::FloatToInt(indexValue.GetFloat());
     const std::string& word = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
-    if (const _Variable* element = m_Variables.FindElement(word, index)) {
-        out.CopyFrom(*element, kRoomToJoin);
+    if (m_Variables.CopyElement(word, index, out, kRoomToJoin)) {
         AfterLongText(out.text);
         return;
     }

@@ -91,14 +91,21 @@ bool CBasic::ExecCompiledAssignment()
 
     _Variable value;
     RunCompiledNode(assignment.value, value);
-    // A store that can neither fail nor warn looks at no token; any other sees the line as
-    // EvalExpression leaves it.
-    _Variable* existing =
-        assignment.element ? m_Variables.FindElement(name, element.index) : FindVariableAt(word, name);
-    if (IsPlainNumberStore(existing, value)) {
-        // What StoreAssignment does for it.
-        WriteVariable(*existing, target, value);
-    } else {
+    // A store that can neither fail nor warn looks at no token (it does what StoreAssignment
+    // does for it); any other sees the line as EvalExpression leaves it.
+    bool stored = false;
+    if (oneIndex && VariableTable::IsPagedElement(name, element.index)) {
+        _Variable current;
+        stored = IsPlainNumberStore(m_Variables.PeekElement(name, element.index, current), value);
+        if (stored)
+            WriteElement(element, target, value);
+    } else if (!assignment.element) {
+        _Variable* variable = FindVariableAt(word, name);
+        stored = variable && IsPlainNumberStore(variable, value);
+        if (stored)
+            WriteVariable(*variable, target, value);
+    }
+    if (!stored) {
         StopAt({assignment.lineEnd, true});
         StoreAssignment(target, assignment.element ? -1 : word, oneIndex, value);
     }

@@ -81,7 +81,7 @@ bool CBasic::SetVariableFromText(std::string name, std::string text)
             }
         }
         value.bInitialised = 1;
-        m_Variables[name] = value;
+        m_Variables.Set(name, std::move(value));
     }
     return true;
 }

@@ -343,8 +343,7 @@ void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& 
         tok = Next();
         if (tok != '[') {
             PushBack();
-            if (const _Variable* element = m_Variables.FindElement(word, index)) {
-                out.CopyFrom(*element, kRoomToJoin);
+            if (m_Variables.CopyElement(word, index, out, kRoomToJoin)) {
                 AfterLongText(out.text);
                 return;
             }
@@ -376,12 +375,13 @@ void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Varia
                     " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
             reference.bInitialised = 0;
             if (!StartsWithGlb(name))
-                m_Variables[name] = reference;
+                m_Variables.Set(name, reference);
         }
         out = reference;
         return;
     }
-    out = m_Variables[name] = _Variable();
+    out = _Variable();
+    m_Variables.Set(name, out);
     if (!StartsWithGlb(name))
         Warning("\a00,02 " + name +
                 " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
@@ -494,7 +494,7 @@ int CBasic::ParseImplicitArray(_Variable& out)
             Fail("Missing matching '}'");
         DeleteArray(kTempArray);
         for (std::size_t i = 0; i < items.size(); ++i)
-            m_Variables[std::string(kTempArray) + "[" + std::to_string(i) + "]"] = std::move(items[i]);
+            m_Variables.Set(std::string(kTempArray) + "[" + std::to_string(i) + "]", std::move(items[i]));
         out.SetRef(kTempArrayRef);
     }
     tok = Next();

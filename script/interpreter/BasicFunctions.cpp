@@ -191,9 +191,9 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         }
         // After the arguments: a parameter named like a global receives the global.
         if (globals) {
-            for (const auto& [variable, value] : m_Variables) {
+            for (const auto& [variable, value] : std::as_const(m_Variables)) {
                 if (IsGlobalName(variable))
-                    child.m_Variables[variable] = value;
+                    child.m_Variables.Set(variable, value);
             }
         }
         child.m_nParameterPlacesEpoch = child.m_nVariableEpoch;
@@ -233,7 +233,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
     }
     // Every global the function left non-empty comes back, those it made included.
     for (const auto& [variable, value] : child.m_GlobalStore)
-        m_Variables[variable] = value;
+        m_Variables.Set(variable, value);
     DeleteChild();
     return true;
 }
@@ -319,6 +319,7 @@ void CBasic::InheritFromCaller(const CBasic& caller)
     m_pClipboard = caller.m_pClipboard;
     m_bStep = false;
     m_bPlainPath = caller.m_bPlainPath;
+    m_Variables.SetNumberPages(!m_bPlainPath);
     ShareTerminateRequest(caller);
     m_pHostStop = caller.m_pHostStop;
 }
@@ -376,9 +377,9 @@ int CopyElements(const VariableTable& from, const std::string& source, VariableT
     for (const auto& [key, value] : from) {
         if (!IsArrayElementOf(key, base))
             continue;
-        _Variable& element = to[into + key.substr(base.size())];
-        element = value;
+        _Variable element = value;
         element.bInitialised = 1;
+        to.Set(into + key.substr(base.size()), std::move(element));
         ++copied;
     }
     return copied;

@@ -45,7 +45,7 @@ std::string CBasic::FormatArrayValues(const std::string& arrayName, int limit)
     const std::string base = ArrayBaseName(arrayName);
     std::vector<std::pair<std::uint32_t, std::string>> items;
     bool cut = false;
-    for (const auto& [key, value] : m_Variables) {
+    for (const auto& [key, value] : std::as_const(m_Variables)) {
         if (!IsArrayElementOf(key, base))
             continue;
         if (static_cast<int>(items.size()) == limit + 1) {

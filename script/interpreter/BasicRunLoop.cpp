@@ -39,6 +39,7 @@ void CBasic::ResetRunFields()
     m_nWarnings = 0;
     m_nTimeout = BASIC_DEFAULT_TIMEOUT_MS;
     m_strHostResult.clear();
+    m_Variables.SetNumberPages(!m_bPlainPath);
 }
 
 void CBasic::StartTopLevelRun(BasicEventPump pump, bool resume, bool step)

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,7 +123,7 @@ void CBasic::FillVariableForDisplay(std::vector<std::wstring>* rows)
     // Arrays, numbered in the order they are met.
     std::vector<ArrayGroup> groups;
     std::unordered_map<std::string, std::size_t> groupIndex;
-    for (const auto& [name, value] : m_Variables) {
+    for (const auto& [name, value] : std::as_const(m_Variables)) {
         if (!IsArrayElement(name, value))
             continue;
         const std::string base = name.substr(0, name.find('['));
@@ -133,7 +134,7 @@ void CBasic::FillVariableForDisplay(std::vector<std::wstring>* rows)
     }
 
     int variableRows = 0;
-    for (const auto& [name, value] : m_Variables) {
+    for (const auto& [name, value] : std::as_const(m_Variables)) {
         if (IsArrayElement(name, value))
             continue;
         if (variableRows == kMaxVariableRows) {
@@ -158,7 +159,7 @@ void CBasic::FillVariableForDisplay(std::vector<std::wstring>* rows)
         }
         int items = 0;
         const std::size_t firstItem = rows->size();
-        for (const auto& [name, value] : m_Variables) {
+        for (const auto& [name, value] : std::as_const(m_Variables)) {
             const std::size_t bracket = name.find('[');
             if (value.IsRef() || bracket == 0 || bracket != group.base.size() ||
                 name.compare(0, bracket, group.base) != 0)

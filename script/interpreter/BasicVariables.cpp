@@ -9,6 +9,8 @@
 #include "platform/files/TextEncoding.h"
 #include "script/interpreter/BasicNumbers.h"
 
+#include <utility>
+
 using platform::CFormat;
 
 namespace {
@@ -290,7 +292,7 @@ bool CBasic::PushLoop(const _LoopEntry& entry)
 
 void CBasic::StoreGlobals()
 {
-    m_Variables.ForEachStartingWith("GLB", [this](const std::string& name, const _Variable& value) {
+    std::as_const(m_Variables).ForEachStartingWith("GLB", [this](const std::string& name, const _Variable& value) {
         if (!IsGlobalName(name))
             return;
         if (IsEmptyValue(value)) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // Value types of _Variable::type.
 constexpr int VAR_INT = 0;
@@ -41,6 +42,15 @@ struct _Variable {
         bInitialised = source.bInitialised;
         if (!text.empty() || !source.text.empty())
             CopyText(source.text, roomToGrow);
+    }
+    // What an assignment stores: the source's type and numbers, marked initialised, its text moved.
+    void TakeAssigned(_Variable& source)
+    {
+        type = source.type;
+        fValue = source.fValue;
+        iValue = source.iValue;
+        bInitialised = 1;
+        text = std::move(source.text);
     }
     // The text part of CopyFrom.
     void CopyText(const std::string& source, std::size_t roomToGrow);

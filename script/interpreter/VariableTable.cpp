@@ -4,7 +4,10 @@
 #include <stdexcept>
 
 VariableTable::VariableTable(const VariableTable& other)
-    : m_Named(other.m_Named), m_ArrayPositions(other.m_ArrayPositions), m_nElements(other.m_nElements)
+    : m_Named(other.m_Named),
+      m_ArrayPositions(other.m_ArrayPositions),
+      m_nElements(other.m_nElements),
+      m_bNumberPages(other.m_bNumberPages)
 {
     m_Arrays.reserve(other.m_Arrays.size());
     for (const auto& array : other.m_Arrays) {
@@ -12,7 +15,7 @@ VariableTable::VariableTable(const VariableTable& other)
         copy->base = array->base;
         copy->count = array->count;
         for (const auto& page : array->pages)
-            copy->pages.push_back(page ? std::make_unique<Page>(*page) : nullptr);
+            copy->pages.push_back(page ? std::make_unique<VariablePage>(*page) : nullptr);
         m_Arrays.push_back(std::move(copy));
     }
 }
@@ -86,20 +89,35 @@ VariableTable::PagedArray* VariableTable::FindArray(std::string_view base, std::
     return m_Arrays[found->second].get();
 }
 
-_Variable* VariableTable::FindElement(PagedArray& array, std::uint32_t index)
+VariablePage* VariableTable::FindPage(const PagedArray& array, std::uint32_t index)
 {
     const std::size_t page = index / kPageSize;
-    if (page >= array.pages.size() || !array.pages[page] || !array.pages[page]->present[index % kPageSize])
+    if (page >= array.pages.size() || !array.pages[page] || !array.pages[page]->Has(index % kPageSize))
         return nullptr;
-    return &array.pages[page]->values[index % kPageSize];
+    return array.pages[page].get();
 }
 
-_Variable* VariableTable::FindElement(std::string_view base, int index)
+VariablePage* VariableTable::FindPage(std::string_view base, int index)
 {
     if (!IsPagedElement(base, index))
         return nullptr;
-    PagedArray* array = FindArray(base);
-    return array ? FindElement(*array, static_cast<std::uint32_t>(index)) : nullptr;
+    const PagedArray* array = FindArray(base);
+    return array ? FindPage(*array, static_cast<std::uint32_t>(index)) : nullptr;
+}
+
+bool VariableTable::CopyElement(std::string_view base, int index, _Variable& out, std::size_t roomToGrow)
+{
+    const VariablePage* page = FindPage(base, index);
+    if (!page)
+        return false;
+    page->CopyTo(static_cast<std::size_t>(index) % kPageSize, out, roomToGrow);
+    return true;
+}
+
+const _Variable* VariableTable::PeekElement(std::string_view base, int index, _Variable& scratch)
+{
+    const VariablePage* page = FindPage(base, index);
+    return page ? &page->View(static_cast<std::size_t>(index) % kPageSize, scratch) : nullptr;
 }
 
 bool VariableTable::HasNameStartingWith(std::string_view prefix) const
@@ -122,8 +140,9 @@ _Variable* VariableTable::Find(std::string_view name)
     std::string_view base;
     std::uint32_t index = 0;
     if (SplitPagedName(name, &base, &index)) {
-        PagedArray* array = FindArray(base);
-        return array ? FindElement(*array, index) : nullptr;
+        const PagedArray* array = FindArray(base);
+        VariablePage* page = array ? FindPage(*array, index) : nullptr;
+        return page ? &page->Whole(index % kPageSize) : nullptr;
     }
     const auto found = m_Named.find(std::string(name));
     return found == m_Named.end() ? nullptr : &found->second;
@@ -141,10 +160,25 @@ _Variable& VariableTable::FindOrAdd(std::string_view name, bool* added)
             *added = made;
         return found->second;
     }
-    return FindOrAddElement(base, index, added);
+    return AddElement(base, index, added).Whole(index % kPageSize);
 }
 
-_Variable& VariableTable::FindOrAddElement(std::string_view base, std::uint32_t index, bool* added)
+void VariableTable::AssignElement(std::string_view base, std::uint32_t index, _Variable& value)
+{
+    AddElement(base, index).TakeAssigned(index % kPageSize, value);
+}
+
+void VariableTable::Set(std::string_view name, _Variable value)
+{
+    std::string_view base;
+    std::uint32_t index = 0;
+    if (SplitPagedName(name, &base, &index))
+        AddElement(base, index).Assign(index % kPageSize, std::move(value));
+    else
+        m_Named.insert_or_assign(std::string(name), std::move(value));
+}
+
+VariablePage& VariableTable::AddElement(std::string_view base, std::uint32_t index, bool* added)
 {
     if (added)
         *added = false;
@@ -158,18 +192,16 @@ _Variable& VariableTable::FindOrAddElement(std::string_view base, std::uint32_t 
     const std::size_t pageNumber = index / kPageSize;
     if (pageNumber >= array->pages.size())
         array->pages.resize(pageNumber + 1);
-    std::unique_ptr<Page>& page = array->pages[pageNumber];
+    std::unique_ptr<VariablePage>& page = array->pages[pageNumber];
     if (!page)
-        page = std::make_unique<Page>();
-    const std::size_t slot = index % kPageSize;
-    if (!page->present[slot]) {
-        page->present[slot] = true;
+        page = std::make_unique<VariablePage>(m_bNumberPages);
+    if (page->Add(index % kPageSize)) {
         ++array->count;
         ++m_nElements;
         if (added)
             *added = true;
     }
-    return page->values[slot];
+    return *page;
 }
 
 VariableTable::iterator VariableTable::find(const std::string& name)
@@ -181,8 +213,8 @@ VariableTable::iterator VariableTable::find(const std::string& name)
         return found == m_Named.end() ? end() : iterator(this, found);
     }
     std::size_t position = 0;
-    PagedArray* array = FindArray(base, &position);
-    if (!array || !FindElement(*array, index))
+    const PagedArray* array = FindArray(base, &position);
+    if (!array || !FindPage(*array, index))
         return end();
     return iterator(this, position, index);
 }
@@ -204,11 +236,11 @@ const _Variable& VariableTable::at(const std::string& name) const { return const
 
 std::pair<VariableTable::iterator, bool> VariableTable::emplace(const std::string& name, _Variable value)
 {
-    bool added = false;
-    _Variable& stored = FindOrAdd(name, &added);
-    if (added)
-        stored = std::move(value);
-    return {find(name), added};
+    iterator found = find(name);
+    if (found != end())
+        return {found, false};
+    Set(name, std::move(value));
+    return {find(name), true};
 }
 
 std::size_t VariableTable::erase(const std::string& name)
@@ -219,11 +251,10 @@ std::size_t VariableTable::erase(const std::string& name)
         return m_Named.erase(name);
     std::size_t position = 0;
     PagedArray* array = FindArray(base, &position);
-    _Variable* value = array ? FindElement(*array, index) : nullptr;
-    if (!value)
+    VariablePage* page = array ? FindPage(*array, index) : nullptr;
+    if (!page)
         return 0;
-    *value = _Variable();
-    array->pages[index / kPageSize]->present[index % kPageSize] = false;
+    page->Remove(index % kPageSize);
     --m_nElements;
     if (--array->count == 0)
         RemoveArray(position);

@@ -1,17 +1,19 @@
 // The variables of a run by name, used like a map from name to value. An element a[n] of a
 // one-dimensional array, its index written as the interpreter writes one (digits without sign
 // or leading zero, below kMaxPagedIndex), is kept in pages of its array instead of a node of its
-// own: it costs its value and a bit, and a lookup goes to its page by index, so the cost per
-// element stays the same however large the array grows. Every other name lives in a hash map.
+// own (a VariablePage: numbers in 9 bytes, other values whole): it costs its value and a bit, and
+// a lookup goes to its page by index, so the cost per element stays the same however large the
+// array grows. Every other name lives in a hash map.
 // Which of the two holds a name is invisible to users of the table: each name is in one place,
-// and walks see both. A value stays where it is until it is erased.
+// and walks see both. A value handed out stays where it is until it is erased; reading through
+// the members that copy an element, peek at it or walk a constant table leaves its page as it is,
+// and what an iterator of a constant table shows of an element lasts while it stands there.
 #pragma once
 
 #include "script/interpreter/Variable.h"
+#include "script/interpreter/VariablePage.h"
 
 #include <algorithm>
-#include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,15 +26,11 @@
 
 class VariableTable {
     using NamedMap = std::unordered_map<std::string, _Variable>;
-    static constexpr std::size_t kPageSize = 1024;
+    static constexpr std::size_t kPageSize = VariablePage::kSize;
 
-    struct Page {
-        std::array<_Variable, kPageSize> values;
-        std::bitset<kPageSize> present;
-    };
     struct PagedArray {
         std::string base;
-        std::vector<std::unique_ptr<Page>> pages;
+        std::vector<std::unique_ptr<VariablePage>> pages;
         std::size_t count = 0;
     };
 
@@ -73,8 +71,11 @@ public:
                 return {m_named->first, m_named->second};
             const PagedArray& array = *m_pTable->m_Arrays[m_nArray];
             m_strName = ElementName(array.base, m_nIndex);
-            auto& value = array.pages[m_nIndex / kPageSize]->values[m_nIndex % kPageSize];
-            return {m_strName, value};
+            VariablePage& page = *array.pages[m_nIndex / kPageSize];
+            if constexpr (Const)
+                return {m_strName, page.View(m_nIndex % kPageSize, m_value)};
+            else
+                return {m_strName, page.Whole(m_nIndex % kPageSize)};
         }
         Arrow operator->() const { return Arrow{**this}; }
         Iterator& operator++()
@@ -122,9 +123,9 @@ public:
             for (; m_nArray < arrays.size(); ++m_nArray, m_nIndex = 0) {
                 const PagedArray& array = *arrays[m_nArray];
                 for (std::size_t page = m_nIndex / kPageSize; page < array.pages.size(); ++page) {
-                    const Page* found = array.pages[page].get();
+                    const VariablePage* found = array.pages[page].get();
                     for (std::size_t slot = m_nIndex % kPageSize; found && slot < kPageSize; ++slot) {
-                        if (found->present[slot]) {
+                        if (found->Has(slot)) {
                             m_nIndex = static_cast<std::uint32_t>(page * kPageSize + slot);
                             return;
                         }
@@ -140,6 +141,7 @@ public:
         std::size_t m_nArray = kInNamed;  // an index into m_Arrays; its size at the end
         std::uint32_t m_nIndex = 0;
         mutable std::string m_strName;  // the name of the element shown last
+        mutable _Variable m_value;      // its value, where its page keeps numbers
     };
 
     using iterator = Iterator<false>;
@@ -156,6 +158,9 @@ public:
     const_iterator begin() const { return const_iterator(this, m_Named.begin()); }
     const_iterator end() const { return const_iterator(this, m_Arrays.size(), 0); }
 
+    // Whether new pages start keeping numbers (the default) or whole values.
+    void SetNumberPages(bool numbers) { m_bNumberPages = numbers; }
+
     std::size_t size() const { return m_Named.size() + m_nElements; }
     bool empty() const { return size() == 0; }
     void clear();
@@ -163,12 +168,15 @@ public:
     // The value of that name, or null.
     _Variable* Find(std::string_view name);
     const _Variable* Find(std::string_view name) const { return const_cast<VariableTable*>(this)->Find(name); }
-    // The element base[index] when the pages hold it (null when it is not there, or is not
-    // kept in pages); what Find(base + "[index]") gives, without the name.
-    _Variable* FindElement(std::string_view base, int index);
+    // The element base[index] read as out.CopyFrom(value, roomToGrow) reads it, when the pages
+    // hold it; false, with out as it was, when it is not there or is not kept in pages.
+    bool CopyElement(std::string_view base, int index, _Variable& out, std::size_t roomToGrow);
+    // The element base[index] as it stands, to read before anything else changes the table: the
+    // value, or scratch made to hold it; null when the pages do not hold it.
+    const _Variable* PeekElement(std::string_view base, int index, _Variable& scratch);
     // Whether any name, element names included, starts with the prefix (not empty).
     bool HasNameStartingWith(std::string_view prefix) const;
-    // Whether base[index] would be kept in pages, so that FindElement answers for it alone.
+    // Whether base[index] would be kept in pages, so that the element members answer for it alone.
     static bool IsPagedElement(std::string_view base, int index)
     {
         // Names are short: a plain loop costs less than a call of memchr.
@@ -177,12 +185,15 @@ public:
     }
     // The value of that name, made as a default value when there is none (then added is set).
     _Variable& FindOrAdd(std::string_view name, bool* added = nullptr);
-    // The same for base[index] where IsPagedElement holds, without the name.
-    _Variable& FindOrAddElement(std::string_view base, std::uint32_t index, bool* added = nullptr);
+    // Stores what an assignment stores (_Variable::TakeAssigned) into base[index], where
+    // IsPagedElement holds, made when it is not there.
+    void AssignElement(std::string_view base, std::uint32_t index, _Variable& value);
+    // (*this)[name] = value.
+    void Set(std::string_view name, _Variable value);
 
     iterator find(const std::string& name);
     const_iterator find(const std::string& name) const;
-    std::size_t count(const std::string& name) const { return Find(name) ? 1 : 0; }
+    std::size_t count(const std::string& name) const { return find(name) == end() ? 0 : 1; }
     // Throws std::out_of_range when there is no such name, as a map does.
     _Variable& at(const std::string& name);
     const _Variable& at(const std::string& name) const;
@@ -194,35 +205,50 @@ public:
     template <typename Visit>
     void ForEachStartingWith(std::string_view prefix, Visit visit)
     {
-        for (auto& [name, value] : m_Named) {
+        VisitStartingWith(*this, prefix, visit);
+    }
+    template <typename Visit>
+    void ForEachStartingWith(std::string_view prefix, Visit visit) const
+    {
+        VisitStartingWith(*this, prefix, visit);
+    }
+    void erase(const_iterator position) { erase(std::string((*position).first)); }
+
+private:
+    template <typename Table, typename Visit>
+    static void VisitStartingWith(Table& table, std::string_view prefix, Visit& visit)
+    {
+        for (auto& [name, value] : table.m_Named) {
             if (std::string_view(name).substr(0, prefix.size()) == prefix)
                 visit(name, value);
         }
-        for (std::size_t array = 0; array < m_Arrays.size(); ++array) {
-            if (std::string_view(m_Arrays[array]->base).substr(0, prefix.size()) != prefix)
+        for (std::size_t array = 0; array < table.m_Arrays.size(); ++array) {
+            if (std::string_view(table.m_Arrays[array]->base).substr(0, prefix.size()) != prefix)
                 continue;
-            iterator element(this, array, 0);
+            Iterator<std::is_const_v<Table>> element(&table, array, 0);
             for (element.SettleOnElement(); element.m_nArray == array; ++element) {
                 const auto entry = *element;
                 visit(entry.first, entry.second);
             }
         }
     }
-    void erase(const_iterator position) { erase(std::string((*position).first)); }
-
-private:
     // Where a paged element lives: its array's base name and its index.
     static bool SplitPagedName(std::string_view name, std::string_view* base, std::uint32_t* index);
     static std::string ElementName(const std::string& base, std::uint32_t index);
     // The array of that base, or null; its place in m_Arrays in *position.
     PagedArray* FindArray(std::string_view base, std::size_t* position = nullptr);
-    _Variable* FindElement(PagedArray& array, std::uint32_t index);
+    // The page that holds base[index] when it is there; the element's slot is index % kPageSize.
+    static VariablePage* FindPage(const PagedArray& array, std::uint32_t index);
+    VariablePage* FindPage(std::string_view base, int index);
+    // The page of base[index], the element made there when it is not (then added is set).
+    VariablePage& AddElement(std::string_view base, std::uint32_t index, bool* added = nullptr);
     void RemoveArray(std::size_t position);
 
     NamedMap m_Named;
     std::vector<std::unique_ptr<PagedArray>> m_Arrays;  // in the order they were made
     std::unordered_map<std::string, std::size_t> m_ArrayPositions;  // base name to place in m_Arrays
     std::size_t m_nElements = 0;
+    bool m_bNumberPages = true;
     // The array found last: runs mostly touch one array many times in a row.
     std::size_t m_nLastArray = static_cast<std::size_t>(-1);
 };

@@ -39,8 +39,7 @@ public:
 
     const _Variable* Find(const std::string& name) const
     {
-        const auto found = m_basic.m_Variables.find(name);
-        return found == m_basic.m_Variables.end() ? nullptr : &found->second;
+        return m_basic.m_Variables.Find(name);
     }
     // The typed text of a variable ("<int>4"), or "missing".
     std::string Typed(const std::string& name) const

@@ -6,7 +6,10 @@
 // on a late pass; a function that calls itself (deeper than calls may go, now and then), a
 // subroutine reached by gosub, loops left by break and stepped by continue. Nearly everything
 // stands inside a loop of at least three passes, so that every expression is met often enough to
-// be compiled and remembered. Built-ins are called with values and with whole arrays, a host
+// be compiled and remembered. The array d starts as numbers spread over more than one page and
+// changes type now and then: texts put into it late, whole-array operations that turn it into
+// strings and back, resize it or copy it, and calls that take it. Built-ins are called with values
+// and with whole arrays, a host
 // function is called, the words a run keeps as its settings (OUTPUT, MIDIvalue) are written and
 // read, and now and then a constant takes the name of a variable that the code reads and writes.
 #pragma once
@@ -63,6 +66,8 @@ public:
         Line("a[0] = 1");
         Line("a[1] = " + FloatLiteral());
         Line("a[2] = " + StringLiteral());
+        Line("d[0] = 1");
+        Line("d[1400] = " + FloatLiteral());
         if (Chance(50))
             Line("#const K0 " + ConstantValue());
         // Calls between constants defined at the top level, outside any loop.
@@ -184,10 +189,14 @@ private:
         return Pass() + " % 3";
     }
 
+    // An index of d: now on its first page, now on a later one.
+    std::string FarIndex() { return OneOf<std::string>({"0", "1", "1400", Pass() + " * 700"}); }
+
     std::string NumberLeaf()
     {
         std::vector<std::string> leaves = {"1", "2", "7", "0", FloatLiteral(), ConstantName(), "a[" + Index() + "]",
-                                           m_strGlobal + "a", m_strGlobal + "b", "g[1][" + Index() + "]"};
+                                           m_strGlobal + "a", m_strGlobal + "b", "g[1][" + Index() + "]",
+                                           "d[" + FarIndex() + "]"};
         if (Chance(5))
             return OneOf<std::string>({"INT_MAX", "M_PI", "Length(OUTPUT)", "LAST(a[])", "FIRST(b[])", "MIDIvalue",
                                         "RND(7)", "HostAdd(" + m_strGlobal + "a, 2)"});
@@ -250,7 +259,7 @@ private:
         case 2:
             return "(" + pass + " > 2 ? " + FloatLiteral() + " : " + NumberLeaf() + ")";
         case 3:
-            return "a[]";
+            return OneOf<std::string>({"a[]", "d[]"});
         default:
             return Expression(depth + 1, Type::Any);
         }
@@ -336,9 +345,54 @@ private:
             Statement(0);
     }
 
+    // Work on the array d.
+    void ArrayWork()
+    {
+        switch (Pick(0, 5)) {
+        case 0: {
+            // Filled in a loop: elements made by a compiled assignment, over more than one page.
+            const std::string counter = m_bInSubroutine ? "mw" : "w";
+            Line("for " + counter + " = 0 to " + std::to_string(Pick(1, 4)));
+            ++m_indent;
+            std::string index = counter + " * " + OneOf<std::string>({"1", "7", "700"});
+            if (Chance(40))
+                index += " + " + Pass();
+            Line("d[" + index + "] = " + Expression(1, Chance(80) ? Type::Number : Type::Any));
+            --m_indent;
+            Line("next " + counter);
+            return;
+        }
+        case 1:
+            // A text that comes late, into a number (which keeps the text) or a new element.
+            Line("if " + Pass() + " == " + std::to_string(Pick(2, 3)) + " then");
+            ++m_indent;
+            Line("d[" + FarIndex() + "] = " + StringLeaf());
+            --m_indent;
+            Line("endif");
+            return;
+        case 2:
+            Line("d[] = " + OneOf<std::string>({"STR(d[])", "VAL(d[])", "INT(d[])", "d[] + 1", "d[] * " + NumberLeaf(),
+                                                "ARRAY(0, " + std::to_string(Pick(0, 3)) + ", " + FloatLiteral() + ")",
+                                                "{" + NumberLeaf() + ", " + StringLeaf() + "}", "{}"}));
+            return;
+        case 3:
+            Line("e[] = d[]");
+            Line("e[" + FarIndex() + "] = " + Expression(1, Type::Any));
+            Line("println e[], \" \", LAST(e[])");
+            return;
+        case 4:
+            Line("d[" + FarIndex() + "] = d[" + FarIndex() + "] " + OneOf<std::string>({"+", "-", "*"}) + " " +
+                 Operand(1));
+            return;
+        default:
+            Line("println d[], \" \", FIRST(d[]), \" \", LAST(d[])");
+            return;
+        }
+    }
+
     void Statement(int nesting)
     {
-        switch (Pick(0, 15)) {
+        switch (Pick(0, 17)) {
         case 0:
         case 1:
         case 2:
@@ -442,6 +496,10 @@ private:
             return;
         case 13:
             Line("a[" + Index() + "] = " + Expression(1, Type::Any));
+            return;
+        case 14:
+        case 15:
+            ArrayWork();
             return;
         default:
             Line("println " + OneOf<std::string>({"a[]", "K0", "K1", "K2", "K3", m_strGlobal + "b", "r0"}));
