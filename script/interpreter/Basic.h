@@ -374,7 +374,10 @@ public:
     std::string m_strFunctionName;  // "root" at the top level during a run
     int m_nCallDepth = 0;
     _Variable m_LastAssigned;
+    // The name assigned to last, with an element's index (-1 for none) apart.
     std::string m_strLastAssignedName;
+    int m_nLastAssignedIndex = -1;
+    std::string LastAssignedName() const;
     std::string m_strOutput;  // all text printed in the run: the script name OUTPUT
     std::uint32_t m_nStartTick = 0;
     int m_nWarnings = 0;  // hosts read
@@ -513,6 +516,8 @@ private:
     // met); false when there is none and nothing was read.
     bool EvalCompiled(_Variable& out, int level);
     void RunCompiledNode(const CompiledNode& node, _Variable& out);
+    // Its operators, applied to out, which holds the first operand.
+    void RunCompiledRuns(const CompiledNode& node, _Variable& out);
     // Integers and remembered variables, the most common operands, without a call of their own;
     // RunCompiledOperand for every kind.
     void RunOperand(const CompiledOperand& operand, _Variable& out);
@@ -615,12 +620,13 @@ private:
     bool ExecCompiledAssignment();
     std::vector<std::int32_t> m_AssignmentAt;  // per list position, as m_ExpressionAt
     std::vector<std::unique_ptr<CompiledAssignment>> m_CompiledAssignments;
-    void RecordLastAssignment(const std::string& target, const _Variable& value);
+    // index: appended to the target when it is not negative.
+    void RecordLastAssignment(std::string_view target, int index, const _Variable& value);
     // Gives the variable the value, marked initialised, as the assignment to target; the
     // value's text is moved into the variable.
     void WriteVariable(_Variable& variable, const std::string& target, _Variable& value);
     // The same for an element kept in pages.
-    void WriteElement(const ElementTarget& element, const std::string& target, _Variable& value);
+    void WriteElement(const ElementTarget& element, _Variable& value);
     void EndCheck();
 
     // Per-run fields of every entry point: error record, warnings, limit, host result.

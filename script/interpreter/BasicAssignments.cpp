@@ -113,24 +113,33 @@ void CBasic::ExecThrow()
     RaiseError(BASIC_ERR_USER, CFormat("User error: %d", scriptmath::FloatToInt(value.GetFloat())));
 }
 
-void CBasic::RecordLastAssignment(const std::string& target, const _Variable& value)
+void CBasic::RecordLastAssignment(std::string_view target, int index, const _Variable& value)
 {
     m_LastAssigned.CopyFrom(value);
     m_strLastAssignedName = target;
+    m_nLastAssignedIndex = index;
+}
+
+std::string CBasic::LastAssignedName() const
+{
+    std::string name = m_strLastAssignedName;
+    if (m_nLastAssignedIndex >= 0)
+        AppendIndex(name, m_nLastAssignedIndex);
+    return name;
 }
 
 void CBasic::WriteVariable(_Variable& variable, const std::string& target, _Variable& value)
 {
-    RecordLastAssignment(target, value);
+    RecordLastAssignment(target, -1, value);
     // The text moves: a long string is copied once, into the record of the last assignment.
     variable.TakeAssigned(value);
     // Last: what the check lets run may be at the variables.
     AfterLongText(m_LastAssigned.text);
 }
 
-void CBasic::WriteElement(const ElementTarget& element, const std::string& target, _Variable& value)
+void CBasic::WriteElement(const ElementTarget& element, _Variable& value)
 {
-    RecordLastAssignment(target, value);
+    RecordLastAssignment(element.base, element.index, value);
     m_Variables.AssignElement(element.base, static_cast<std::uint32_t>(element.index), value);
     AfterLongText(m_LastAssigned.text);
 }
@@ -166,7 +175,7 @@ void CBasic::StoreAssignment(const std::string& target, int wordPosition, const 
             Fail("Assigning non-array value to an array: \a08,04'<array>" + target + " = " + value.FormatTyped() +
                  "' \a00,04");
         CopyArray(target, value.text);
-        RecordLastAssignment(target, value);
+        RecordLastAssignment(target, -1, value);
         DeleteIfTempArray(&value);
         return;
     }
@@ -177,7 +186,7 @@ void CBasic::StoreAssignment(const std::string& target, int wordPosition, const 
                  target + "[ ] = ...' \a00,04 instead?");
         const std::string referenced = existing->text;
         CopyArray(referenced, value.text);
-        RecordLastAssignment(target, value);
+        RecordLastAssignment(target, -1, value);
         DeleteIfTempArray(&value);
         return;
     }
@@ -187,7 +196,7 @@ void CBasic::StoreAssignment(const std::string& target, int wordPosition, const 
             Fail("Assigning value to a constant. \a08,04" + target + " is " + constant->second.FormatTyped());
     }
     if (paged) {
-        WriteElement(*element, target, value);
+        WriteElement(*element, value);
         return;
     }
     if (!variable) {

@@ -120,6 +120,12 @@ inline void CBasic::RunOperand(const CompiledOperand& operand, _Variable& out)
 void CBasic::RunCompiledNode(const CompiledNode& node, _Variable& out)
 {
     RunOperand(node.first, out);
+    if (!node.runs.empty())
+        RunCompiledRuns(node, out);
+}
+
+void CBasic::RunCompiledRuns(const CompiledNode& node, _Variable& out)
+{
     for (const CompiledRun& run : node.runs) {
         // As in EvalBinaryLevels: one scratch value for the run, no protection at the shift level.
         const bool protectTemp = run.level != LEVEL_SHIFT;
@@ -130,12 +136,7 @@ void CBasic::RunCompiledNode(const CompiledNode& node, _Variable& out)
                 StopAt({step.opPosition + 1, false});
                 protectedLeft = ProtectTempArray(out);
             }
-            // A right operand without operators of its own, the most common, is read at once.
-            const CompiledNode& right = step.right.front();
-            if (right.runs.empty())
-                RunOperand(right.first, scratch);
-            else
-                RunCompiledNode(right, scratch);
+            RunCompiledNode(step.right.front(), scratch);
             // Plain numbers neither fail nor warn: nobody looks at the tokenizer.
             if (!scriptmath::ApplyNumberOperator(step.op, out, scratch)) {
                 StopAt({step.following, true});

@@ -76,17 +76,13 @@ bool CBasic::ExecCompiledAssignment()
 
     // As ExecWordStatement reads the line: the target, '=', the value, the line end.
     SetLineEnds(true);
-    std::string elementName;
     ElementTarget element{name, -1};
     if (assignment.element) {
         _Variable indexValue;
         RunCompiledNode(assignment.index, indexValue);
         // The index passes through single precision, as ReadIndexValue takes it.
         element.index = scriptmath::FloatToInt(indexValue.GetFloat());
-        elementName = name;
-        AppendIndex(elementName, element.index);
     }
-    const std::string& target = assignment.element ? elementName : name;
     const ElementTarget* oneIndex = assignment.element && element.index >= 0 ? &element : nullptr;
 
     _Variable value;
@@ -98,16 +94,21 @@ bool CBasic::ExecCompiledAssignment()
         _Variable current;
         stored = IsPlainNumberStore(m_Variables.PeekElement(name, element.index, current), value);
         if (stored)
-            WriteElement(element, target, value);
+            WriteElement(element, value);
     } else if (!assignment.element) {
         _Variable* variable = FindVariableAt(word, name);
         stored = variable && IsPlainNumberStore(variable, value);
         if (stored)
-            WriteVariable(*variable, target, value);
+            WriteVariable(*variable, name, value);
     }
     if (!stored) {
+        std::string elementName;
+        if (assignment.element) {
+            elementName = name;
+            AppendIndex(elementName, element.index);
+        }
         StopAt({assignment.lineEnd, true});
-        StoreAssignment(target, assignment.element ? -1 : word, oneIndex, value);
+        StoreAssignment(assignment.element ? elementName : name, assignment.element ? -1 : word, oneIndex, value);
     }
     // EndCheck's reading of the line end.
     m_Tokenizer.m_bTokenPushedBack = 0;

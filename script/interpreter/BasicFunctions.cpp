@@ -265,6 +265,7 @@ void CBasic::PrepareForReuse()
     m_nCallLine = 0;
     m_LastAssigned = _Variable();
     m_strLastAssignedName.clear();
+    m_nLastAssignedIndex = -1;
     m_strOutput.clear();
     m_nWarnings = 0;
     m_nTimeout = BASIC_DEFAULT_TIMEOUT_MS;

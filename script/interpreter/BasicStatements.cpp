@@ -249,7 +249,7 @@ void CBasic::ExecReturn()
         SetLineEnds(true);
         const int tok = Next();
         if (tok == TT_EOL || tok == TT_EOF) {
-            Warning("Function has no explicit return value. Value of '\a08,01" + m_strLastAssignedName + "\a07,01' " +
+            Warning("Function has no explicit return value. Value of '\a08,01" + LastAssignedName() + "\a07,01' " +
                     m_LastAssigned.FormatTyped() + " will be used");
             m_ReturnValue.type = m_LastAssigned.type;
             m_ReturnValue.iValue = m_LastAssigned.iValue;

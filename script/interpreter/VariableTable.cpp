@@ -73,13 +73,8 @@ std::string VariableTable::ElementName(const std::string& base, std::uint32_t in
     return name;
 }
 
-VariableTable::PagedArray* VariableTable::FindArray(std::string_view base, std::size_t* position)
+VariableTable::PagedArray* VariableTable::FindOtherArray(std::string_view base, std::size_t* position)
 {
-    if (m_nLastArray < m_Arrays.size() && m_Arrays[m_nLastArray]->base == base) {
-        if (position)
-            *position = m_nLastArray;
-        return m_Arrays[m_nLastArray].get();
-    }
     const auto found = m_ArrayPositions.find(std::string(base));
     if (found == m_ArrayPositions.end())
         return nullptr;

@@ -236,7 +236,28 @@ private:
     static bool SplitPagedName(std::string_view name, std::string_view* base, std::uint32_t* index);
     static std::string ElementName(const std::string& base, std::uint32_t index);
     // The array of that base, or null; its place in m_Arrays in *position.
-    PagedArray* FindArray(std::string_view base, std::size_t* position = nullptr);
+    PagedArray* FindArray(std::string_view base, std::size_t* position = nullptr)
+    {
+        if (m_nLastArray < m_Arrays.size() && SameShortText(m_Arrays[m_nLastArray]->base, base)) {
+            if (position)
+                *position = m_nLastArray;
+            return m_Arrays[m_nLastArray].get();
+        }
+        return FindOtherArray(base, position);
+    }
+    // The same for any but the array found last.
+    PagedArray* FindOtherArray(std::string_view base, std::size_t* position);
+    // Names are short: a plain loop costs less than a call of memcmp.
+    static bool SameShortText(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
     // The page that holds base[index] when it is there; the element's slot is index % kPageSize.
     static VariablePage* FindPage(const PagedArray& array, std::uint32_t index);
     VariablePage* FindPage(std::string_view base, int index);

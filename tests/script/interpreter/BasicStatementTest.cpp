@@ -240,10 +240,13 @@ TEST(BasicAssignmentRecord, KeepsTheLastValueAndTargetAndMarksTargetsInitialised
 {
     ScriptRun run;
     run.Start("declare d as INTEGER\na[2][3] = 'x'\nd = 4");
-    EXPECT_EQ(run.m_basic.m_strLastAssignedName, "d");
+    EXPECT_EQ(run.m_basic.LastAssignedName(), "d");
     EXPECT_EQ(run.m_basic.m_LastAssigned.FormatTyped(), "<int>4");
     EXPECT_TRUE(run.Find("d")->bInitialised);
     EXPECT_EQ(run.Typed("a[2][3]"), "<string>'x'");
+    // An element of one index, stored the second time its line runs as well as the first.
+    run.Start("for i = 1 to 2\nb[i + 6] = i\nnext i");
+    EXPECT_EQ(run.m_basic.LastAssignedName(), "b[8]");
 }
 
 TEST(BasicSpecialVariables, StepChangesTheInnermostLoop)

@@ -8,6 +8,8 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 using basictest::ScriptRun;
 
@@ -101,6 +103,44 @@ TEST(VariableTable, CopiesAreOfTheirOwn)
     table.clear();
     EXPECT_TRUE(table.empty());
     EXPECT_EQ(copy.size(), 2u);
+}
+
+TEST(VariableTable, ElementsKeepEveryFieldWhateverFormTheirPageTakes)
+{
+    // Values without text, as a page of numbers keeps them, then a text that makes it keep whole
+    // values: each must read back field for field, before and after, copied and walked.
+    std::vector<_Variable> values(5);
+    values[0].type = VAR_FLOAT;
+    values[0].fValue = -0.0f;
+    values[0].iValue = 7;  // a float keeps the integer it held
+    values[0].bInitialised = 1;
+    values[1].type = VAR_STRING;  // an empty string
+    values[2].type = VAR_REFERENCE;
+    values[2].bInitialised = 1;
+    values[3].iValue = -5;
+    values[3].fValue = 2.5f;
+    values[4].type = VAR_INT;
+    values[4].iValue = 12;
+    values[4].text = "12";  // an integer that was a string keeps its text
+    VariableTable table;
+    for (std::size_t i = 0; i < 4; ++i)
+        table.Set("a[" + std::to_string(i) + "]", values[i]);
+    // Looked at through a constant table first, which leaves the form, then handed out.
+    const auto expectAll = [&](VariableTable& seen, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string name = "a[" + std::to_string(i) + "]";
+            EXPECT_TRUE(std::as_const(seen).find(name)->second == values[i]) << name;
+            EXPECT_TRUE(*seen.Find(name) == values[i]) << name;
+        }
+    };
+    VariableTable numbers = table;
+    _Variable read;
+    read.text = "old";
+    ASSERT_TRUE(table.CopyElement("a", 0, read, 0));
+    EXPECT_TRUE(read == values[0]);
+    table.Set("a[4]", values[4]);
+    expectAll(table, 5);
+    expectAll(numbers, 4);
 }
 
 TEST(VariableTable, ScriptsSeeArraysAsBefore)
