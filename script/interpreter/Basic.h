@@ -255,7 +255,8 @@ public:
     // Runs the body of the function, one of the child's own, in a child prepared by the call (a
     // resumed run goes on where it paused: no function); true when it ran to its end.
     bool RunFunction(const BasicEventPump& pump, bool resume, bool step, const _RecursiveFunction* function);
-    bool RunLoop(const BasicEventPump& pump, bool resume);
+    // start: the tick count the run-time limit counts from.
+    bool RunLoop(const BasicEventPump& pump, bool resume, std::uint32_t start);
     void ExecLineMarker(bool breakPoint);
     bool ResumeChild(const BasicEventPump& pump);
     void RestartAtLine(int line);
@@ -586,7 +587,8 @@ private:
     // Reads the code of the source tokenizer from now on. The memories of plain words and of
     // if branches stay while the code is the one they were learnt on.
     void TakeTokenList(const CBasicTokenizer& source, const std::string& text);
-    void SeedFromClock();
+    // The random numbers' seed from the calendar time.
+    void SeedRandomFromClock();
     // The child of the last call, kept for the next; never a call under way or paused.
     std::unique_ptr<CBasic> m_pSpareChild;
     // In a child: where the last call put its parameters, when they were plain values and the

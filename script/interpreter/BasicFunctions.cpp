@@ -277,7 +277,8 @@ void CBasic::PrepareForReuse()
     m_strLastFileFolder.clear();
     m_ReturnValue = _Variable();
     m_Tokenizer.m_bEolSignificant = 0;
-    SeedFromClock();
+    // The call's tick count starts where RunFunction runs its body.
+    SeedRandomFromClock();
 }
 
 bool CBasic::TakeArgumentsInPlace(const _RecursiveFunction& entry, std::span<const _Variable> values)

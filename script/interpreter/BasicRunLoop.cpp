@@ -67,7 +67,7 @@ void CBasic::StartTopLevelRun(BasicEventPump pump, bool resume, bool step)
 
 void CBasic::FinishTopLevelRun(bool resume)
 {
-    if (RunLoop(m_PumpEvents, resume)) {
+    if (RunLoop(m_PumpEvents, resume, m_pClock->TickCount())) {
         OutputText(kScriptEndedOk, true, true);
         m_bRunning = false;
     }
@@ -123,7 +123,11 @@ bool CBasic::RunFunction(const BasicEventPump& pump, bool resume, bool step, con
     }
     // The terminate request is the caller's own flag: a request made during the call stays.
     m_bStop = false;
-    if (!RunLoop(pump, true))
+    // A call's own tick count starts with its body (one clock reading for both).
+    const std::uint32_t start = m_pClock->TickCount();
+    if (!resume)
+        m_nStartTick = start;
+    if (!RunLoop(pump, true, start))
         return false;
     m_bRunning = false;
     return true;
@@ -150,11 +154,10 @@ void CBasic::CheckDuringLongWork()
         FailTerminated();
 }
 
-bool CBasic::RunLoop(const BasicEventPump& pump, bool resume)
+bool CBasic::RunLoop(const BasicEventPump& pump, bool resume, std::uint32_t start)
 {
     // The limit counts from the start of this loop: a resumed run and every function body get
     // a fresh start.
-    const std::uint32_t start = m_pClock->TickCount();
     m_nLoopStartTick = start;
     try {
         if (IsTerminateRequested())

@@ -123,10 +123,11 @@ CBasic::CBasic(std::shared_ptr<const platform::Clock> clock)
     : m_pClock(clock ? std::move(clock) : platform::SystemClock()),
       m_pTerminate(std::make_shared<std::atomic<bool>>(false))
 {
-    SeedFromClock();
+    SeedRandomFromClock();
+    m_nStartTick = m_pClock->TickCount();
 }
 
-void CBasic::SeedFromClock()
+void CBasic::SeedRandomFromClock()
 {
     // Two interpreters made within the same second draw the same numbers.
     m_nRandomW = 521288629u;
@@ -136,7 +137,6 @@ void CBasic::SeedFromClock()
         m_nRandomW = static_cast<std::uint32_t>(seconds >> 16);
     if (seconds != 0)
         m_nRandomZ = static_cast<std::uint32_t>(seconds);
-    m_nStartTick = m_pClock->TickCount();
 }
 
 CBasic::~CBasic()
