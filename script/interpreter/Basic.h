@@ -627,8 +627,8 @@ private:
     // Gives the variable the value, marked initialised, as the assignment to target; the
     // value's text is moved into the variable.
     void WriteVariable(_Variable& variable, const std::string& target, _Variable& value);
-    // The same for an element kept in pages.
-    void WriteElement(const ElementTarget& element, _Variable& value);
+    // The same for an element kept in pages, at the place found for it (none: found here).
+    void WriteElement(const ElementTarget& element, VariableTable::ElementPlace place, _Variable& value);
     void EndCheck();
 
     // Per-run fields of every entry point: error record, warnings, limit, host result.

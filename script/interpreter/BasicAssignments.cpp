@@ -137,10 +137,13 @@ void CBasic::WriteVariable(_Variable& variable, const std::string& target, _Vari
     AfterLongText(m_LastAssigned.text);
 }
 
-void CBasic::WriteElement(const ElementTarget& element, _Variable& value)
+void CBasic::WriteElement(const ElementTarget& element, VariableTable::ElementPlace place, _Variable& value)
 {
     RecordLastAssignment(element.base, element.index, value);
-    m_Variables.AssignElement(element.base, static_cast<std::uint32_t>(element.index), value);
+    if (place)
+        place.TakeAssigned(value);
+    else
+        m_Variables.AssignElement(element.base, static_cast<std::uint32_t>(element.index), value);
     AfterLongText(m_LastAssigned.text);
 }
 
@@ -167,7 +170,9 @@ void CBasic::StoreAssignment(const std::string& target, int wordPosition, const 
     const bool paged = element && VariableTable::IsPagedElement(element->base, element->index);
     _Variable current;
     _Variable* variable = paged ? nullptr : FindVariableAt(wordPosition, target);
-    const _Variable* existing = paged ? m_Variables.PeekElement(element->base, element->index, current) : variable;
+    const VariableTable::ElementPlace place =
+        paged ? m_Variables.FindElementPlace(element->base, element->index) : VariableTable::ElementPlace();
+    const _Variable* existing = place ? &place.View(current) : variable;
     ConvertForAssignment(target, existing, value);
 
     if (IsArrayName(target)) {
@@ -196,7 +201,8 @@ void CBasic::StoreAssignment(const std::string& target, int wordPosition, const 
             Fail("Assigning value to a constant. \a08,04" + target + " is " + constant->second.FormatTyped());
     }
     if (paged) {
-        WriteElement(*element, value);
+        // Found again: what ran since (a warning) may have let other code at the variables.
+        WriteElement(*element, {}, value);
         return;
     }
     if (!variable) {

@@ -136,7 +136,12 @@ void CBasic::RunCompiledRuns(const CompiledNode& node, _Variable& out)
                 StopAt({step.opPosition + 1, false});
                 protectedLeft = ProtectTempArray(out);
             }
-            RunCompiledNode(step.right.front(), scratch);
+            // A right operand without operators of its own, the most common, is read at once.
+            const CompiledNode& right = step.right.front();
+            if (right.runs.empty())
+                RunOperand(right.first, scratch);
+            else
+                RunCompiledNode(right, scratch);
             // Plain numbers neither fail nor warn: nobody looks at the tokenizer.
             if (!scriptmath::ApplyNumberOperator(step.op, out, scratch)) {
                 StopAt({step.following, true});

@@ -91,10 +91,11 @@ bool CBasic::ExecCompiledAssignment()
     // does for it); any other sees the line as EvalExpression leaves it.
     bool stored = false;
     if (oneIndex && VariableTable::IsPagedElement(name, element.index)) {
+        VariableTable::ElementPlace place = m_Variables.FindElementPlace(name, element.index);
         _Variable current;
-        stored = IsPlainNumberStore(m_Variables.PeekElement(name, element.index, current), value);
+        stored = IsPlainNumberStore(place ? &place.View(current) : nullptr, value);
         if (stored)
-            WriteElement(element, value);
+            WriteElement(element, place, value);
     } else if (!assignment.element) {
         _Variable* variable = FindVariableAt(word, name);
         stored = variable && IsPlainNumberStore(variable, value);

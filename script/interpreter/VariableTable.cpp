@@ -109,11 +109,6 @@ bool VariableTable::CopyElement(std::string_view base, int index, _Variable& out
     return true;
 }
 
-const _Variable* VariableTable::PeekElement(std::string_view base, int index, _Variable& scratch)
-{
-    const VariablePage* page = FindPage(base, index);
-    return page ? &page->View(static_cast<std::size_t>(index) % kPageSize, scratch) : nullptr;
-}
 
 bool VariableTable::HasNameStartingWith(std::string_view prefix) const
 {

@@ -6,8 +6,9 @@
 // array grows. Every other name lives in a hash map.
 // Which of the two holds a name is invisible to users of the table: each name is in one place,
 // and walks see both. A value handed out stays where it is until it is erased; reading through
-// the members that copy an element, peek at it or walk a constant table leaves its page as it is,
-// and what an iterator of a constant table shows of an element lasts while it stands there.
+// the members that copy an element, read it at its place or walk a constant table leaves its
+// page as it is, and what an iterator of a constant table shows of an element lasts while it
+// stands there.
 #pragma once
 
 #include "script/interpreter/Variable.h"
@@ -171,9 +172,27 @@ public:
     // The element base[index] read as out.CopyFrom(value, roomToGrow) reads it, when the pages
     // hold it; false, with out as it was, when it is not there or is not kept in pages.
     bool CopyElement(std::string_view base, int index, _Variable& out, std::size_t roomToGrow);
-    // The element base[index] as it stands, to read before anything else changes the table: the
-    // value, or scratch made to hold it; null when the pages do not hold it.
-    const _Variable* PeekElement(std::string_view base, int index, _Variable& scratch);
+    // Where the pages keep an element, to read it and then write it while nothing else changes
+    // the table; false when they do not hold it.
+    class ElementPlace {
+    public:
+        ElementPlace() = default;
+        ElementPlace(VariablePage* page, std::size_t slot) : m_pPage(page), m_nSlot(slot) {}
+        explicit operator bool() const { return m_pPage != nullptr; }
+        // The value as it stands: the value itself, or scratch made to hold it.
+        const _Variable& View(_Variable& scratch) const { return m_pPage->View(m_nSlot, scratch); }
+        // Stores what an assignment stores (_Variable::TakeAssigned).
+        void TakeAssigned(_Variable& value) { m_pPage->TakeAssigned(m_nSlot, value); }
+
+    private:
+        VariablePage* m_pPage = nullptr;
+        std::size_t m_nSlot = 0;
+    };
+    ElementPlace FindElementPlace(std::string_view base, int index)
+    {
+        VariablePage* page = FindPage(base, index);
+        return page ? ElementPlace(page, static_cast<std::size_t>(index) % kPageSize) : ElementPlace();
+    }
     // Whether any name, element names included, starts with the prefix (not empty).
     bool HasNameStartingWith(std::string_view prefix) const;
     // Whether base[index] would be kept in pages, so that the element members answer for it alone.
