@@ -307,8 +307,7 @@ TEST_F(EveryWindow, TheScriptEditorAndTheSliderHelper)
     scriptEditor.Start(50);
     RunEditor(
         [&] {
-            ASSERT_TRUE(testsupport::PumpUntil([&] { return checked && !FindShown<CScriptEditor>(); }, 60000));
-            ASSERT_TRUE(testsupport::WaitUntilReadyForInput(*editor));
+            ASSERT_TRUE(checked);
             ClickIn(IDC_COMMAND_CANCEL);
             ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
         },

@@ -48,9 +48,7 @@ TEST_F(MacroEditorTest, AScriptTypedAndRunInTheScriptEditorRunsOnThePad)
     scriptEditor.Start(50);
     RunEditor(
         [&] {
-            ASSERT_TRUE(testsupport::PumpUntil([&] { return typed && !macro->commands.empty() && !macro->commands[0]->text.empty(); }, 60000));
-            // The script editor is gone once the command dialog has the focus again.
-            ASSERT_TRUE(testsupport::WaitUntilReadyForInput(*editor));
+            ASSERT_TRUE(typed && !macro->commands.empty() && !macro->commands[0]->text.empty());
             ClickIn(IDC_COMMAND_OK);
             ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
         },

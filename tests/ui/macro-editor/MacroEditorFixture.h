@@ -13,6 +13,7 @@
 #include "ui/controls/GridListBox.h"
 #include "ui/macro-editor/CommandDlg.h"
 #include "ui/macro-editor/EditorDlg.h"
+#include "ui/nest/WindowNest.h"
 
 #include <wx/app.h>
 #include <wx/stc/stc.h>
@@ -59,7 +60,11 @@ protected:
     }
 
     // Runs the editor on the macro as the main window would and the steps inside it once it
-    // shows; the steps end it. Returns how it ended.
+    // takes input; the steps end it. Returns how it ended. In script mode the editor opens the
+    // script editor over itself at its start, which a test works from a timer of its own: the
+    // steps then run only once the script editor has closed again. Started earlier they could
+    // run inside the script editor's loop, above the test's handler on the stack, and each would
+    // wait for the other to return.
     int RunEditor(const std::function<void()>& steps, bool scriptMode = false)
     {
         CCommandDlg dialog;
@@ -76,43 +81,53 @@ protected:
         });
         wxTimer guard;
         StartGuard(guard, 60000);
-        wxTheApp->CallAfter([&] {
-            // In script mode the script editor opens over the editor, on a busy machine even
-            // before the editor takes input: the steps wait for it and then for the editor.
-            if (scriptMode || testsupport::WaitUntilReadyForInput(dialog)) {
-                steps();
-            } else {
-                ADD_FAILURE() << "the editor did not show";
+        bool scriptEditorShown = false;
+        wxTimer start;
+        start.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (WindowNest::Top() != &dialog) {
+                scriptEditorShown = scriptEditorShown || WindowNest::Top() != nullptr;
+                return;
             }
+            if ((scriptMode && !scriptEditorShown) || !testsupport::IsReadyForInput(dialog))
+                return;
+            start.Stop();
+            steps();
             if (dialog.IsModal()) {
                 ADD_FAILURE() << "the steps left the editor open";
                 dialog.EndModal(wxID_CANCEL);
             }
         });
+        start.Start(20);
         const int result = dialog.DoModal(window);
         editor = nullptr;
         return result;
     }
 
-    // Every time the timer fires the test fails, and the menus and dialogs it left open end.
+    // Every time the timer fires the test fails, and the menus and windows it left open end,
+    // the innermost first, one each time: after the first time it fires every five seconds.
     void StartGuard(wxTimer& guard, int milliseconds)
     {
-        guard.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        guard.Bind(wxEVT_TIMER, [this, &guard](wxTimerEvent&) {
             ADD_FAILURE() << "a dialog or menu was left open";
-            // A menu left open closes with Esc; dialogs are ended.
+            // A menu or message box left open closes with Esc.
             for (int i = 0; i < 3; ++i)
                 sim.Char(WXK_ESCAPE);
-            EndEveryModalDialog();
+            EndInnermostWindow();
+            guard.Start(5000);
         });
         guard.Start(testsupport::TimeBound(milliseconds));
     }
 
-    static void EndEveryModalDialog()
+    // Ends the top window of the nest: a dialog's loop, or a window with a loop of its own (the
+    // script editor) through its title bar's close. Only the innermost loop can end: one ended
+    // below it is left running for good.
+    static void EndInnermostWindow()
     {
-        for (wxWindow* top : wxTopLevelWindows) {
-            if (auto* modal = dynamic_cast<wxDialog*>(top); modal && modal->IsModal())
-                modal->EndModal(wxID_CANCEL);
-        }
+        wxTopLevelWindow* top = WindowNest::Top();
+        if (auto* modal = dynamic_cast<wxDialog*>(top); modal && modal->IsModal())
+            modal->EndModal(wxID_CANCEL);
+        else if (top)
+            top->Close();
     }
 
     wxWindow* Control(int id) const { return platform::FindTemplateControl(*editor, id); }

@@ -45,7 +45,7 @@ protected:
             steps();
             if (dialog.IsModal()) {
                 ADD_FAILURE() << "the steps left the macro editor open";
-                EndEveryModalDialog();
+                EndInnermostWindow();
             }
             ended = true;
         });
