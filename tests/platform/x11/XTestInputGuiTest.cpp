@@ -52,7 +52,10 @@ bool WaitUntilToolkitReads(char letter)
     });
 }
 
-void RunInputThread(const std::function<void(platform::KeyboardInput&)>& work)
+// Runs the work on an input thread while this thread dispatches events, calling whilePumping
+// (if given) each time round.
+void RunInputThread(const std::function<void(platform::KeyboardInput&)>& work,
+                    const std::function<void()>& whilePumping = {})
 {
     std::atomic<bool> done = false;
     std::thread thread([&] {
@@ -64,6 +67,8 @@ void RunInputThread(const std::function<void(platform::KeyboardInput&)>& work)
     // The toolkit's reading of the layout is kept up to date for the input thread to wait on.
     const bool finished = testsupport::PumpUntil([&] {
         ReadToolkitLayout();
+        if (whilePumping)
+            whilePumping();
         return done.load();
     }, 60000);
     thread.join();
@@ -139,9 +144,25 @@ protected:
         ASSERT_TRUE(WaitUntilToolkitReads('y'));
     }
 
+    // Types the text keeping pace with the window: each character is in it before the next is
+    // typed (within a bound). A receiver decodes a key with the keyboard map it holds when it
+    // reads the key, and a machine busy enough keeps it from reading beyond any pause the typist
+    // makes before it lends a key code anew or gives it back.
     void Type(const std::wstring& text)
     {
-        RunInputThread([&](platform::KeyboardInput& input) { input.TypeText(text, [] { return true; }); });
+        std::atomic<std::size_t> shown = 0;
+        std::size_t typed = 0;
+        RunInputThread(
+            [&](platform::KeyboardInput& input) {
+                input.TypeText(text, [&] {
+                    ++typed;
+                    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    while (shown < typed && std::chrono::steady_clock::now() < deadline)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return true;
+                });
+            },
+            [&] { shown = m_text->GetValue().length(); });
     }
 
     void SendBatches(const std::vector<std::vector<KeyRecord>>& batches)
