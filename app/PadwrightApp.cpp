@@ -1,9 +1,9 @@
 // The application object. It refuses to start without an X display, with a message that says
 // so, before the toolkit would print its own; lets one instance run per user, a second start
-// only waking the first; and runs the main dialog as the program's main loop.
+// only waking the first; and runs the main dialog as the program's main loop. It lives in the
+// program's library, which the program's small executable loads (ProgramStart.cpp).
 #include "core/engine/PadwrightDlg.h"
 #include "core/engine/WindowMessages.h"
-#include "platform/system/LargeHeapPages.h"
 #include "platform/system/MessageWindow.h"
 #include "platform/midi/MidiService.h"
 #include "platform/system/SingleInstance.h"
@@ -77,10 +77,8 @@ int CPadwrightApp::OnExit()
 
 wxIMPLEMENT_APP_NO_MAIN(CPadwrightApp);
 
-int main(int argc, char** argv)
+extern "C" __attribute__((visibility("default"))) int PadwrightMain(int argc, char** argv)
 {
-    // Before anything else: this may start the program again.
-    platform::StartWithLargeHeapPages(argv);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fprintf(stderr, "Padwright needs an X display to show its window: DISPLAY is not set.\n");
