@@ -1,4 +1,4 @@
-// A token list kept as its record must give exactly what parsing it at once gives: the same
+// A token list kept packed must give exactly what parsing it at once gives: the same
 // tokens, the same bytes when stored again, the same archive position and the same exception,
 // for generated lists in the writer's own form and in every other form a reader accepts.
 #include "script/tokens/StoredTokenList.h"
@@ -35,12 +35,25 @@ std::string RandomText(Random& random)
     return text;
 }
 
-void WriteRecord(Archive& ar, Random& random, RecordForm form)
+// A value as compiled lists hold them (none, small whole numbers), one near their edges, or any
+// bits, NaNs included.
+std::uint64_t RandomValueBits(Random& random)
 {
-    ar.WriteInt32(static_cast<std::int32_t>(random.Next()));
-    ar.WriteInt32(random.Below(1000));
+    static const double kValues[] = {0.0, -0.0, 1.0, 3.0, 127.0, 0.5, -1.0, 4294967295.0, 4294967296.0, 1e300};
+    if (random.Below(3) == 0)
+        return (std::uint64_t {random.Next()} << 40) ^ random.Next();
+    return std::bit_cast<std::uint64_t>(kValues[random.Below(std::size(kValues))]);
+}
+
+// Most records as a compile writes them (the index is the record's place, lines rise slowly),
+// some with any index and line.
+void WriteRecord(Archive& ar, Random& random, RecordForm form, int place, std::int32_t& line)
+{
+    ar.WriteInt32(random.Below(4) != 0 ? place : static_cast<std::int32_t>(random.Next() << 8));
+    line = random.Below(4) != 0 ? line + random.Below(3) : static_cast<std::int32_t>(random.Next() << 8);
+    ar.WriteInt32(line);
     ar.WriteInt32(random.Below(300) - 60);
-    ar.WriteUInt64((std::uint64_t {random.Next()} << 40) ^ random.Next());  // any bits, NaNs included
+    ar.WriteUInt64(RandomValueBits(random));
     const std::string text = RandomText(random);
     if (form == RecordForm::WideText) {
         ar.WriteString(std::wstring(text.begin(), text.end()));
@@ -63,8 +76,9 @@ Bytes GeneratedList(Random& random, std::int32_t flag, std::int32_t storedCount,
     ar.WriteInt32(flag);
     ar.WriteInt32(storedCount);
     const int oddAt = records > 0 ? random.Below(records) : -1;
+    std::int32_t line = random.Below(3);
     for (int i = 0; i < records; ++i)
-        WriteRecord(ar, random, odd && i == oddAt ? *odd : RecordForm::Writer);
+        WriteRecord(ar, random, odd && i == oddAt ? *odd : RecordForm::Writer, i, line);
     ar.WriteInt32(0x12345678);
     return ar.Bytes();
 }
@@ -189,16 +203,20 @@ TEST(StoredTokenListTest, KeptRecordReplacesTheListTheTokenizerHeld)
     EXPECT_EQ(StoreKept(list), Bytes(8, 0));
 }
 
-TEST(StoredTokenListTest, WriterFormLengthCoversTheWholeListAndNoMore)
+TEST(StoredTokenListTest, PackedListCoversTheWholeRecordAndNoMore)
 {
     CBasicTokenizer compiled;
-    compiled.Compile("bRkPtN 0 x = \"abc\"");
+    compiled.Compile("bRkPtN 0 x = \"abc\" + 12 * 0.5");
     Bytes bytes = StorePlain(compiled);
+    const Bytes record = bytes;
     bytes.insert(bytes.end(), {0x78, 0x56, 0x34, 0x12});  // what follows the list
-    EXPECT_EQ(WriterFormTokenListLength(bytes), bytes.size() - 4);
-    EXPECT_EQ(WriterFormTokenListLength(Bytes {1, 0, 0, 0, 0, 0, 0, 0}), 8u);
-    EXPECT_EQ(WriterFormTokenListLength(Bytes {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), std::nullopt);
-    EXPECT_EQ(WriterFormTokenListLength(Bytes {1, 0, 0, 0, 0}), std::nullopt);
+    const std::optional<PackedTokenList> packed = PackedTokenList::Pack(bytes);
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(packed->RecordLength(), record.size());
+    EXPECT_EQ(packed->Record(), record);
+    EXPECT_EQ(PackedTokenList::Pack(Bytes {1, 0, 0, 0, 0, 0, 0, 0})->Record(), Bytes({1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(PackedTokenList::Pack(Bytes {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_FALSE(PackedTokenList::Pack(Bytes {1, 0, 0, 0, 0}));
 }
 
 }  // namespace
