@@ -38,6 +38,10 @@ public:
                        const std::wstring& text3, const std::wstring& text4, const std::wstring& text5,
                        int indent) = 0;
     virtual void ResetContent() = 0;
+    // Rows added between these two count into the list's scroll range at the end only, which
+    // makes filling a long list many times faster (see GridListFill).
+    virtual void BeginFill() {}
+    virtual void EndFill() {}
     virtual int GetCount() const = 0;
     // The selected row, -1 for none.
     virtual int GetCurSel() const = 0;
@@ -46,6 +50,18 @@ public:
     virtual void SetTopIndex(int row) = 0;
     // "" for a bad index, -1 included.
     virtual std::wstring GetRowText5(int row) const = 0;
+};
+
+// A list filled in one go: the rows added while it lasts count into the list at its end.
+class GridListFill {
+public:
+    explicit GridListFill(GridListView& list) : m_list(list) { m_list.BeginFill(); }
+    ~GridListFill() { m_list.EndFill(); }
+    GridListFill(const GridListFill&) = delete;
+    GridListFill& operator=(const GridListFill&) = delete;
+
+private:
+    GridListView& m_list;
 };
 
 // Any other control of the window: a button or a check box.

@@ -103,10 +103,13 @@ void CPadwrightDlg::LayOutLists()
 void CPadwrightDlg::FillMacroList()
 {
     m_MacroList->ResetContent();
-    for (const auto& device : m_MacroSet.devices) {
-        for (const auto& macro : device->macros) {
-            m_MacroList->AddRow(-1, MacroRowColour(*macro, *device), macro->name, macro->triggerText,
-                                device->displayName2, L"", L"", 0);
+    {
+        const GridListFill fill(*m_MacroList);
+        for (const auto& device : m_MacroSet.devices) {
+            for (const auto& macro : device->macros) {
+                m_MacroList->AddRow(-1, MacroRowColour(*macro, *device), macro->name, macro->triggerText,
+                                    device->displayName2, L"", L"", 0);
+            }
         }
     }
     UpdateMacroButtons();

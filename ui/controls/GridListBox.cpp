@@ -168,8 +168,15 @@ int CGridListBox::AddRow(int image, uint32_t colour, const std::wstring& text1, 
 {
     m_rows.push_back(std::make_unique<CGridRowData>(
         CGridRowData {image, text1, text2, text3, text4, text5, colour, colour, indent}));
-    SetItemCount(m_rows.size());
+    if (!m_filling)
+        SetItemCount(m_rows.size());
     return static_cast<int>(m_rows.size()) - 1;
+}
+
+void CGridListBox::EndFill()
+{
+    m_filling = false;
+    SetItemCount(m_rows.size());
 }
 
 void CGridListBox::ResetContent()

@@ -39,6 +39,10 @@ public:
                const std::wstring& text3, const std::wstring& text4, const std::wstring& text5, int indent);
     // Removes every row with its record.
     virtual void ResetContent();
+    // Rows added between these two count into the list (its scroll range, its selection) at
+    // the end only: setting the scroll range is most of the cost of adding a row.
+    void BeginFill() { m_filling = true; }
+    void EndFill();
     // Frees the record of every row and leaves the rows, which then draw nothing.
     void DeleteRowData();
 
@@ -49,7 +53,7 @@ public:
     std::wstring GetRowText5(int row) const;
     void SetRowColour2(int row, uint32_t colour2);
 
-    int GetCount() const { return static_cast<int>(GetItemCount()); }
+    int GetCount() const { return static_cast<int>(m_rows.size()); }
 
     // Paints the whole client area as the window shows it.
     void PaintTo(wxDC& dc) const;
@@ -93,6 +97,7 @@ private:
     void ScrollSideways(const wxScrollWinEvent& event);
 
     std::vector<std::unique_ptr<CGridRowData>> m_rows;  // a null entry is a row without a record
+    bool m_filling = false;  // rows added now count into the list at EndFill
     int m_nScrollX = 0;
     SidewaysScroll* m_pSidewaysScroll = nullptr;  // pushed on the window's handlers; popped and deleted with it
 

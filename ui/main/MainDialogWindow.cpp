@@ -98,6 +98,8 @@ public:
         return m_list.AddRow(image, colour, text1, text2, text3, text4, text5, indent);
     }
     void ResetContent() override { m_list.ResetContent(); }
+    void BeginFill() override { m_list.BeginFill(); }
+    void EndFill() override { m_list.EndFill(); }
     int GetCount() const override { return m_list.GetCount(); }
     int GetCurSel() const override { return m_list.GetSelection(); }
     void SetCurSel(int row) override { m_list.SetSelection(row); }
