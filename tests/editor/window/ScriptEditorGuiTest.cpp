@@ -392,8 +392,11 @@ TEST_F(ScriptEditorTest, BreakPointStepAndContinue)
 {
     Open(L"a = 1\nb = Twice(a)\nc = 3\nend\nfunction Twice(n)\n  return n * 2\n", [&] {
         EXPECT_EQ(editor->m_btnRun->GetLabelText(), "Compile & Run");
-        ClickAt(editor->m_pEditCtrl, TextLinePoint(1, 8));
-        testsupport::PumpFor(700);  // the next click on the same spot must not make a double click
+        {
+            testsupport::EventSeen<wxMouseEvent> release(editor->m_pEditCtrl, wxEVT_LEFT_UP);
+            ClickAt(editor->m_pEditCtrl, TextLinePoint(1, 8));
+            ASSERT_TRUE(release.WaitFor());
+        }
         EXPECT_TRUE(Breakpoints().empty()) << "break points need debug mode";
 
         ClickAt(editor->m_TabStrip, TabPoint(1));  // "Debug"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -43,8 +44,9 @@ protected:
 
     void TearDown() override
     {
+        const wxWeakRef<wxFrame> frame = m_frame;
         m_frame->Destroy();
-        testsupport::PumpFor(50);
+        testsupport::PumpUntil([&] { return !frame; });
     }
 
     wxFrame* m_frame = nullptr;

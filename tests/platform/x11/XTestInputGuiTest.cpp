@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <gdk/gdk.h>
 
@@ -130,8 +131,9 @@ protected:
 
     static void TearDownTestSuite()
     {
+        const wxWeakRef<wxFrame> frame = s_frame;
         s_frame->Destroy();
-        testsupport::PumpFor(50);
+        testsupport::PumpUntil([&] { return !frame; });
     }
 
     void SetUp() override
@@ -222,8 +224,9 @@ TEST_F(XTestInputTest, StopsTypingWhenThePauseSaysSo)
     });
 
     EXPECT_TRUE(TextBecomes(L"äbc")) << m_text->GetValue().utf8_str();
-    testsupport::PumpFor(200);
-    EXPECT_EQ(m_text->GetValue(), L"äbc");
+    // Nothing came after the pause: a key typed afterwards arrives right after "äbc".
+    RunInputThread([](platform::KeyboardInput& input) { input.TypeText(L"!", {}); });
+    EXPECT_TRUE(TextBecomes(L"äbc!")) << m_text->GetValue().utf8_str();
 }
 
 TEST_F(XTestInputTest, SendsKeysByVirtualKeyCode)
