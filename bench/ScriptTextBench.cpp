@@ -81,9 +81,15 @@ void BM_KeyInLargeScript(benchmark::State& state)
     // The first line is the widest, wider than the view.
     text->SetScriptText(wxString::FromUTF8(std::string(300, 'x') + LargeScript()));
     wxTheApp->ProcessPendingEvents();
-    // A key on the first line, then whatever the control does after the change.
+    // A key on the first line, then whatever the control does after the change. The keys type
+    // a character and take it back in turn, so that every key meets a line of the same length.
+    bool typed = false;
     const auto typeKey = [&] {
-        text->InsertText(0, "x");
+        if (typed)
+            text->DeleteRange(0, 1);
+        else
+            text->InsertText(0, "x");
+        typed = !typed;
         wxTheApp->ProcessPendingEvents();
     };
     const auto start = benchsupport::Clock::now();
@@ -91,7 +97,7 @@ void BM_KeyInLargeScript(benchmark::State& state)
     state.counters["first_key_ms"] = benchsupport::Microseconds(benchsupport::Clock::now() - start) / 1e3;
     for (auto _ : state)
         typeKey();
-    // The result: the scroll range followed the first line as it grew.
+    // The result: the scroll range followed the first line as it grew and shrank.
     const int firstLineEnd = text->PointFromPosition(text->GetLineEndPosition(0)).x - text->PointFromPosition(0).x;
     if (text->GetScrollWidth() != firstLineEnd)
         state.SkipWithError("the scroll range does not follow the widest line");

@@ -645,10 +645,11 @@ void CScriptTextCtrl::UpdateScrollWidth()
     if (!m_bAdvancesKnown)
         MeasureAdvances();
     // The widest measured line, then the others in falling order of their bounds until no bound
-    // is above it: what is left unmeasured is no wider.
-    const char* text = GetCharacterPointer();
+    // is above it: what is left unmeasured is no wider. The line of the highest bound goes
+    // first, before the others are gathered: it is mostly the one a change touched or the
+    // widest, and after it few bounds or none are still above the widest.
     int widest = 0;
-    std::vector<std::pair<int, int>> candidates;  // bound, line
+    int highest = -1;  // the unmeasured line of the highest bound
     for (size_t index = 0; index < m_Lines.size(); ++index) {
         LineExtent& line = m_Lines[index];
         if (line.width != kUnmeasured) {
@@ -656,19 +657,21 @@ void CScriptTextCtrl::UpdateScrollWidth()
             continue;
         }
         if (line.bound == kNoBound) {
+            // The line's bytes where they lie: the text is not made contiguous as a whole, which
+            // would move every byte after the place just edited.
             const int number = static_cast<int>(index);
-            line.bound = LineWidthBound(text + PositionFromLine(number), text + GetLineEndPosition(number));
+            const int start = PositionFromLine(number);
+            const int length = GetLineEndPosition(number) - start;
+            const char* text = GetRangePointer(start, length);
+            line.bound = LineWidthBound(text, text + length);
         }
-        candidates.emplace_back(line.bound, static_cast<int>(index));
+        if (highest < 0 || line.bound > m_Lines[highest].bound)
+            highest = static_cast<int>(index);
     }
-    std::erase_if(candidates, [&](const auto& candidate) { return candidate.first <= widest; });
-    std::sort(candidates.begin(), candidates.end(), std::greater<>());
     const int lineStartX = PointFromPosition(0).x;
     // Lines of the same text in the same styles are laid out alike: one of them is measured.
     std::unordered_map<std::string, int> widthOfStyledText;
-    for (const auto& [bound, line] : candidates) {
-        if (bound <= widest)
-            break;
+    const auto measure = [&](int line) {
         const wxMemoryBuffer styled = GetStyledText(PositionFromLine(line), GetLineEndPosition(line));
         const auto [known, added] = widthOfStyledText.try_emplace(
             std::string(static_cast<const char*>(styled.GetData()), styled.GetDataLen()), 0);
@@ -676,6 +679,22 @@ void CScriptTextCtrl::UpdateScrollWidth()
             known->second = PointFromPosition(GetLineEndPosition(line)).x - lineStartX;
         m_Lines[line].width = known->second;
         widest = std::max(widest, known->second);
+    };
+    if (highest >= 0 && m_Lines[highest].bound > widest) {
+        measure(highest);
+        std::vector<std::pair<int, int>> candidates;  // bound, line
+        for (size_t index = 0; index < m_Lines.size(); ++index) {
+            const LineExtent& line = m_Lines[index];
+            if (line.width == kUnmeasured && line.bound > widest)
+                candidates.emplace_back(line.bound, static_cast<int>(index));
+        }
+        std::ranges::make_heap(candidates);
+        while (!candidates.empty() && candidates.front().first > widest) {
+            const int line = candidates.front().second;
+            std::ranges::pop_heap(candidates);
+            candidates.pop_back();
+            measure(line);
+        }
     }
     const int viewWidth = std::max(1, GetClientSize().x - (lineStartX + GetXOffset()) - GetMarginRight());
     // Never narrower than the view: the toolkit shades the right edge of a range narrower than
