@@ -52,7 +52,7 @@ void ExecuteOpen(MacroRunContext& context, const CMacroCommand& command)
         return;
     // The result is not reported: a launch that fails simply does nothing.
     if (platform::Launcher* launcher = context.desktop.Launcher())
-        (void)launcher->Open(platform::WideToNarrow(command.text));
+        (void)launcher->Open(platform::WideToNarrow(command.text.Wide()));
 }
 
 int RunMacro(MacroRunContext& context, const CMacro& slot, bool keyOffRun)

@@ -93,7 +93,7 @@ void ExecuteMouseClick(MacroRunContext& context, const CMacroCommand& command)
 void ExecuteTypeText(MacroRunContext& context, const CMacroCommand& command)
 {
     if (platform::KeyboardInput* input = context.desktop.Input())
-        input->TypeText(command.text, [&context, &command] { return context.Sleep(command.delayMs); });
+        input->TypeText(command.text.Wide(), [&context, &command] { return context.Sleep(command.delayMs); });
 }
 
 void SendMouseMoveTo(platform::KeyboardInput& input, platform::ScreenPoint point)

@@ -301,7 +301,7 @@ std::wstring MacroRunContext::RunScriptCommand(CMacroCommand& command, int value
     // (the script editor's last run), and one that is not - a stale compile, or a file made to
     // run code its visible script does not contain - must never run, so the text is compiled
     // here; for a current list this runs exactly the same tokens.
-    std::string text = platform::WideToNarrow(command.text);
+    std::string text = platform::WideToNarrow(command.text.Wide());
     ScriptRunScope scope(*this);
     basic->Run(text, nullptr, nullptr, false, false);
 

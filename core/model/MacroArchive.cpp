@@ -51,7 +51,7 @@ void CMacroCommand::Serialize(platform::Archive& ar)
     }
     for (int* number : numbers)
         *number = ar.ReadInt32();
-    text = ar.ReadString();
+    text = ar.ReadCompactString();
     if (ar.ReadInt32() <= 0)
         return;
     if (kind == CMD_SCRIPT)

@@ -48,9 +48,10 @@ std::wstring ShortcutDescription(const CMacroCommand& command)
 
 // The head of a script: its first line, within the first 60 characters, without the blanks
 // and comment slashes and stars it starts with.
-std::wstring ScriptHead(const std::wstring& source)
+constexpr std::size_t kScriptHeadLength = 60;
+
+std::wstring ScriptHead(std::wstring head)
 {
-    std::wstring head = source.substr(0, 60);
     std::size_t start = 0;
     while (start < head.size() && std::iswspace(head[start]))
         ++start;
@@ -104,11 +105,11 @@ std::wstring CMacroCommand::GetDescription() const
     case CMD_SWAP_MACRO_SET:
         return L"Swap: " + FileNameOfPath(text);
     case CMD_SCRIPT:
-        return L"Script: " + ScriptHead(text);
+        return L"Script: " + ScriptHead(text.WidePrefix(kScriptHeadLength));
     case CMD_MACRO_BLOCK:
-        return L"Macro Block: " + text;
+        return L"Macro Block: " + text.Wide();
     case CMD_ACTIVATE_WINDOW:
-        return L"Activate: " + text;
+        return L"Activate: " + text.Wide();
     case CMD_MATCH_AND_CLICK:
         return Formatted("Match and Click (%d,%d)", x, y);
     default:

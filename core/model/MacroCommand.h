@@ -4,6 +4,7 @@
 // in place; the macro files store them.
 #pragma once
 
+#include "platform/files/CompactText.h"
 #include "script/tokens/StoredTokenList.h"
 
 #include <string>
@@ -60,7 +61,7 @@ public:
     int ctrl = 0;
     int alt = 0;
     int win = 0;                   // any non-zero value: the left Windows key
-    std::wstring text;
+    platform::CompactText text;  // a script's source is long: it is kept compact
     int x = 0;
     int y = 0;
     // Not stored: set on a copy of a Match and Click command, whose anchor file still belongs

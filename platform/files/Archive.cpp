@@ -2,6 +2,7 @@
 
 #include "platform/files/TextEncoding.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -99,6 +100,27 @@ void Archive::WriteString(const std::wstring& text)
     WriteUInt16(kUnicodeMarker);
     WriteLength(units.size() / 2);
     m_bytes.insert(m_bytes.end(), units.begin(), units.end());
+    HandOnFullBlock();
+}
+
+void Archive::WriteString(const CompactText& text)
+{
+    const std::string* latin1 = text.Latin1();
+    if (!latin1) {
+        WriteString(text.Wide());
+        return;
+    }
+    WriteByte(0xFF);
+    WriteUInt16(kUnicodeMarker);
+    WriteLength(latin1->size());
+    // Every character is one UTF-16 unit whose high byte is 0.
+    const std::size_t start = m_bytes.size();
+    m_bytes.resize(start + 2 * latin1->size());
+    std::uint8_t* unit = m_bytes.data() + start;
+    for (const char c : *latin1) {
+        unit[0] = static_cast<std::uint8_t>(c);
+        unit += 2;
+    }
     HandOnFullBlock();
 }
 
@@ -205,6 +227,28 @@ std::wstring Archive::ReadString()
 {
     const StringHeader header = ReadStringHeader();
     return header.unicode ? TakeUtf16(header.length) : NarrowToWide(TakeNarrow(header.length));
+}
+
+CompactText Archive::ReadCompactString()
+{
+    const StringHeader header = ReadStringHeader();
+    if (!header.unicode) {
+        std::string narrow = TakeNarrow(header.length);
+        // ASCII reads the same as UTF-8 and as Windows-1252.
+        if (std::ranges::all_of(narrow, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return CompactText::FromLatin1(std::move(narrow));
+        return CompactText(NarrowToWide(narrow));
+    }
+    if (header.length > Remaining() / 2)
+        throw ArchiveException(m_path);
+    const std::uint8_t* units = Take(header.length * 2);
+    std::string latin1(header.length, '\0');
+    for (std::size_t i = 0; i < header.length; ++i) {
+        if (units[2 * i + 1] != 0)
+            return CompactText(Utf16LeBytesToWide(units, header.length));
+        latin1[i] = static_cast<char>(units[2 * i]);
+    }
+    return CompactText::FromLatin1(std::move(latin1));
 }
 
 std::string Archive::ReadNarrowString()

@@ -4,6 +4,8 @@
 // or writes the file as a whole (see FileIo.h).
 #pragma once
 
+#include "platform/files/CompactText.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -52,6 +54,8 @@ public:
     void WriteDouble(double value);
     // The Unicode string record: FF FE FF, the length ladder in UTF-16 units, UTF-16LE text.
     void WriteString(const std::wstring& text);
+    // The same record, with the same bytes, for text kept compact.
+    void WriteString(const CompactText& text);
     // The narrow string record: the length ladder in bytes, then the bytes as they are.
     void WriteNarrowString(const std::string& text);
     // Bytes as they are: a record kept whole from a loading archive.
@@ -65,6 +69,8 @@ public:
     double ReadDouble();
     // Both read either record form; the other form is converted.
     std::wstring ReadString();
+    // ReadString's text, kept compact without being widened first.
+    CompactText ReadCompactString();
     std::string ReadNarrowString();
 
     std::uint64_t Remaining() const { return m_bytes.size() - m_position; }

@@ -153,7 +153,7 @@ TEST(MacroArchive, CommandRecordsInTheCurrentForm)
         command.win = 1;
         command.x = -3;
         command.y = 700;
-        command.text.assign(c.text.begin(), c.text.end());
+        command.text = std::wstring(c.text.begin(), c.text.end());
 
         Golden expected;
         expected.Int(c.kind).Int(250).Int(0x41).Int(32768).Int(2).Int(1).Int(1).Int(-3).Int(700);
