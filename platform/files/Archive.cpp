@@ -48,27 +48,32 @@ void Archive::WriteByte(std::uint8_t value)
     HandOnFullBlock();
 }
 
+namespace {
+
+template <typename Unsigned>
+void PutLittleEndian(std::uint8_t* out, Unsigned value)
+{
+    for (std::size_t i = 0; i < sizeof value; ++i)
+        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
 void Archive::WriteUInt16(std::uint16_t value)
 {
-    m_bytes.push_back(static_cast<std::uint8_t>(value));
-    m_bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-    HandOnFullBlock();
+    WriteInPlace(2, [value](std::uint8_t* out) { PutLittleEndian(out, value); });
 }
 
 void Archive::WriteUInt32(std::uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        m_bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    HandOnFullBlock();
+    WriteInPlace(4, [value](std::uint8_t* out) { PutLittleEndian(out, value); });
 }
 
 void Archive::WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
 
 void Archive::WriteUInt64(std::uint64_t value)
 {
-    for (int shift = 0; shift < 64; shift += 8)
-        m_bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    HandOnFullBlock();
+    WriteInPlace(8, [value](std::uint8_t* out) { PutLittleEndian(out, value); });
 }
 
 void Archive::WriteDouble(double value) { WriteUInt64(std::bit_cast<std::uint64_t>(value)); }
@@ -95,12 +100,11 @@ void Archive::WriteLength(std::uint64_t length)
 
 void Archive::WriteString(const std::wstring& text)
 {
-    const std::vector<std::uint8_t> units = WideToUtf16LeBytes(text);
+    const std::size_t units = Utf16Length(text);
     WriteByte(0xFF);
     WriteUInt16(kUnicodeMarker);
-    WriteLength(units.size() / 2);
-    m_bytes.insert(m_bytes.end(), units.begin(), units.end());
-    HandOnFullBlock();
+    WriteLength(units);
+    WriteInPlace(2 * units, [&text](std::uint8_t* out) { PutUtf16Le(text, out); });
 }
 
 void Archive::WriteString(const CompactText& text)
@@ -114,14 +118,12 @@ void Archive::WriteString(const CompactText& text)
     WriteUInt16(kUnicodeMarker);
     WriteLength(latin1->size());
     // Every character is one UTF-16 unit whose high byte is 0.
-    const std::size_t start = m_bytes.size();
-    m_bytes.resize(start + 2 * latin1->size());
-    std::uint8_t* unit = m_bytes.data() + start;
-    for (const char c : *latin1) {
-        unit[0] = static_cast<std::uint8_t>(c);
-        unit += 2;
-    }
-    HandOnFullBlock();
+    WriteInPlace(2 * latin1->size(), [latin1](std::uint8_t* unit) {
+        for (const char c : *latin1) {
+            unit[0] = static_cast<std::uint8_t>(c);
+            unit += 2;
+        }
+    });
 }
 
 void Archive::WriteNarrowString(const std::string& text)

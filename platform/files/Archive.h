@@ -60,6 +60,15 @@ public:
     void WriteNarrowString(const std::string& text);
     // Bytes as they are: a record kept whole from a loading archive.
     void WriteBytes(std::span<const std::uint8_t> bytes);
+    // That many bytes, which fill writes in place: it is given where the first goes.
+    template <typename Fill>
+    void WriteInPlace(std::size_t count, Fill fill)
+    {
+        const std::size_t start = m_bytes.size();
+        m_bytes.resize(start + count);
+        fill(m_bytes.data() + start);
+        HandOnFullBlock();
+    }
 
     std::uint8_t ReadByte();
     std::uint16_t ReadUInt16();

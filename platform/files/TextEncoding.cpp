@@ -121,58 +121,81 @@ std::string WideToNarrow(std::wstring_view wide)
     return out;
 }
 
-std::wstring Utf16ToWide(const std::u16string& units)
+namespace {
+
+// UTF-16 units, given one at a time by their place, to wide text.
+template <typename UnitAt>
+std::wstring JoinedUtf16(std::size_t count, UnitAt unit)
 {
-    std::wstring out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            out += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+    std::wstring out(count, L'\0');
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            out[length++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
             ++i;
         } else {
-            out += static_cast<wchar_t>(u);
+            out[length++] = static_cast<wchar_t>(u);
         }
     }
+    out.resize(length);
     return out;
 }
 
-std::u16string WideToUtf16(std::wstring_view wide)
+}  // namespace
+
+std::wstring Utf16ToWide(const std::u16string& units)
 {
-    std::u16string out;
-    out.reserve(wide.size());
+    return JoinedUtf16(units.size(), [&units](std::size_t i) { return static_cast<std::uint32_t>(units[i]); });
+}
+
+namespace {
+
+// Wide text to UTF-16 units, handed to put one at a time; a value above U+10FFFF becomes U+FFFD.
+template <typename Put>
+void SplitToUtf16(std::wstring_view wide, Put put)
+{
     for (const wchar_t ch : wide) {
         auto c = static_cast<std::uint32_t>(ch);
         if (c > 0x10FFFF)
             c = kReplacement;
         if (c >= 0x10000) {
             c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
         } else {
-            out += static_cast<char16_t>(c);
+            put(c);
         }
     }
+}
+
+}  // namespace
+
+std::u16string WideToUtf16(std::wstring_view wide)
+{
+    std::u16string out;
+    out.reserve(wide.size());
+    SplitToUtf16(wide, [&out](std::uint32_t unit) { out += static_cast<char16_t>(unit); });
     return out;
 }
 
 std::wstring Utf16LeBytesToWide(const std::uint8_t* bytes, std::size_t unitCount)
 {
-    std::u16string units(unitCount, u'\0');
-    for (std::size_t i = 0; i < unitCount; ++i)
-        units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    return Utf16ToWide(units);
+    return JoinedUtf16(unitCount, [bytes](std::size_t i) { return static_cast<std::uint32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); });
+}
+
+void PutUtf16Le(std::wstring_view wide, std::uint8_t* out)
+{
+    SplitToUtf16(wide, [&out](std::uint32_t unit) {
+        *out++ = static_cast<std::uint8_t>(unit);
+        *out++ = static_cast<std::uint8_t>(unit >> 8);
+    });
 }
 
 std::vector<std::uint8_t> WideToUtf16LeBytes(std::wstring_view wide)
 {
-    const std::u16string units = WideToUtf16(wide);
-    std::vector<std::uint8_t> out;
-    out.reserve(units.size() * 2);
-    for (const char16_t u : units) {
-        out.push_back(static_cast<std::uint8_t>(u & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(u >> 8));
-    }
+    std::vector<std::uint8_t> out(2 * Utf16Length(wide));
+    PutUtf16Le(wide, out.data());
     return out;
 }
 

@@ -29,6 +29,8 @@ std::u16string WideToUtf16(std::wstring_view wide);
 // Little-endian byte forms of UTF-16, as files store them.
 std::wstring Utf16LeBytesToWide(const std::uint8_t* bytes, std::size_t unitCount);
 std::vector<std::uint8_t> WideToUtf16LeBytes(std::wstring_view wide);
+// Writes the Utf16Length(wide) units of the text at out.
+void PutUtf16Le(std::wstring_view wide, std::uint8_t* out);
 
 // Number of UTF-16 code units the text takes.
 std::size_t Utf16Length(std::wstring_view wide);

@@ -205,7 +205,13 @@ std::optional<PackedTokenList> PackedTokenList::Pack(std::span<const std::uint8_
 std::vector<std::uint8_t> PackedTokenList::Record() const
 {
     std::vector<std::uint8_t> record(m_recordLength);
-    WritingOut out {record.data()};
+    WriteRecord(record.data());
+    return record;
+}
+
+void PackedTokenList::WriteRecord(std::uint8_t* record) const
+{
+    WritingOut out {record};
     const std::uint8_t* next = m_bytes.get();
     out.Put(next, 4);
     next += 4;
@@ -244,5 +250,4 @@ std::vector<std::uint8_t> PackedTokenList::Record() const
         next += length;
         PutUInt32(out, kRecordMark);
     }
-    return record;
 }

@@ -24,6 +24,8 @@ public:
     std::size_t RecordLength() const { return m_recordLength; }
     // The record's bytes, exactly as they were.
     std::vector<std::uint8_t> Record() const;
+    // Writes them at record, which has room for RecordLength() bytes.
+    void WriteRecord(std::uint8_t* record) const;
 
 private:
     std::unique_ptr<std::uint8_t[]> m_bytes;

@@ -19,7 +19,7 @@ void StoredTokenList::Serialize(platform::Archive& ar)
 {
     if (ar.IsStoring()) {
         if (m_pPacked)
-            ar.WriteBytes(m_pPacked->Record());
+            ar.WriteInPlace(m_pPacked->RecordLength(), [this](std::uint8_t* record) { m_pPacked->WriteRecord(record); });
         else
             Tokenizer().SerializeTokens(ar);
         return;
