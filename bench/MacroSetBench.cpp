@@ -4,6 +4,7 @@
 // is also timed as the first load of a fresh process, beside the third load of that process.
 #include "bench/FreshProcess.h"
 #include "core/model/MacroSet.h"
+#include "core/model/RecordFile.h"
 #include "platform/files/Archive.h"
 #include "platform/files/FileIo.h"
 #include "tests/fakes/LargeMacroSet.h"
@@ -132,20 +133,24 @@ void BM_SaveLargeSetToFile(benchmark::State& state)
     SetCounters(state);
 }
 
+// The set file read as the program reads it: through a window, into a set of its own.
+bool LoadSetFile(const std::filesystem::path& path, CMacroSet& set)
+{
+    return ReadRecordFile(path.wstring(), testsupport::kTestFileBytes, [&set](platform::Archive& ar) { set.Serialize(ar); })
+           == RecordFileRead::Loaded;
+}
+
 void BM_LoadLargeSetFromFile(benchmark::State& state)
 {
     const testsupport::TempFolder folder;
     const auto path = folder.Path() / "settings.ini";
     platform::WriteFileAtomically(path, LargeSetBytes());
     for (auto _ : state) {
-        auto bytes = platform::ReadWholeFile(path, testsupport::kTestFileBytes);
-        if (!bytes) {
+        CMacroSet set;
+        if (!LoadSetFile(path, set)) {
             state.SkipWithError("cannot read the set file");
             break;
         }
-        CMacroSet set;
-        platform::Archive ar(std::move(*bytes), path.string());
-        set.Serialize(ar);
         benchmark::DoNotOptimize(set.devices.data());
     }
     SetCounters(state);
@@ -165,14 +170,11 @@ void BM_LoadSetFileInFreshProcess(benchmark::State& state)
         for (int round = 1; round <= 3; ++round) {
             const double start = benchsupport::ProcessCpuMilliseconds();
             const double faults = benchsupport::PageFaults();
-            auto bytes = platform::ReadWholeFile(path, testsupport::kTestFileBytes);
-            if (!bytes) {
+            CMacroSet set;
+            if (!LoadSetFile(path, set)) {
                 state.SkipWithError("cannot read the set file");
                 return;
             }
-            CMacroSet set;
-            platform::Archive ar(std::move(*bytes), path.string());
-            set.Serialize(ar);
             if (round != 2) {
                 const std::string which = round == 1 ? "first" : "third";
                 figures[which + "_ms"] = benchsupport::ProcessCpuMilliseconds() - start;

@@ -1,6 +1,6 @@
 // Files that hold exactly one archive record and nothing after it: the macro set files (one
-// set record) and the single-macro files (one macro record). A file is read whole, within the
-// bound of its kind, before a byte of it is taken.
+// set record) and the single-macro files (one macro record). A file is read through a window
+// of bounded size, and only when it is a regular file within the bound of its kind.
 #pragma once
 
 #include "platform/files/FileIo.h"
@@ -21,8 +21,9 @@ enum class RecordFileRead {
 };
 
 // Reads the file and hands its bytes to the record's reader; on anything but Loaded the record
-// may hold part of the file, so callers read into a record of their own. Why a file was
-// Unreadable or Refused goes to the error when asked for.
+// may hold part of the file, so callers read into a record of their own. A read that fails
+// half-way makes the file Unreadable. Why a file was Unreadable or Refused goes to the error
+// when asked for.
 RecordFileRead ReadRecordFile(const std::wstring& path, std::uint64_t maxBytes,
                               const std::function<void(platform::Archive&)>& readRecord,
                               platform::FileReadError* error = nullptr);

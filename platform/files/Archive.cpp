@@ -42,6 +42,37 @@ Archive::Archive(std::vector<std::uint8_t> bytes, std::string path)
 {
 }
 
+Archive::Archive(ByteSource source, std::uint64_t size, std::string path, std::size_t windowBytes)
+    : m_source(std::move(source)), m_unfetched(size), m_windowBytes(windowBytes), m_path(std::move(path)), m_storing(false)
+{
+}
+
+void Archive::Fetch(std::size_t wanted)
+{
+    m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position));
+    m_position = 0;
+    std::size_t held = m_bytes.size();
+    const std::uint64_t room = std::max(m_windowBytes, wanted);
+    m_bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(room, held + m_unfetched)));
+    while (held < m_bytes.size()) {
+        const std::size_t got = m_source({m_bytes.data() + held, m_bytes.size() - held});
+        if (got == 0) {
+            m_unfetched = 0;
+            break;
+        }
+        held += got;
+        m_unfetched -= got;
+    }
+    m_bytes.resize(held);
+}
+
+std::span<const std::uint8_t> Archive::BytesAtHand(std::size_t wanted)
+{
+    if (Held() < wanted && m_unfetched != 0)
+        Fetch(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, Remaining())));
+    return {m_bytes.data() + m_position, Held()};
+}
+
 void Archive::WriteByte(std::uint8_t value)
 {
     m_bytes.push_back(value);
@@ -148,6 +179,10 @@ void Archive::RequireBytes(std::uint64_t count) const
 const std::uint8_t* Archive::Take(std::uint64_t count)
 {
     RequireBytes(count);
+    if (count > Held()) {
+        Fetch(static_cast<std::size_t>(count));
+        RequireBytes(count);  // the source may have ended early
+    }
     const std::uint8_t* start = m_bytes.data() + m_position;
     m_position += count;
     return start;

@@ -1,7 +1,7 @@
 // The binary archive the macro files and the function library are written with: a plain
 // little-endian byte stream of int32, uint16, byte and double items and string records.
-// An archive either loads from bytes held in memory or stores into memory; the caller reads
-// or writes the file as a whole (see FileIo.h).
+// An archive loads from bytes held in memory or from a source it reads through a window of
+// bounded size (a file), and stores into memory or into a sink block by block.
 #pragma once
 
 #include "platform/files/CompactText.h"
@@ -36,12 +36,20 @@ public:
     static constexpr std::size_t kSinkBlockBytes = 1 << 20;
     // A loading archive over the given bytes; the path is used in error texts only.
     Archive(std::vector<std::uint8_t> bytes, std::string path);
+    // Where a loading archive can take its bytes from as it goes: it fills the start of the span
+    // and says how many bytes it gave, 0 at its end.
+    using ByteSource = std::function<std::size_t(std::span<std::uint8_t>)>;
+    // A loading archive over the `size` bytes the source gives, which it holds only a window of
+    // at a time: about windowBytes, or more for an item larger than that. A source that ends
+    // early ends the data there.
+    Archive(ByteSource source, std::uint64_t size, std::string path, std::size_t windowBytes = kWindowBytes);
+    static constexpr std::size_t kWindowBytes = 256 << 10;
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }
     const std::string& Path() const { return m_path; }
 
-    // Everything stored so far (storing without a sink), or the whole input (loading).
+    // Everything stored so far (storing without a sink), or the input (loading from bytes).
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     // Hands the bytes held to the sink (storing with a sink).
     void Flush();
@@ -82,9 +90,10 @@ public:
     CompactText ReadCompactString();
     std::string ReadNarrowString();
 
-    std::uint64_t Remaining() const { return m_bytes.size() - m_position; }
-    // The bytes not read yet, for a reader that checks a record whole before it takes it.
-    std::span<const std::uint8_t> RemainingBytes() const { return {m_bytes.data() + m_position, m_bytes.size() - m_position}; }
+    std::uint64_t Remaining() const { return Held() + m_unfetched; }
+    // The bytes not read yet that are at hand, for a reader that checks a record whole before it
+    // takes it: at least `wanted` of them, or all that remain when they are fewer.
+    std::span<const std::uint8_t> BytesAtHand(std::size_t wanted);
     // Moves past that many bytes; throws ArchiveException unless they remain.
     void Skip(std::uint64_t count) { Take(count); }
     // Throws ArchiveException unless at least that many bytes remain.
@@ -106,11 +115,18 @@ private:
     std::uint64_t ReadLengthAfterFirstByte(std::uint8_t first);
     StringHeader ReadStringHeader();
     const std::uint8_t* Take(std::uint64_t count);
+    std::size_t Held() const { return m_bytes.size() - m_position; }
+    // Moves the bytes not read yet to the front of the window and fills it from the source,
+    // with room for at least `wanted` bytes.
+    void Fetch(std::size_t wanted);
     std::wstring TakeUtf16(std::uint64_t units);
     std::string TakeNarrow(std::uint64_t length);
 
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint8_t> m_bytes;  // loading from a source: the window
     std::size_t m_position = 0;
+    ByteSource m_source;
+    std::uint64_t m_unfetched = 0;  // what the source has still to give
+    std::size_t m_windowBytes = 0;
     std::string m_path;
     ByteSink m_sink;
     bool m_storing;

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -53,49 +55,80 @@ bool IsLeftoverName(const std::string& name, std::string_view prefix)
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
-                                                       FileReadError* error)
+std::optional<FileReader> FileReader::Open(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error)
 {
+    const auto refused = [error](FileReadError why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
     // The kind is checked before the open: opening a named pipe waits for a writer, and opening
     // a device may already do something. The opened file is checked again, in case the name
     // was given to something else meanwhile, and opened without waiting for the same reason.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return Refused(error, OpenError(errno));
+        return refused(OpenError(errno));
     if (!S_ISREG(info.st_mode))
-        return Refused(error, FileReadError::NotRegularFile);
+        return refused(FileReadError::NotRegularFile);
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return Refused(error, FileReadError::TooLarge);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return Refused(error, OpenError(errno));
-    std::optional<FileReadError> failure;
-    if (::fstat(fd, &info) != 0)
-        failure = FileReadError::Unreadable;
-    else if (!S_ISREG(info.st_mode))
-        failure = FileReadError::NotRegularFile;
-    else if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        failure = FileReadError::TooLarge;
-    std::vector<std::uint8_t> bytes;
-    if (!failure)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[65536];
-    while (!failure) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            failure = FileReadError::Unreadable;
-        else if (got == 0)
-            break;
-        else if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
-            failure = FileReadError::TooLarge;  // it grew while it was read
-        else
-            bytes.insert(bytes.end(), buffer, buffer + got);
+        return refused(FileReadError::TooLarge);
+    FileReader reader;
+    reader.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (reader.m_fd < 0)
+        return refused(OpenError(errno));
+    if (::fstat(reader.m_fd, &info) != 0)
+        return refused(FileReadError::Unreadable);
+    if (!S_ISREG(info.st_mode))
+        return refused(FileReadError::NotRegularFile);
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return refused(FileReadError::TooLarge);
+    reader.m_size = static_cast<std::uint64_t>(info.st_size);
+    return reader;
+}
+
+FileReader::FileReader(FileReader&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_size(other.m_size), m_failed(other.m_failed)
+{
+}
+
+FileReader::~FileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::size_t FileReader::Read(std::span<std::uint8_t> into)
+{
+    while (!m_failed && !into.empty()) {
+        const ssize_t got = ::read(m_fd, into.data(), into.size());
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            m_failed = true;
     }
-    ::close(fd);
-    if (failure)
-        return Refused(error, *failure);
+    return 0;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                                       FileReadError* error)
+{
+    std::optional<FileReader> reader = FileReader::Open(path, maxBytes, error);
+    if (!reader)
+        return std::nullopt;
+    // One byte more than the file held when it was opened tells whether it grew since.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(reader->Size()) + 1);
+    std::size_t held = 0;
+    while (const std::size_t got = reader->Read({bytes.data() + held, bytes.size() - held})) {
+        held += got;
+        if (held == bytes.size()) {
+            if (held > maxBytes)
+                return Refused(error, FileReadError::TooLarge);  // it grew past the bound while it was read
+            bytes.resize(std::min<std::uint64_t>(2 * held, maxBytes + 1));
+        }
+    }
+    if (reader->Failed())
+        return Refused(error, FileReadError::Unreadable);
+    bytes.resize(held);
     return bytes;
 }
 

@@ -31,6 +31,32 @@ inline bool IsRefusedFile(FileReadError error)
     return error == FileReadError::NotRegularFile || error == FileReadError::TooLarge;
 }
 
+// A regular file of at most maxBytes, open for reading in parts.
+class FileReader {
+public:
+    // The file when it is one (see ReadWholeFile); otherwise nothing, and the error (when
+    // asked for) says why.
+    static std::optional<FileReader> Open(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                          FileReadError* error = nullptr);
+    FileReader(FileReader&& other) noexcept;
+    FileReader& operator=(FileReader&&) = delete;
+    ~FileReader();
+
+    // Its size when it was opened.
+    std::uint64_t Size() const { return m_size; }
+    // Reads the next bytes into the start of the span; how many, 0 at the end of the file and
+    // once a read failed.
+    std::size_t Read(std::span<std::uint8_t> into);
+    bool Failed() const { return m_failed; }
+
+private:
+    FileReader() = default;
+
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+    bool m_failed = false;
+};
+
 // The whole file, when it is a regular file of at most maxBytes; otherwise nothing, and the
 // error (when asked for) says why. A named pipe or a device is never opened for reading, so
 // nothing blocks on one or reads on without end, and a file that grows past the bound while it

@@ -96,12 +96,16 @@ void PutVarint(GrowingOut& out, std::uint64_t value)
 }
 
 // Packs the record at the start of the bytes into out; its length, or nothing when it is not
-// whole and in the writer's form.
-std::optional<std::size_t> PackRecord(std::span<const std::uint8_t> bytes, GrowingOut& out)
+// whole and in the writer's form, and then cutShort says whether the bytes ran out first.
+std::optional<std::size_t> PackRecord(std::span<const std::uint8_t> bytes, GrowingOut& out, bool& cutShort)
 {
     const std::size_t size = bytes.size();
-    if (size < 8)
+    const auto ranOut = [&cutShort] {
+        cutShort = true;
         return std::nullopt;
+    };
+    if (size < 8)
+        return ranOut();
     const std::uint8_t* data = bytes.data();
     const auto count = static_cast<std::int32_t>(UInt32At(data + 4));
     if (count < 0)
@@ -113,7 +117,7 @@ std::optional<std::size_t> PackRecord(std::span<const std::uint8_t> bytes, Growi
     std::int64_t line = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         if (size - position < kFixedTokenBytes + 1)
-            return std::nullopt;
+            return ranOut();
         const std::uint8_t* token = data + position;
         position += kFixedTokenBytes;
         std::size_t length = data[position];
@@ -121,7 +125,7 @@ std::optional<std::size_t> PackRecord(std::span<const std::uint8_t> bytes, Growi
             position += 1;
         } else {
             if (size - position < 3)
-                return std::nullopt;
+                return ranOut();
             length = static_cast<std::size_t>(data[position + 1]) | (static_cast<std::size_t>(data[position + 2]) << 8);
             // A shorter text takes the one-byte prefix; 0xFFFE starts a wide record and 0xFFFF
             // a longer prefix, both left to the parser.
@@ -130,7 +134,7 @@ std::optional<std::size_t> PackRecord(std::span<const std::uint8_t> bytes, Growi
             position += 3;
         }
         if (size - position < length + 4)
-            return std::nullopt;
+            return ranOut();
         const std::uint8_t* text = data + position;
         position += length;
         if (UInt32At(data + position) != kRecordMark)
@@ -183,13 +187,16 @@ void PutUInt32(WritingOut& out, std::uint32_t value)
 
 }  // namespace
 
-std::optional<PackedTokenList> PackedTokenList::Pack(std::span<const std::uint8_t> bytes)
+std::optional<PackedTokenList> PackedTokenList::Pack(std::span<const std::uint8_t> bytes, bool* cutShort)
 {
     // Room of the largest list packed so far on this thread, unless that was a very large one.
     constexpr std::size_t kRoomKept = 1 << 20;
     thread_local std::vector<std::uint8_t> room;
     GrowingOut out(room);
-    const std::optional<std::size_t> recordLength = PackRecord(bytes, out);
+    bool ranOut = false;
+    const std::optional<std::size_t> recordLength = PackRecord(bytes, out, ranOut);
+    if (cutShort)
+        *cutShort = ranOut;
     std::optional<PackedTokenList> packed;
     if (recordLength) {
         packed.emplace();

@@ -17,8 +17,9 @@
 class PackedTokenList {
 public:
     // The token list record at the start of the bytes, packed, when it is complete and in the
-    // writer's form; nothing otherwise.
-    static std::optional<PackedTokenList> Pack(std::span<const std::uint8_t> bytes);
+    // writer's form; nothing otherwise, and then cutShort (when asked) says whether the bytes
+    // ended before the record could be told whole and in that form.
+    static std::optional<PackedTokenList> Pack(std::span<const std::uint8_t> bytes, bool* cutShort = nullptr);
 
     // How many bytes of the record it was packed from.
     std::size_t RecordLength() const { return m_recordLength; }

@@ -2,6 +2,13 @@
 
 #include "platform/files/Archive.h"
 
+namespace {
+
+// Most compiled lists are far shorter.
+constexpr std::size_t kFirstLookBytes = 64 << 10;
+
+}  // namespace
+
 CBasicTokenizer& StoredTokenList::Tokenizer()
 {
     if (!m_pTokenizer)
@@ -24,10 +31,19 @@ void StoredTokenList::Serialize(platform::Archive& ar)
             Tokenizer().SerializeTokens(ar);
         return;
     }
-    if (std::optional<PackedTokenList> packed = PackedTokenList::Pack(ar.RemainingBytes())) {
-        ar.Skip(packed->RecordLength());
-        m_pPacked = std::make_shared<const PackedTokenList>(std::move(*packed));
-        return;
+    // An archive reading a file holds only part of it: a record that runs past the bytes at hand
+    // is tried again with twice as many.
+    for (std::size_t wanted = kFirstLookBytes;;) {
+        const std::span<const std::uint8_t> bytes = ar.BytesAtHand(wanted);
+        bool cutShort = false;
+        if (std::optional<PackedTokenList> packed = PackedTokenList::Pack(bytes, &cutShort)) {
+            ar.Skip(packed->RecordLength());
+            m_pPacked = std::make_shared<const PackedTokenList>(std::move(*packed));
+            return;
+        }
+        if (!cutShort || bytes.size() == ar.Remaining())
+            break;
+        wanted = 2 * bytes.size();
     }
     m_pPacked.reset();
     Tokenizer().SerializeTokens(ar);

@@ -2,6 +2,7 @@
 // hold less or more, and files no reader takes, leave the macro read into as it was.
 #include "core/model/MacroFile.h"
 
+#include "platform/files/Archive.h"
 #include "tests/fakes/ArchiveBytes.h"
 #include "tests/support/RefusedFiles.h"
 #include "tests/support/TestFolders.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -72,6 +74,39 @@ TEST(MacroFile, OnlyOneWholeMacroRecordIsRead)
         }
     }
     EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
+}
+
+// A file many times the size of the window it is read through: whole, it loads with every
+// byte; a byte short or a byte more, it does not.
+TEST(MacroFile, AFileLargerThanTheReadWindowLoadsWhole)
+{
+    testsupport::TempFolder folder;
+    CMacro large;
+    large.name = L"Large \u00E9";
+    std::string script;
+    for (int line = 0; line < 20000; ++line)
+        script += "name$ = \"line " + std::to_string(line) + "\" + level\n";
+    CMacroCommand* command = large.AddCommand();
+    command->kind = CMD_SCRIPT;
+    command->text = std::wstring(script.begin(), script.end());
+    command->scriptTokens.Tokenizer().Compile(script);
+    const Bytes bytes = MacroFileBytes(large);
+    ASSERT_GT(bytes.size(), 8 * platform::Archive::kWindowBytes);
+
+    const auto read = [&](const char* name, const Bytes& content, CMacro& into) {
+        const auto path = folder.Path() / name;
+        EXPECT_TRUE(platform::WriteFileAtomically(path, content));
+        return ReadMacroFile(path.wstring(), into);
+    };
+    CMacro whole;
+    EXPECT_EQ(read("whole.macro", bytes, whole), RecordFileRead::Loaded);
+    EXPECT_EQ(MacroFileBytes(whole), bytes);
+    CMacro cut;
+    EXPECT_EQ(read("cut.macro", Bytes(bytes.begin(), bytes.end() - 1), cut), RecordFileRead::Damaged);
+    Bytes longer = bytes;
+    longer.push_back(0);
+    CMacro trailing;
+    EXPECT_EQ(read("trailing.macro", longer, trailing), RecordFileRead::Damaged);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -174,4 +176,96 @@ TEST(Archive, StoringThroughASinkGivesTheSameBytes)
     EXPECT_EQ(handedOn, plain.Bytes());
     EXPECT_LT(largestBlock, Archive::kSinkBlockBytes + 70010);
     EXPECT_TRUE(streamed.Bytes().empty());
+}
+
+namespace {
+
+// An archive over the bytes that reads them through a window of that many bytes, from a source
+// that gives them in pieces of 1 to 97 bytes: the file reader's way, with every item crossing
+// window and piece edges somewhere. It claims `claimed` bytes, or all of them.
+Archive WindowedArchive(const Bytes& bytes, std::size_t windowBytes, std::optional<std::size_t> claimed = {})
+{
+    auto given = std::make_shared<std::size_t>(0);
+    return Archive(
+        [&bytes, given](std::span<std::uint8_t> into) {
+            const std::size_t piece = std::min({into.size(), bytes.size() - *given, 1 + *given % 97});
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(*given), piece, into.begin());
+            *given += piece;
+            return piece;
+        },
+        claimed.value_or(bytes.size()), "x", windowBytes);
+}
+
+}  // namespace
+
+// Loading through a window gives exactly the items loading from memory gives, with the same
+// bytes remaining after each, and runs into the end of a source that gives less than it claimed
+// where loading the shorter bytes from memory does.
+TEST(Archive, LoadingThroughAWindowGivesTheSameItems)
+{
+    Archive out;
+    std::uint32_t state = 11;
+    const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    std::vector<int> kinds;
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint32_t n = next();
+        kinds.push_back(static_cast<int>(n % 6));
+        switch (n % 6) {
+        case 0: out.WriteByte(static_cast<std::uint8_t>(n >> 8)); break;
+        case 1: out.WriteUInt16(static_cast<std::uint16_t>(n >> 8)); break;
+        case 2: out.WriteInt32(static_cast<std::int32_t>(n)); break;
+        case 3: out.WriteDouble(static_cast<double>(n) / 7.0); break;
+        case 4: out.WriteString(std::wstring((n >> 8) % 300, static_cast<wchar_t>(L'a' + n % 26))); break;
+        default: out.WriteNarrowString(std::string((n >> 8) % 1000 * (n % 13 == 5), 'y')); break;
+        }
+    }
+    const Bytes& bytes = out.Bytes();
+    const auto readItem = [](Archive& ar, int kind) -> std::wstring {
+        switch (kind) {
+        case 0: return std::to_wstring(ar.ReadByte());
+        case 1: return std::to_wstring(ar.ReadUInt16());
+        case 2: return std::to_wstring(ar.ReadInt32());
+        case 3: return std::to_wstring(ar.ReadDouble());
+        case 4: return ar.ReadString();
+        default: return ar.ReadCompactString().Wide();
+        }
+    };
+    for (const std::size_t window : {std::size_t {1}, std::size_t {100}, std::size_t {4096}}) {
+        Archive plain(bytes, "x");
+        Archive windowed = WindowedArchive(bytes, window);
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            ASSERT_EQ(readItem(windowed, kinds[i]), readItem(plain, kinds[i])) << "window " << window << ", item " << i;
+            ASSERT_EQ(windowed.Remaining(), plain.Remaining());
+        }
+        EXPECT_EQ(windowed.Remaining(), 0u);
+    }
+
+    // The bytes at hand: as many as wanted, or all that remain.
+    Archive windowed = WindowedArchive(bytes, 100);
+    windowed.Skip(50);
+    EXPECT_GE(windowed.BytesAtHand(5000).size(), 5000u);
+    EXPECT_TRUE(std::equal(bytes.begin() + 50, bytes.begin() + 5050, windowed.BytesAtHand(5000).begin()));
+    windowed.Skip(bytes.size() - 60);
+    EXPECT_EQ(windowed.BytesAtHand(5000).size(), 10u);
+
+    // A source that ends before the bytes it claimed: a file cut while it is read.
+    const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    Archive plainCut(cut, "x");
+    Archive windowedCut = WindowedArchive(cut, 100, bytes.size());
+    for (std::size_t i = 0;; ++i) {
+        ASSERT_LT(i, kinds.size());
+        std::optional<std::wstring> want;
+        std::optional<std::wstring> got;
+        try {
+            want = readItem(plainCut, kinds[i]);
+        } catch (const ArchiveException&) {
+        }
+        try {
+            got = readItem(windowedCut, kinds[i]);
+        } catch (const ArchiveException&) {
+        }
+        ASSERT_EQ(got, want) << "item " << i;
+        if (!want)
+            break;
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -101,9 +102,20 @@ Outcome LoadPlain(CBasicTokenizer& tokenizer, const Bytes& bytes)
     return outcome;
 }
 
-Outcome LoadStored(StoredTokenList& list, const Bytes& bytes)
+// From memory, or as from a file: through a window of that many bytes, filled 61 bytes at a
+// time, so that a record runs past the bytes at hand.
+Outcome LoadStored(StoredTokenList& list, const Bytes& bytes, std::size_t windowBytes = 0)
 {
-    Archive ar(bytes, "list.bin");
+    std::size_t given = 0;
+    Archive ar = windowBytes == 0 ? Archive(bytes, "list.bin")
+                                  : Archive(
+                                        [&](std::span<std::uint8_t> into) {
+                                            const std::size_t piece = std::min({into.size(), bytes.size() - given, std::size_t {61}});
+                                            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(given), piece, into.begin());
+                                            given += piece;
+                                            return piece;
+                                        },
+                                        bytes.size(), "list.bin", windowBytes);
     Outcome outcome;
     try {
         list.Serialize(ar);
@@ -142,12 +154,12 @@ void ExpectSameList(const CBasicTokenizer& got, const CBasicTokenizer& want)
 }
 
 // Loads the bytes both ways and checks everything a caller can see.
-void ExpectBothWaysAlike(const Bytes& bytes)
+void ExpectBothWaysAlike(const Bytes& bytes, std::size_t windowBytes = 0)
 {
     CBasicTokenizer plain;
     const Outcome plainOutcome = LoadPlain(plain, bytes);
     StoredTokenList kept;
-    const Outcome keptOutcome = LoadStored(kept, bytes);
+    const Outcome keptOutcome = LoadStored(kept, bytes, windowBytes);
     EXPECT_EQ(keptOutcome.threw, plainOutcome.threw);
     EXPECT_EQ(keptOutcome.remaining, plainOutcome.remaining);
     if (plainOutcome.threw)
@@ -169,8 +181,10 @@ TEST(StoredTokenListTest, GeneratedListsLoadStoreAndCopyAsParsingDoes)
         const int records = random.Below(40);
         const std::int32_t flag = round % 5 == 0 ? random.Below(7) - 3 : 1;
         SCOPED_TRACE("round " + std::to_string(round));
-        // The writer's own form: kept as its bytes.
-        ExpectBothWaysAlike(GeneratedList(random, flag, records, records, std::nullopt));
+        // The writer's own form: kept as its bytes, also when read through a small window.
+        const Bytes list = GeneratedList(random, flag, records, records, std::nullopt);
+        ExpectBothWaysAlike(list);
+        ExpectBothWaysAlike(list, 1 + random.Below(200));
         // One record in a form the writer never gives: parsed at once.
         for (const RecordForm odd : {RecordForm::OtherMark, RecordForm::WideText, RecordForm::LongLengthPrefix})
             ExpectBothWaysAlike(GeneratedList(random, flag, records, records, odd));
@@ -179,7 +193,9 @@ TEST(StoredTokenListTest, GeneratedListsLoadStoreAndCopyAsParsingDoes)
         ExpectBothWaysAlike(GeneratedList(random, flag, records + 1 + random.Below(3), records, std::nullopt));
         // Cut anywhere.
         const Bytes whole = GeneratedList(random, flag, records, records, std::nullopt);
-        ExpectBothWaysAlike(Bytes(whole.begin(), whole.begin() + random.Below(static_cast<int>(whole.size()))));
+        const Bytes cut(whole.begin(), whole.begin() + random.Below(static_cast<int>(whole.size())));
+        ExpectBothWaysAlike(cut);
+        ExpectBothWaysAlike(cut, 1 + random.Below(200));
     }
 }
 
