@@ -8,6 +8,7 @@
 #include "platform/midi/MidiService.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/ProfileValues.h"
+#include "platform/ui/ThemeCheckMarks.h"
 #include "platform/ui/WxUiDispatcher.h"
 #include "editor/window/MacroScriptEditing.h"
 #include "ui/main/MainDialogWindow.h"
@@ -19,6 +20,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -44,6 +46,8 @@ bool CPadwrightApp::OnInit()
     std::setlocale(LC_NUMERIC, "C");
     SetAppName("padwright");
     SetAppDisplayName("Padwright");
+    if (const std::filesystem::path folder = platform::SingleInstance::PrivateFolder(); !folder.empty())
+        platform::UseThemePixelCheckMarks(folder / "theme-marks");
     m_dispatcher = std::make_unique<platform::WxUiDispatcher>();
     platform::InstallUiDispatcher(m_dispatcher.get());
     SetScriptEditorRunner(RunScriptEditorForCommand);
