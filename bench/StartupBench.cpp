@@ -19,7 +19,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,10 +97,31 @@ double ProcessCpuMilliseconds(pid_t pid)
     return nanoseconds / 1e6;
 }
 
+// The page faults of a process so far that needed no reading from disk (minflt of
+// /proc/<pid>/stat): on virtual machines each costs microseconds, and loading libraries is made
+// of them. 0 when it cannot be read.
+double MinorFaults(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int index = 3; index <= 10 && fields >> field; ++index) {
+        if (index == 10)
+            return std::stod(field);
+    }
+    return 0;
+}
+
 struct StartFigures {
     double wallMs = 0;
     double cpuMs = 0;
     double residentMB = 0;
+    double minorFaults = 0;
 };
 
 // Starts the program, waits until a window with the title is on the screen, takes its figures
@@ -123,6 +146,7 @@ std::optional<StartFigures> StartAndMeasure(Display* display, const std::string&
     figures.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     figures.cpuMs = ProcessCpuMilliseconds(pid);
     figures.residentMB = static_cast<double>(ResidentKilobytes(pid)) / 1024.0;
+    figures.minorFaults = MinorFaults(pid);
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
     if (!shown)
@@ -156,7 +180,8 @@ void BM_StartupWithLargeSet(benchmark::State& state)
 
     const std::string program = SiblingProgram("app/padwright").string();
     const std::string frame = SiblingProgram("bench/compare_MinimalFrame").string();
-    std::vector<double> programCpu, frameCpu, cpuRatio, programResident, frameResident, residentRatio;
+    std::vector<double> programCpu, frameCpu, cpuRatio, programResident, frameResident, residentRatio, programFaults,
+        frameFaults;
     for (auto _ : state) {
         const std::optional<StartFigures> ours = StartAndMeasure(display, program, "Padwright v2.30", {});
         const std::optional<StartFigures> anchor =
@@ -172,6 +197,8 @@ void BM_StartupWithLargeSet(benchmark::State& state)
         programResident.push_back(ours->residentMB);
         frameResident.push_back(anchor->residentMB);
         residentRatio.push_back(ours->residentMB / anchor->residentMB);
+        programFaults.push_back(ours->minorFaults);
+        frameFaults.push_back(anchor->minorFaults);
     }
     // Loading the set only reads it: the file is as it was written.
     if (platform::ReadWholeFile(settings, testsupport::kTestFileBytes) != ar.Bytes())
@@ -185,6 +212,8 @@ void BM_StartupWithLargeSet(benchmark::State& state)
         state.counters["resident_MB"] = Median(programResident);
         state.counters["frame_resident_MB"] = Median(frameResident);
         state.counters["resident_ratio"] = Median(residentRatio);
+        state.counters["faults"] = Median(programFaults);
+        state.counters["frame_faults"] = Median(frameFaults);
     }
     state.counters["set_bytes"] = static_cast<double>(ar.Bytes().size());
     XCloseDisplay(display);
