@@ -141,7 +141,7 @@ bool CBasic::CallBuiltInFunction(_Variable& out)
 {
     const BuiltInFunction* builtIn = nullptr;
     if (IsPlainWord(BUILT_IN_CALL)) {
-        builtIn = &kBuiltIns[m_BuiltInAt[static_cast<std::size_t>(m_Tokenizer.m_nListIndex - 1)]];
+        builtIn = &kBuiltIns[m_pWords->builtInAt[static_cast<std::size_t>(m_Tokenizer.m_nListIndex - 1)]];
     } else {
         const bool scriptCall = IsPlainWord(SCRIPT_FUNCTION_CALL);
         if (!scriptCall) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "script/interpreter/CompiledExpression.h"
+#include "script/interpreter/LearntCode.h"
 #include "script/interpreter/VariableTable.h"
 #include "script/interpreter/VersionedTable.h"
 #include "script/tokens/BasicTokenizer.h"
@@ -266,7 +267,7 @@ public:
     // values, script and library functions, built-ins) and then to CallHostFunction; each
     // returns false, consuming nothing, when the word is not one of its names. Whether a word
     // is taken must depend only on the word and on m_Functions, m_LibraryFunctions and
-    // m_HostFunctions: the run remembers the words that were not (see m_PlainWords).
+    // m_HostFunctions: the run remembers the words that were not (see PlainWord).
     bool CallBuiltInFunction(_Variable& out);
     bool CallHostFunction(_Variable* result);
     bool CallScriptFunction(_Variable* result);
@@ -415,17 +416,18 @@ protected:
     // word of the language: reading them again goes straight to the variables; or that turned
     // out to call a script function: calling again skips the named values; or a built-in
     // function: calling again goes straight to it (its place in the built-in table in
-    // m_BuiltInAt). Bits of PlainWord. Emptied whenever a run takes a token list, and dropped as
-    // a whole whenever a table of constants or functions changes (m_nPlainWordsStamp is the count
-    // of their changes they were learnt at).
+    // m_pWords->builtInAt). Bits of PlainWord in m_pWords->plainWords. Emptied whenever a run
+    // takes a token list, and dropped as a whole, with what was compiled on them, whenever a table
+    // of constants or functions changes (m_nPlainWordsStamp is the count of their changes they
+    // were learnt at).
     enum PlainWord : std::uint8_t {
         PLAIN_IN_EXPRESSION = 1,
         PLAIN_AS_STATEMENT = 2,
         SCRIPT_FUNCTION_CALL = 4,
         BUILT_IN_CALL = 8
     };
-    std::vector<std::uint8_t> m_PlainWords;
-    std::vector<std::uint8_t> m_BuiltInAt;
+    // Shared with the interpreters of the calls this one makes (see LearntCode.h).
+    std::shared_ptr<LearntWords> m_pWords = std::make_shared<LearntWords>();
     // How often the tables that decide what a word is (constants, script, library and host
     // functions) have changed; it never goes back.
     std::uint64_t m_nNameTableChanges = 0;
@@ -465,15 +467,10 @@ private:
     _Variable* LookUpVariableAt(int position, const std::string& name);
     void RememberVariableAt(int position, _Variable* variable);
 
-    // Where skipping an if branch that starts at a list position ended: the position after the
-    // endif or else, and what the skip did to m_nIfDepth. Emptied whenever a run takes a token
-    // list.
-    struct BranchSkip {
-        int end = 0;
-        int ifDepthChange = 0;
-        bool stopAtElse = false;
-    };
-    std::unordered_map<int, BranchSkip> m_BranchSkips;
+    // Where skipping an if branch ended, by the list position it started at (see LearntCode.h).
+    // Emptied whenever a run takes a token list; shared as m_pWords is.
+    std::shared_ptr<BranchSkips> m_pBranchSkips = std::make_shared<BranchSkips>();
+    void ForgetBranchSkips();
 
     // Token stream helpers. Reads copy no token text: TokenString() finds it in the list.
     int Next() { return m_Tokenizer.Read(); }
@@ -527,9 +524,6 @@ private:
     void ReadCompiledElement(const CompiledOperand& operand, _Variable& out);
     // Puts the tokenizer where the token evaluator would stand at that point.
     void StopAt(const TokenStop& stop);
-    // Per list position: the index of the expression compiled there, or how far it got.
-    std::vector<std::int32_t> m_ExpressionAt;
-    std::vector<std::unique_ptr<CompiledExpression>> m_CompiledExpressions;
     // The operand of a binary level; the others take the first token read already.
     void EvalOperand(_Variable& out);
     void EvalParenthesizedToken(_Variable& out, int first);
@@ -549,7 +543,8 @@ private:
             return false;
         }
         const auto position = static_cast<std::size_t>(m_Tokenizer.m_nListIndex - 1);
-        return position < m_PlainWords.size() && (m_PlainWords[position] & sense) != 0 && m_Tokenizer.IsListInUse();
+        const std::vector<std::uint8_t>& plainWords = m_pWords->plainWords;
+        return position < plainWords.size() && (plainWords[position] & sense) != 0 && m_Tokenizer.IsListInUse();
     }
     // Forgets the plain words learnt while the name tables had another stamp, and takes theirs.
     void RestampPlainWords();
@@ -587,6 +582,9 @@ private:
     // Reads the code of the source tokenizer from now on. The memories of plain words and of
     // if branches stay while the code is the one they were learnt on.
     void TakeTokenList(const CBasicTokenizer& source, const std::string& text);
+    // After the child took the caller's token list: learns into the caller's records of its code
+    // and reads from them, where they hold for the child too.
+    void ShareLearntCode(const CBasic& caller);
     // The random numbers' seed from the calendar time.
     void SeedRandomFromClock();
     // The child of the last call, kept for the next; never a call under way or paused.
@@ -620,8 +618,6 @@ private:
     // Runs the assignment statement whose target word was just read when it was compiled (the
     // second time it is met); false when it was not and nothing was read.
     bool ExecCompiledAssignment();
-    std::vector<std::int32_t> m_AssignmentAt;  // per list position, as m_ExpressionAt
-    std::vector<std::unique_ptr<CompiledAssignment>> m_CompiledAssignments;
     // index: appended to the target when it is not negative.
     void RecordLastAssignment(std::string_view target, int index, const _Variable& value);
     // Gives the variable the value, marked initialised, as the assignment to target; the

@@ -37,7 +37,7 @@ bool CBasic::EvalCompiled(_Variable& out, int level)
     const auto position = static_cast<std::size_t>(start);
     if (position >= tokens.size())
         return false;
-    std::int32_t& state = StateAt(m_ExpressionAt, position, tokens.size());
+    std::int32_t& state = StateAt(m_pWords->expressionAt, position, tokens.size());
     if (state == kNeverMet) {
         state = kMetOnce;
         return false;
@@ -46,7 +46,7 @@ bool CBasic::EvalCompiled(_Variable& out, int level)
         state = kNotCompiled;
     if (state == kMetOnce) {
         auto compiled = std::make_unique<CompiledExpression>();
-        ExpressionCompiler compiler(tokens, m_PlainWords, PLAIN_IN_EXPRESSION);
+        ExpressionCompiler compiler(tokens, m_pWords->plainWords, PLAIN_IN_EXPRESSION);
         int end = start;
         if (!compiler.Levels(end, level, compiled->root)) {
             state = kNotCompiled;
@@ -56,12 +56,12 @@ bool CBasic::EvalCompiled(_Variable& out, int level)
         compiled->nesting = NestingBound(compiled->root) + 1;
         compiled->terminator = end;
         compiled->terminatorIsLineEnd = compiler.Type(end) == TT_EOL;
-        state = static_cast<std::int32_t>(m_CompiledExpressions.size());
-        m_CompiledExpressions.push_back(std::move(compiled));
+        state = static_cast<std::int32_t>(m_pWords->compiledExpressions.size());
+        m_pWords->compiledExpressions.push_back(std::move(compiled));
     }
     if (state < 0)
         return false;
-    const CompiledExpression& expression = *m_CompiledExpressions[static_cast<std::size_t>(state)];
+    const CompiledExpression& expression = *m_pWords->compiledExpressions[static_cast<std::size_t>(state)];
     // Where line ends do not count, the expression may go on past the line end that ended it; the
     // token evaluator counts the nesting that may be too deep.
     if (expression.level != level || (expression.terminatorIsLineEnd && !m_Tokenizer.m_bEolSignificant) ||
@@ -74,12 +74,7 @@ bool CBasic::EvalCompiled(_Variable& out, int level)
 
 void CBasic::ForgetPlainWords()
 {
-    m_PlainWords.clear();
-    m_BuiltInAt.clear();
-    m_ExpressionAt.clear();
-    m_CompiledExpressions.clear();
-    m_AssignmentAt.clear();
-    m_CompiledAssignments.clear();
+    ForgetShared(m_pWords, [](LearntWords& words) { words.Clear(); });
 }
 
 void CBasic::StopAt(const TokenStop& stop)

@@ -49,27 +49,28 @@ bool CBasic::ExecCompiledAssignment()
         return false;
     const SharedTokenArray& tokens = std::as_const(m_Tokenizer.m_Tokens);
     const auto position = static_cast<std::size_t>(word);
-    std::int32_t& state = StateAt(m_AssignmentAt, position, tokens.size());
+    std::int32_t& state = StateAt(m_pWords->assignmentAt, position, tokens.size());
     if (state == kNeverMet) {
         state = kMetOnce;
         return false;
     }
     if (state == kMetOnce) {
         // Only a word that the statement reader found to be no call, label or special name.
-        const bool plainTarget = position < m_PlainWords.size() && (m_PlainWords[position] & PLAIN_AS_STATEMENT) != 0 &&
+        const std::vector<std::uint8_t>& plainWords = m_pWords->plainWords;
+        const bool plainTarget = position < plainWords.size() && (plainWords[position] & PLAIN_AS_STATEMENT) != 0 &&
                                  !IsSpecialVariableName(tokens[position].text);
         auto compiled = std::make_unique<CompiledAssignment>();
-        ExpressionCompiler compiler(tokens, m_PlainWords, PLAIN_IN_EXPRESSION);
+        ExpressionCompiler compiler(tokens, plainWords, PLAIN_IN_EXPRESSION);
         if (m_bPlainPath || !plainTarget || !CompileAssignment(compiler, word, *compiled)) {
             state = kNotCompiled;
             return false;
         }
-        state = static_cast<std::int32_t>(m_CompiledAssignments.size());
-        m_CompiledAssignments.push_back(std::move(compiled));
+        state = static_cast<std::int32_t>(m_pWords->compiledAssignments.size());
+        m_pWords->compiledAssignments.push_back(std::move(compiled));
     }
     if (state < 0)
         return false;
-    const CompiledAssignment& assignment = *m_CompiledAssignments[static_cast<std::size_t>(state)];
+    const CompiledAssignment& assignment = *m_pWords->compiledAssignments[static_cast<std::size_t>(state)];
     if (!NestingGuard::Allows(assignment.nesting))
         return false;
     const std::string& name = tokens[position].text;

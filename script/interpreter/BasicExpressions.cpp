@@ -398,21 +398,23 @@ void CBasic::MarkPlainWord(PlainWord sense)
     const int position = m_Tokenizer.m_nListIndex - 1;
     if (m_bPlainPath || !m_Tokenizer.IsListInUse() || position < 0 || NameTablesChanged())
         return;
-    if (m_PlainWords.size() < m_Tokenizer.m_Tokens.size())
-        m_PlainWords.resize(m_Tokenizer.m_Tokens.size(), 0);
-    if (static_cast<std::size_t>(position) < m_PlainWords.size())
-        m_PlainWords[position] |= sense;
+    std::vector<std::uint8_t>& plainWords = m_pWords->plainWords;
+    if (plainWords.size() < m_Tokenizer.m_Tokens.size())
+        plainWords.resize(m_Tokenizer.m_Tokens.size(), 0);
+    if (static_cast<std::size_t>(position) < plainWords.size())
+        plainWords[position] |= sense;
 }
 
 void CBasic::MarkBuiltInCall(std::uint8_t place)
 {
     MarkPlainWord(BUILT_IN_CALL);
     const auto position = static_cast<std::size_t>(m_Tokenizer.m_nListIndex - 1);
-    if (position >= m_PlainWords.size() || (m_PlainWords[position] & BUILT_IN_CALL) == 0)
+    LearntWords& words = *m_pWords;
+    if (position >= words.plainWords.size() || (words.plainWords[position] & BUILT_IN_CALL) == 0)
         return;
-    if (m_BuiltInAt.size() < m_PlainWords.size())
-        m_BuiltInAt.resize(m_PlainWords.size(), 0);
-    m_BuiltInAt[position] = place;
+    if (words.builtInAt.size() < words.plainWords.size())
+        words.builtInAt.resize(words.plainWords.size(), 0);
+    words.builtInAt[position] = place;
 }
 
 _Variable* CBasic::LookUpVariableAt(int position, const std::string& name)

@@ -304,7 +304,7 @@ void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& tex
         m_Tokenizer.SetText(text);
         ForgetPlainWords();
         m_VariableSlots.clear();
-        m_BranchSkips.clear();
+        ForgetBranchSkips();
     }
 }
 
@@ -335,8 +335,29 @@ void CBasic::InitForFunctionCall(CBasic* caller)
     m_LibraryFunctions.clear();
     m_strLibrarySource.clear();
     TakeTokenList(caller->m_Tokenizer, caller->m_Tokenizer.m_strText);
+    ShareLearntCode(*caller);
     m_Tokenizer.Rewind();
     m_bInLibrary = false;
+}
+
+void CBasic::ShareLearntCode(const CBasic& caller)
+{
+    // The child reads the caller's token list now. A child kept from an earlier call mostly
+    // shares the records already: no count changes then.
+    if (m_pBranchSkips != caller.m_pBranchSkips)
+        m_pBranchSkips = caller.m_pBranchSkips;
+    // What the caller learnt holds for the child where every word means the same to both: the
+    // same constants, script and host functions, and no library functions in either (a child
+    // of a script function has none).
+    const bool sameWords = !caller.NameTablesChanged() && m_Constants.Version() == caller.m_Constants.Version() &&
+                           m_Functions.Version() == caller.m_Functions.Version() &&
+                           m_HostFunctions.Version() == caller.m_HostFunctions.Version() &&
+                           m_LibraryFunctions.empty() && caller.m_LibraryFunctions.empty();
+    if (!sameWords)
+        return;
+    if (m_pWords != caller.m_pWords)
+        m_pWords = caller.m_pWords;
+    m_nPlainWordsStamp = m_nNameTableChanges;
 }
 
 void CBasic::InitForLibraryCall(CBasic* caller)
@@ -357,7 +378,7 @@ void CBasic::InitForLibraryCall(CBasic* caller)
     } else {
         ForgetPlainWords();
         m_VariableSlots.clear();
-        m_BranchSkips.clear();
+        ForgetBranchSkips();
         m_Tokenizer.Compile(InsertLineMarkers(m_strLibrarySource, {}));
     }
     m_Tokenizer.Rewind();

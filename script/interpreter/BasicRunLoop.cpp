@@ -61,7 +61,7 @@ void CBasic::StartTopLevelRun(BasicEventPump pump, bool resume, bool step)
     m_bStop = false;
     ForgetPlainWords();
     m_VariableSlots.clear();
-    m_BranchSkips.clear();
+    ForgetBranchSkips();
     ForgetVariableSlots();
 }
 

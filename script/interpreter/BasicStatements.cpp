@@ -83,8 +83,8 @@ void CBasic::SkipIfBranch(int fromLine, bool stopAtElse)
     const int start = m_Tokenizer.m_nListIndex;
     const bool fromList = m_Tokenizer.IsListInUse() && !m_Tokenizer.m_bTokenPushedBack && start >= 0;
     if (fromList) {
-        const auto known = m_BranchSkips.find(start);
-        if (known != m_BranchSkips.end() && known->second.stopAtElse == stopAtElse &&
+        const auto known = m_pBranchSkips->find(start);
+        if (known != m_pBranchSkips->end() && known->second.stopAtElse == stopAtElse &&
             static_cast<std::size_t>(known->second.end) <= m_Tokenizer.m_Tokens.size()) {
             m_nIfDepth += known->second.ifDepthChange;
             m_Tokenizer.SkipTo(known->second.end);
@@ -94,7 +94,12 @@ void CBasic::SkipIfBranch(int fromLine, bool stopAtElse)
     const int ifDepth = m_nIfDepth;
     ScanIfBranch(fromLine, stopAtElse);
     if (fromList && !m_bPlainPath)
-        m_BranchSkips[start] = BranchSkip{m_Tokenizer.m_nListIndex, m_nIfDepth - ifDepth, stopAtElse};
+        (*m_pBranchSkips)[start] = BranchSkip{m_Tokenizer.m_nListIndex, m_nIfDepth - ifDepth, stopAtElse};
+}
+
+void CBasic::ForgetBranchSkips()
+{
+    ForgetShared(m_pBranchSkips, [](BranchSkips& skips) { skips.clear(); });
 }
 
 void CBasic::ScanIfBranch(int fromLine, bool stopAtElse)
