@@ -580,8 +580,9 @@ private:
     // InitForLibraryCall.
     void PrepareForReuse();
     // Reads the code of the source tokenizer from now on. The memories of plain words and of
-    // if branches stay while the code is the one they were learnt on.
-    void TakeTokenList(const CBasicTokenizer& source, const std::string& text);
+    // if branches stay while the code is the one they were learnt on. True when the code is not
+    // the one read last.
+    bool TakeTokenList(const CBasicTokenizer& source, const std::string& text);
     // After the child took the caller's token list: learns into the caller's records of its code
     // and reads from them, where they hold for the child too.
     void ShareLearntCode(const CBasic& caller);

@@ -297,15 +297,16 @@ bool CBasic::TakeArgumentsInPlace(const _RecursiveFunction& entry, std::span<con
     return true;
 }
 
-void CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& text)
+bool CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& text)
 {
-    if (!m_Tokenizer.m_Tokens.IsSharedWith(source.m_Tokens) || m_Tokenizer.m_strText.size() != text.size()) {
-        m_Tokenizer.ShareTokenList(source);
-        m_Tokenizer.SetText(text);
-        ForgetPlainWords();
-        m_VariableSlots.clear();
-        ForgetBranchSkips();
-    }
+    if (m_Tokenizer.m_Tokens.IsSharedWith(source.m_Tokens) && m_Tokenizer.m_strText.size() == text.size())
+        return false;
+    m_Tokenizer.ShareTokenList(source);
+    m_Tokenizer.SetText(text);
+    ForgetPlainWords();
+    m_VariableSlots.clear();
+    ForgetBranchSkips();
+    return true;
 }
 
 void CBasic::InheritFromCaller(const CBasic& caller)
@@ -369,17 +370,19 @@ void CBasic::InitForLibraryCall(CBasic* caller)
     ClearIfAny(m_Labels);
     TakeVersioned(m_Functions, caller->m_LibraryFunctions);
     TakeVersioned(m_LibraryFunctions, caller->m_LibraryFunctions);
-    if (m_strLibrarySource != caller->m_strLibrarySource)
-        m_strLibrarySource = caller->m_strLibrarySource;
+    // The child reads the library's code from its caller's and keeps no copy of its source.
+    m_strLibrarySource.clear();
     const CBasicTokenizer& library = caller->m_LibraryTokenizer;
     if (library.IsListInUse()) {
-        TakeTokenList(library, m_strLibrarySource);
-        m_Tokenizer.DisableBreakPoints();
+        // A list kept from the last call has its break points switched off already: switching
+        // them off looks at every token.
+        if (TakeTokenList(library, caller->m_strLibrarySource))
+            m_Tokenizer.DisableBreakPoints();
     } else {
         ForgetPlainWords();
         m_VariableSlots.clear();
         ForgetBranchSkips();
-        m_Tokenizer.Compile(InsertLineMarkers(m_strLibrarySource, {}));
+        m_Tokenizer.Compile(InsertLineMarkers(caller->m_strLibrarySource, {}));
     }
     m_Tokenizer.Rewind();
     m_bInLibrary = true;

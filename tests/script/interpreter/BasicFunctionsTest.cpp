@@ -279,6 +279,24 @@ TEST(BasicLibraryFunctions, AChildKeptFromOneCallRunsTheFunctionsOfTheNext)
     EXPECT_EQ(run.Typed("c"), "<int>2") << run.PlainMessage();
 }
 
+// Break points set in the library's editor never pause a call, the first or a later one that
+// finds the child of the last call with its code.
+TEST(BasicLibraryFunctions, BreakPointsInTheLibraryNeverPause)
+{
+    ScriptRun run;
+    const std::string source = "end\nfunction inc(x)\ny = x\nreturn y + 1";
+    std::string text = source;
+    const std::vector<int> breakLines = {2, 3};
+    run.m_basic.Run(text, nullptr, &breakLines, false, false);
+    run.m_basic.MakeFunctionLibrary(source);
+    run.m_basic.m_LibraryTokenizer.CopyTokenList(&run.m_basic.m_Tokenizer);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        run.Start("a = 0\nfor i = 1 to 3\n  a = a + inc(i)\nnext i");
+        EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+        EXPECT_EQ(run.Typed("a"), "<int>9");
+    }
+}
+
 TEST(BasicLibraryFunctions, ErrorsInsideBecomeUserErrorsAtTheCall)
 {
     ScriptRun run;
