@@ -314,7 +314,7 @@ void CBasic::InheritFromCaller(const CBasic& caller)
     CopyIfChanged(m_GlobalStore, caller.m_GlobalStore);
     TakeVersioned(m_HostFunctions, caller.m_HostFunctions);
     m_pOutputWnd = caller.m_pOutputWnd;
-    m_PumpEvents = caller.m_PumpEvents;
+    // The pump comes with RunFunction.
     m_nMIDIValue = caller.m_nMIDIValue;
     m_nMIDINote = caller.m_nMIDINote;
     m_strFileFolderApp = caller.m_strFileFolderApp;
@@ -343,10 +343,13 @@ void CBasic::InitForFunctionCall(CBasic* caller)
 
 void CBasic::ShareLearntCode(const CBasic& caller)
 {
-    // The child reads the caller's token list now. A child kept from an earlier call mostly
-    // shares the records already: no count changes then.
-    if (m_pBranchSkips != caller.m_pBranchSkips)
-        m_pBranchSkips = caller.m_pBranchSkips;
+    // A child kept from the last call mostly shares the caller's records already, and they still
+    // hold for both while neither's tables changed since they were learnt.
+    if (m_pWords == caller.m_pWords && m_pBranchSkips == caller.m_pBranchSkips && !NameTablesChanged() &&
+        !caller.NameTablesChanged())
+        return;
+    // The child reads the caller's token list now.
+    m_pBranchSkips = caller.m_pBranchSkips;
     // What the caller learnt holds for the child where every word means the same to both: the
     // same constants, script and host functions, and no library functions in either (a child
     // of a script function has none).
@@ -356,8 +359,7 @@ void CBasic::ShareLearntCode(const CBasic& caller)
                            m_LibraryFunctions.empty() && caller.m_LibraryFunctions.empty();
     if (!sameWords)
         return;
-    if (m_pWords != caller.m_pWords)
-        m_pWords = caller.m_pWords;
+    m_pWords = caller.m_pWords;
     m_nPlainWordsStamp = m_nNameTableChanges;
 }
 
