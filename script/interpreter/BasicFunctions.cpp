@@ -23,7 +23,7 @@ namespace {
 constexpr int kMaxCallDepth = 9;
 constexpr int kMaxArguments = 10;
 
-constexpr std::string_view kGlobalPrefix = "GLB";
+constexpr std::string_view kGlobalPrefix = VariableTable::kGlobalPrefix;
 
 bool IsGlobalName(const std::string& name) { return name.size() > 3 && name.compare(0, 3, kGlobalPrefix) == 0; }
 
@@ -168,7 +168,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
 
     for (_Variable& value : values)
         value.bInitialised = 1;
-    const bool globals = m_Variables.HasNameStartingWith(kGlobalPrefix);
+    const bool globals = m_Variables.HasNameWithGlobalPrefix();
     const bool plain = !globals && !anyReplaced && !anyArray;
     if (!plain || !child.TakeArgumentsInPlace(entry, {values.data(), values.size()})) {
         child.m_Variables.clear();

@@ -292,6 +292,9 @@ bool CBasic::PushLoop(const _LoopEntry& entry)
 
 void CBasic::StoreGlobals()
 {
+    // Most runs and calls have no global variables, however many others.
+    if (!m_Variables.HasNameWithGlobalPrefix())
+        return;
     std::as_const(m_Variables).ForEachStartingWith("GLB", [this](const std::string& name, const _Variable& value) {
         if (!IsGlobalName(name))
             return;

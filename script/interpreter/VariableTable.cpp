@@ -7,6 +7,7 @@ VariableTable::VariableTable(const VariableTable& other)
     : m_Named(other.m_Named),
       m_ArrayPositions(other.m_ArrayPositions),
       m_nElements(other.m_nElements),
+      m_nNamedWithGlobalPrefix(other.m_nNamedWithGlobalPrefix),
       m_bNumberPages(other.m_bNumberPages)
 {
     m_Arrays.reserve(other.m_Arrays.size());
@@ -33,6 +34,7 @@ void VariableTable::clear()
     m_Arrays.clear();
     m_ArrayPositions.clear();
     m_nElements = 0;
+    m_nNamedWithGlobalPrefix = 0;
     m_nLastArray = static_cast<std::size_t>(-1);
 }
 
@@ -110,16 +112,13 @@ bool VariableTable::CopyElement(std::string_view base, int index, _Variable& out
 }
 
 
-bool VariableTable::HasNameStartingWith(std::string_view prefix) const
+bool VariableTable::HasNameWithGlobalPrefix() const
 {
+    if (m_nNamedWithGlobalPrefix > 0)
+        return true;
     // An element's name starts with its array's.
-    const auto starts = [prefix](std::string_view name) { return name.substr(0, prefix.size()) == prefix; };
-    for (const auto& entry : m_Named) {
-        if (starts(entry.first))
-            return true;
-    }
     for (const auto& array : m_Arrays) {
-        if (array->count > 0 && starts(array->base))
+        if (array->count > 0 && StartsWithGlobalPrefix(array->base))
             return true;
     }
     return false;
@@ -146,6 +145,8 @@ _Variable& VariableTable::FindOrAdd(std::string_view name, bool* added)
     std::uint32_t index = 0;
     if (!SplitPagedName(name, &base, &index)) {
         const auto [found, made] = m_Named.try_emplace(std::string(name));
+        if (made && StartsWithGlobalPrefix(name))
+            ++m_nNamedWithGlobalPrefix;
         if (added)
             *added = made;
         return found->second;
@@ -164,8 +165,8 @@ void VariableTable::Set(std::string_view name, _Variable value)
     std::uint32_t index = 0;
     if (SplitPagedName(name, &base, &index))
         AddElement(base, index).Assign(index % kPageSize, std::move(value));
-    else
-        m_Named.insert_or_assign(std::string(name), std::move(value));
+    else if (m_Named.insert_or_assign(std::string(name), std::move(value)).second && StartsWithGlobalPrefix(name))
+        ++m_nNamedWithGlobalPrefix;
 }
 
 VariablePage& VariableTable::AddElement(std::string_view base, std::uint32_t index, bool* added)
@@ -237,8 +238,12 @@ std::size_t VariableTable::erase(const std::string& name)
 {
     std::string_view base;
     std::uint32_t index = 0;
-    if (!SplitPagedName(name, &base, &index))
-        return m_Named.erase(name);
+    if (!SplitPagedName(name, &base, &index)) {
+        const std::size_t erased = m_Named.erase(name);
+        if (erased != 0 && StartsWithGlobalPrefix(name))
+            --m_nNamedWithGlobalPrefix;
+        return erased;
+    }
     std::size_t position = 0;
     PagedArray* array = FindArray(base, &position);
     VariablePage* page = array ? FindPage(*array, index) : nullptr;

@@ -193,8 +193,11 @@ public:
         VariablePage* page = FindPage(base, index);
         return page ? ElementPlace(page, static_cast<std::size_t>(index) % kPageSize) : ElementPlace();
     }
-    // Whether any name, element names included, starts with the prefix (not empty).
-    bool HasNameStartingWith(std::string_view prefix) const;
+    // The start of the names of global variables.
+    static constexpr std::string_view kGlobalPrefix = "GLB";
+    // Whether any name, element names included, starts with kGlobalPrefix: at once where no array
+    // has a name that does, however many variables there are.
+    bool HasNameWithGlobalPrefix() const;
     // Whether base[index] would be kept in pages, so that the element members answer for it alone.
     static bool IsPagedElement(std::string_view base, int index)
     {
@@ -288,6 +291,12 @@ private:
     std::vector<std::unique_ptr<PagedArray>> m_Arrays;  // in the order they were made
     std::unordered_map<std::string, std::size_t> m_ArrayPositions;  // base name to place in m_Arrays
     std::size_t m_nElements = 0;
+    // At least the number of names in m_Named that start with kGlobalPrefix.
+    std::size_t m_nNamedWithGlobalPrefix = 0;
+    static bool StartsWithGlobalPrefix(std::string_view name)
+    {
+        return name.substr(0, kGlobalPrefix.size()) == kGlobalPrefix;
+    }
     bool m_bNumberPages = true;
     // The array found last: runs mostly touch one array many times in a row.
     std::size_t m_nLastArray = static_cast<std::size_t>(-1);

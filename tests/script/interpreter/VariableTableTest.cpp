@@ -105,6 +105,38 @@ TEST(VariableTable, CopiesAreOfTheirOwn)
     EXPECT_EQ(copy.size(), 2u);
 }
 
+// Whether a table holds a name of a global variable, element names included, as names come
+// and go by every way there is.
+TEST(VariableTable, TellsWhetherANameHasTheGlobalPrefix)
+{
+    VariableTable table;
+    const auto has = [&table] { return table.HasNameWithGlobalPrefix(); };
+    table["x"] = Int(1);
+    table["xGLB"] = Int(1);
+    EXPECT_FALSE(has());
+    table["GLBa"] = Int(1);
+    table["GLBa"] = Int(2);
+    table.Set("GLBb", Int(1));
+    table.Set("GLBb", Int(2));
+    EXPECT_TRUE(has());
+    EXPECT_EQ(table.erase("GLBa"), 1u);
+    EXPECT_TRUE(has());
+    VariableTable copy = table;
+    EXPECT_EQ(table.erase("GLBb"), 1u);
+    EXPECT_EQ(table.erase("GLBb"), 0u);
+    EXPECT_FALSE(has());
+    EXPECT_TRUE(copy.HasNameWithGlobalPrefix());
+    // An element in a page, and one whose name keeps it among the other names.
+    for (const char* element : {"GLBd[3]", "GLBd[03]"}) {
+        table[element] = Int(1);
+        EXPECT_TRUE(has()) << element;
+        table.erase(element);
+        EXPECT_FALSE(has()) << element;
+    }
+    copy.clear();
+    EXPECT_FALSE(copy.HasNameWithGlobalPrefix());
+}
+
 TEST(VariableTable, ElementsKeepEveryFieldWhateverFormTheirPageTakes)
 {
     // Values without text, as a page of numbers keeps them, then a text that makes it keep whole
