@@ -6,8 +6,9 @@
 // pays for the connection, the shared segment and the fresh pages of its pictures). Beside it,
 // the anchor: one XShmGetImage of the whole screen on a segment already attached, taken again
 // right before every opening so that both meet the same load (x_anchor: the median and range
-// of the per-opening ratios). MatchCheck:
-// the check of a newly cut anchor against the frozen 1920 x 1080 screen. CaptureOpen needs an
+// of the per-opening ratios). CaptureOpenOverOwnWindow: the same opening with a window of the
+// program on the screen, so that the figure holds the hiding wait too. MatchCheck: the check
+// of a newly cut anchor against the frozen 1920 x 1080 screen. CaptureOpen needs an
 // X display: run it through tests/run-gui: tests/run-gui build/bench/bench_CaptureWindowBench.
 #include "bench/FreshProcess.h"
 #include "bench/ToolkitBench.h"
@@ -17,6 +18,7 @@
 #include "ui/capture/CaptureWindow.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 
 // After the other headers: the X headers define None and Bool as macros.
@@ -27,6 +29,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -50,10 +53,12 @@ struct CaptureScene {
     bool Ready() { return probe && testsupport::ScreenPixel(*probe, 10, 10) == kBackdrop; }
     // The last opening's window can linger on the screen for a moment after it ended: the next
     // one starts once the backdrop shows again, or its picture would be seen at once.
-    bool WaitUntilReady()
+    bool WaitUntilReady() { return WaitUntil([this] { return Ready(); }); }
+    // Lets the toolkit run until the condition holds; false after 10 s.
+    static bool WaitUntil(const std::function<bool()>& condition)
     {
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
-        while (!Ready()) {
+        while (!condition()) {
             if (Clock::now() > deadline)
                 return false;
             wxYield();
@@ -253,6 +258,42 @@ void BM_CaptureOpen(benchmark::State& state)
     state.counters["x_anchor_max"] = ratios.back();
 }
 BENCHMARK(BM_CaptureOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// With a window of the program on the screen, which the capture window takes off it first: the
+// figure holds the wait for the window to go and for what it covered to be drawn again.
+void BM_CaptureOpenOverOwnWindow(benchmark::State& state)
+{
+    std::optional<CaptureScene> scene;
+    if (!StartScene(state, scene))
+        return;
+    scene->backdrop.Lower();
+    auto* own = new wxFrame(nullptr, wxID_ANY, "Own Window", wxDefaultPosition, wxSize(400, 300));
+    own->SetBackgroundColour(wxColour(0x00FF00));
+    own->Show();
+    // Moved once the window manager has placed it, away from the pixel that tells the dimmed
+    // screen; it comes back after every opening.
+    const auto ownShown = [&] {
+        const wxRect rect = own->GetScreenRect();
+        return own->IsShownOnScreen()
+               && testsupport::ScreenPixel(*scene->probe, rect.x + rect.width / 2, rect.y + rect.height / 2) == 0x00FF00;
+    };
+    const bool placed = CaptureScene::WaitUntil(ownShown);
+    own->Move(600, 400);
+    if (!placed || !CaptureScene::WaitUntil([&] { return own->GetScreenRect().x == 600 && ownShown(); })) {
+        state.SkipWithError("the program's window never showed");
+        return;
+    }
+    for (auto _ : state) {
+        const auto opened = CaptureScene::WaitUntil(ownShown) ? OpenUntilShown(*scene) : std::nullopt;
+        if (!opened) {
+            state.SkipWithError("the capture window never showed the frozen screen over the program's window");
+            break;
+        }
+        state.SetIterationTime(opened->first / 1e3);
+    }
+    own->Destroy();
+}
+BENCHMARK(BM_CaptureOpenOverOwnWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_MatchCheck(benchmark::State& state)
 {

@@ -150,6 +150,16 @@ public:
     XBackdrop(const XBackdrop&) = delete;
     XBackdrop& operator=(const XBackdrop&) = delete;
 
+    // Beneath every window, as a desktop lies: the window manager stacks the program's windows
+    // under a backdrop mapped before them otherwise.
+    void Lower()
+    {
+        if (!m_display)
+            return;
+        XLowerWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+
 private:
     Display* m_display;
     Window m_window = 0;

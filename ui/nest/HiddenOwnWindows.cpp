@@ -1,5 +1,6 @@
 #include "ui/nest/HiddenOwnWindows.h"
 
+#include "platform/x11/ScreenRepaintWatch.h"
 #include "ui/nest/WindowNest.h"
 
 #include <X11/Xlib.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -88,12 +90,19 @@ HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep)
     }
     windows.insert(windows.end(), nest.begin(), nest.end());
 
-    std::vector<Window> frames;
+    std::vector<unsigned long> frames;
+    std::vector<wxTopLevelWindow*> hiding;
     for (wxTopLevelWindow* topLevel : windows) {
         if (topLevel == keep || !topLevel->IsShown() || topLevel->IsIconized() || topLevel->IsBeingDeleted())
             continue;
-        if (display)
-            frames.push_back(ScreenWindowOf(display, *topLevel));
+        hiding.push_back(topLevel);
+        if (const Window frame = display ? ScreenWindowOf(display, *topLevel) : 0)
+            frames.push_back(frame);
+    }
+    // Watching the screen from before the windows go, so that nothing drawn after is missed.
+    const std::unique_ptr<platform::ScreenRepaintWatch> watch =
+        frames.empty() ? nullptr : platform::ScreenRepaintWatch::Start(frames);
+    for (wxTopLevelWindow* topLevel : hiding) {
         // The toplevel's own Show, not the dialog's: hiding a modal dialog through wxDialog::Show
         // would end its modal loop. Hidden this way it only lets go of the toolkit's grab, and
         // takes it again when shown.
@@ -101,20 +110,33 @@ HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep)
         m_hidden.emplace_back(topLevel);
     }
     // With nothing hidden there is nothing to wait for.
-    if (!display || frames.empty())
+    if (frames.empty())
         return;
 
     // The window manager takes a frame down only after it heard that its window went.
     XSync(display, False);
     const auto unmapDeadline = started + std::chrono::milliseconds(kUnmapWaitMs);
+    const auto repaintDeadline = started + std::chrono::milliseconds(kRepaintWaitMs);
+    if (watch) {
+        // Until what the windows showed was drawn again by the programs beneath; no longer than
+        // the fixed wait, unless the windows themselves take longer to go.
+        while (!watch->Repainted()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= unmapDeadline || (now >= repaintDeadline && watch->AllGone()))
+                break;
+            DispatchPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return;
+    }
+    // Where the server reports no drawing: until the windows are gone, and then a fixed time.
     for (Window frame : frames) {
         while (IsMappedOnScreen(display, frame) && std::chrono::steady_clock::now() < unmapDeadline) {
             DispatchPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    const auto repainted = started + std::chrono::milliseconds(kRepaintWaitMs);
-    while (std::chrono::steady_clock::now() < repainted) {
+    while (std::chrono::steady_clock::now() < repaintDeadline) {
         DispatchPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -12,11 +12,12 @@
 
 class HiddenOwnWindows {
 public:
-    // How long the other programs get to repaint what the hidden windows covered.
+    // The most the other programs get to repaint what the hidden windows covered.
     static constexpr int kRepaintWaitMs = 400;
 
-    // Hides every shown top-level window of the program but `keep`, waits until the X server has
-    // unmapped them, and then lets the windows beneath repaint while events are dispatched.
+    // Hides every shown top-level window of the program but `keep`, and waits while events are
+    // dispatched until the X server has unmapped them and the programs beneath have drawn again
+    // what they showed (a fixed time where the server does not report drawing).
     explicit HiddenOwnWindows(const wxWindow* keep = nullptr);
     // Shows the hidden windows again, the nest from the bottom up, so that its top (the window
     // that asked) ends up in front.

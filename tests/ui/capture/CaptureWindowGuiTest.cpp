@@ -16,6 +16,7 @@
 #include <wx/panel.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -72,6 +73,85 @@ std::vector<std::uint8_t> Rgb(const CQuickBitmap& bitmap)
     return rgb;
 }
 
+// A green window of the program, moved to `at` once the window manager has placed it (which
+// puts a new window where it likes), and shown there; null when it never got there.
+wxFrame* ShowGreenWindowAt(const wxPoint& at, const wxSize& size)
+{
+    auto* own = new wxFrame(nullptr, wxID_ANY, "Own Window", wxDefaultPosition, size);
+    own->SetBackgroundColour(*wxGREEN);
+    own->Show();
+    const auto showsGreen = [own] {
+        const wxRect rect = own->GetScreenRect();
+        const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
+        return own->IsShownOnScreen() && testsupport::PixelAt(testsupport::GrabScreen(wxRect(centre, wxSize(1, 1))), 0, 0) == 0x00FF00;
+    };
+    const bool placed = testsupport::PumpUntil(showsGreen);
+    own->Move(at);
+    if (placed && testsupport::PumpUntil([&] { return own->GetScreenRect().GetPosition() == at && showsGreen(); }))
+        return own;
+    own->Destroy();
+    return nullptr;
+}
+
+// Another program's window that draws itself late each time it is uncovered. Its background is
+// left to it, so until it draws, the screen keeps whatever lay over it.
+class LatePainter {
+public:
+    LatePainter(const wxRect& rect, std::uint32_t colour, std::chrono::milliseconds delay)
+        : m_display(XOpenDisplay(nullptr)), m_colour(colour), m_delay(delay)
+    {
+        if (!m_display)
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixmap = 0;  // none: the server paints nothing when it is uncovered
+        attributes.event_mask = ExposureMask;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), rect.x, rect.y, rect.width, rect.height, 0,
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
+        // Beneath every window, as the program's window opens over it.
+        XMapWindow(m_display, m_window);
+        XLowerWindow(m_display, m_window);
+        XFlush(m_display);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~LatePainter()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+private:
+    void Run()
+    {
+        GC gc = XCreateGC(m_display, m_window, 0, nullptr);
+        XSetForeground(m_display, gc, m_colour);
+        while (!m_stop) {
+            while (XPending(m_display)) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (event.type != Expose || event.xexpose.count != 0)
+                    continue;
+                std::this_thread::sleep_for(m_delay);
+                XFillRectangle(m_display, m_window, gc, 0, 0, 10000, 10000);
+                XFlush(m_display);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        XFreeGC(m_display, gc);
+    }
+
+    Display* m_display;
+    Window m_window = 0;
+    std::uint32_t m_colour;
+    std::chrono::milliseconds m_delay;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 class CaptureWindowTest : public testing::Test {
 protected:
     void SetUp() override
@@ -95,16 +175,12 @@ protected:
 TEST_F(CaptureWindowTest, PointModeHidesOwnWindowsDimsTheScreenAndPicksTheClickedPixel)
 {
     testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 200, 100);
+    backdrop.Lower();
     const platform::RgbPicture noisePicture = testsupport::Noise(80, 60, 7);
     testsupport::XBackdrop noise(noisePicture, 480, 300);
-    auto* own = new wxFrame(nullptr, wxID_ANY, "Own Window", wxPoint(250, 150), wxSize(120, 80));
-    own->SetBackgroundColour(*wxGREEN);
-    own->Show();
-    // On the screen in its green, so that leaving it out of the picture shows.
-    ASSERT_TRUE(testsupport::PumpUntil([&] {
-        const wxPoint centre = own->GetScreenRect().GetPosition() + own->GetScreenRect().GetSize() / 2;
-        return own->IsShownOnScreen() && testsupport::PixelAt(testsupport::GrabScreen(wxRect(centre, wxSize(1, 1))), 0, 0) == 0x00FF00;
-    }));
+    // Over the backdrop in its green, so that leaving it out of the picture shows.
+    wxFrame* own = ShowGreenWindowAt(wxPoint(250, 150), wxSize(120, 80));
+    ASSERT_TRUE(own);
 
     CCaptureWindow capture;
     const int result = RunCapture(capture, [&] {
@@ -126,6 +202,38 @@ TEST_F(CaptureWindowTest, PointModeHidesOwnWindowsDimsTheScreenAndPicksTheClicke
     EXPECT_TRUE(testsupport::PumpUntil([&] { return own->IsShownOnScreen(); }));
     own->Destroy();
 }
+
+// The frozen screen holds what lay beneath the program's own window, even where the program
+// beneath draws it late: not the window that went, and not an undrawn black.
+TEST_F(CaptureWindowTest, TheFrozenScreenWaitsForAProgramBeneathThatDrawsLate)
+{
+    const wxRect beneath(300, 300, 400, 300);
+    const std::uint32_t drawn = 0x3366CC;
+    LatePainter painter(beneath, drawn, std::chrono::milliseconds(150));
+    ASSERT_TRUE(WaitFor([&] { return Pixel(500, 450) == drawn; }));
+    wxFrame* own = ShowGreenWindowAt(wxPoint(380, 380), wxSize(200, 120));
+    ASSERT_TRUE(own);
+
+    CCaptureWindow capture;
+    RunCapture(capture, [&] {
+        std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+        ASSERT_TRUE(Xdotool("mousemove 1800 1000"));
+        WaitUntilPicking([&] { return testsupport::ScreenPixel(*grab, 310, 310) == ((drawn >> 1) & 0x7F7F7F); });
+        testsupport::SaveScreenshot("capture-late-painter.png", {280, 280, 440, 340});
+        ASSERT_TRUE(Xdotool("key Escape"));
+    });
+    const std::vector<std::uint8_t> frozen = Rgb(capture.m_ScreenCopy);
+    int notDrawn = 0;
+    for (int y = beneath.y; y < beneath.y + beneath.height; ++y) {
+        for (int x = beneath.x; x < beneath.x + beneath.width; ++x) {
+            const std::uint8_t* rgb = &frozen[(static_cast<std::size_t>(y) * capture.m_ScreenCopy.m_nWidth + x) * 3];
+            notDrawn += static_cast<std::uint32_t>((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]) != drawn;
+        }
+    }
+    EXPECT_EQ(notDrawn, 0);
+    own->Destroy();
+}
+
 // The way the macro editor opens it: from a modal dialog, which is hidden for the grab and comes
 // back still running its loop.
 TEST_F(CaptureWindowTest, AModalDialogThatOpensItIsHiddenAndComesBackRunning)
