@@ -1,6 +1,9 @@
 #include "platform/system/LargeHeapPages.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <cstring>
@@ -61,12 +64,32 @@ void ForgetLargePages()
     ::unsetenv(kRestarted);
 }
 
+// The kernel backs only whole, aligned 2 MB stretches of an area with large pages, and the heap
+// starts where the program's data ends: the allocator's first stretch of it is filled 4 KB at a
+// time, a fault for each. It is asked for in one call instead, which costs a third as much; the
+// program fills that stretch soon anyway.
+void PopulateHeapStart()
+{
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14; older kernels refuse it
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (!line.ends_with("[heap]"))
+            continue;
+        unsigned long start = 0;
+        unsigned long end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &start, &end) == 2)
+            ::madvise(reinterpret_cast<void*>(start), end - start, kPopulateWrite);
+        return;
+    }
+}
+
 }  // namespace
 
 void StartWithLargeHeapPages(char** argv)
 {
     if (std::getenv(kRestarted) != nullptr) {
         ForgetLargePages();
+        PopulateHeapStart();
         return;
     }
     const std::optional<std::string> tunables = TunablesWithLargePages(std::getenv(kTunables));
