@@ -26,10 +26,12 @@ using Random = testsupport::SeededRandom;
 // How one record of a generated list is written.
 enum class RecordForm { Writer, OtherMark, WideText, LongLengthPrefix };
 
-std::string RandomText(Random& random)
+// Short texts, and now and then (unless only short ones are asked for) one at the edges of the
+// length prefixes.
+std::string RandomText(Random& random, bool onlyShort)
 {
     static const int kLengths[] = {0, 1, 3, 12, 15, 16, 40, 254, 255, 300, 65533, 65534, 70000};
-    const int length = random.Below(4) != 0 ? random.Below(20) : kLengths[random.Below(std::size(kLengths))];
+    const int length = onlyShort || random.Below(4) != 0 ? random.Below(20) : kLengths[random.Below(std::size(kLengths))];
     std::string text(static_cast<std::size_t>(length), '\0');
     for (char& c : text)
         c = static_cast<char>(random.Below(5) == 0 ? 0 : 'a' + random.Below(26));  // zero bytes too
@@ -48,14 +50,14 @@ std::uint64_t RandomValueBits(Random& random)
 
 // Most records as a compile writes them (the index is the record's place, lines rise slowly),
 // some with any index and line.
-void WriteRecord(Archive& ar, Random& random, RecordForm form, int place, std::int32_t& line)
+void WriteRecord(Archive& ar, Random& random, RecordForm form, int place, std::int32_t& line, bool onlyShortTexts)
 {
     ar.WriteInt32(random.Below(4) != 0 ? place : static_cast<std::int32_t>(random.Next() << 8));
     line = random.Below(4) != 0 ? line + random.Below(3) : static_cast<std::int32_t>(random.Next() << 8);
     ar.WriteInt32(line);
     ar.WriteInt32(random.Below(300) - 60);
     ar.WriteUInt64(RandomValueBits(random));
-    const std::string text = RandomText(random);
+    const std::string text = RandomText(random, onlyShortTexts);
     if (form == RecordForm::WideText) {
         ar.WriteString(std::wstring(text.begin(), text.end()));
     } else if (form == RecordForm::LongLengthPrefix && text.size() < 0xFF) {
@@ -71,7 +73,7 @@ void WriteRecord(Archive& ar, Random& random, RecordForm form, int place, std::i
 // A list of count records, one of them (when odd is set) in another form, then a tail that
 // belongs to whatever comes after the list.
 Bytes GeneratedList(Random& random, std::int32_t flag, std::int32_t storedCount, int records,
-                    std::optional<RecordForm> odd)
+                    std::optional<RecordForm> odd, bool onlyShortTexts = false)
 {
     Archive ar;
     ar.WriteInt32(flag);
@@ -79,7 +81,7 @@ Bytes GeneratedList(Random& random, std::int32_t flag, std::int32_t storedCount,
     const int oddAt = records > 0 ? random.Below(records) : -1;
     std::int32_t line = random.Below(3);
     for (int i = 0; i < records; ++i)
-        WriteRecord(ar, random, odd && i == oddAt ? *odd : RecordForm::Writer, i, line);
+        WriteRecord(ar, random, odd && i == oddAt ? *odd : RecordForm::Writer, i, line, onlyShortTexts);
     ar.WriteInt32(0x12345678);
     return ar.Bytes();
 }
@@ -178,11 +180,13 @@ TEST(StoredTokenListTest, GeneratedListsLoadStoreAndCopyAsParsingDoes)
 {
     Random random {20261213};
     for (int round = 0; round < 60; ++round) {
-        const int records = random.Below(40);
+        // Now and then a long list, with more words than a byte can number.
+        const bool longList = round % 30 == 7;
+        const int records = longList ? 300 + random.Below(200) : random.Below(40);
         const std::int32_t flag = round % 5 == 0 ? random.Below(7) - 3 : 1;
         SCOPED_TRACE("round " + std::to_string(round));
         // The writer's own form: kept as its bytes, also when read through a small window.
-        const Bytes list = GeneratedList(random, flag, records, records, std::nullopt);
+        const Bytes list = GeneratedList(random, flag, records, records, std::nullopt, longList);
         ExpectBothWaysAlike(list);
         ExpectBothWaysAlike(list, 1 + random.Below(200));
         // One record in a form the writer never gives: parsed at once.
