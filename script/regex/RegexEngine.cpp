@@ -1,0 +1,64 @@
+// The regular-expression engine, built as a library of its own that the program opens the first
+// time it needs it (script/support/RegexMatch.cpp): the Boost library it uses brings the ICU
+// libraries with it, which a start of the program would otherwise load whether or not any
+// script matches text. Only the two entry points below are visible from outside.
+#include "script/regex/RegexEngine.h"
+
+#include <boost/regex.hpp>
+
+#include <stdexcept>
+
+namespace {
+
+// Boost's ECMAScript mode without Perl's s and m modifiers matches as the ECMAScript
+// grammar does: "." stops at "\n" and "\r" (Boost adds "\f"), "^" and "$" only hold at the
+// ends of the text. Unlike the standard library's engine it backtracks without recursion and
+// gives up with an error when a match grows too costly for its text, instead of overflowing
+// the stack or running for ever.
+constexpr auto kSyntax = boost::regex_constants::ECMAScript | boost::regex_constants::no_mod_s |
+                         boost::regex_constants::no_mod_m;
+
+// Compile errors and the engine's complexity and stack limits all arrive as runtime_error.
+std::string MessageOf(const std::runtime_error& failure)
+{
+    static constexpr std::string_view kTypeName = "regex_error";
+    std::string message = failure.what();
+    for (std::size_t at = message.find(kTypeName); at != std::string::npos; at = message.find(kTypeName, at))
+        message.erase(at, kTypeName.size());
+    return message;
+}
+
+boost::regex Compile(std::string_view pattern)
+{
+    return boost::regex(pattern.data(), pattern.data() + pattern.size(), kSyntax);
+}
+
+}  // namespace
+
+extern "C" int PadwrightRegexMatch(std::string_view text, std::string_view pattern, std::string& error)
+{
+    try {
+        const boost::regex expression = Compile(pattern);
+        return boost::regex_match(text.data(), text.data() + text.size(), expression) ? 1 : 0;
+    } catch (const std::runtime_error& failure) {
+        error = MessageOf(failure);
+        return -1;
+    }
+}
+
+extern "C" int PadwrightRegexSearch(std::string_view text, std::string_view pattern, std::vector<std::string>& matches,
+                                    std::string& error)
+{
+    matches.clear();
+    try {
+        const boost::regex expression = Compile(pattern);
+        const char* const first = text.data();
+        for (boost::cregex_iterator match(first, first + text.size(), expression), end; match != end; ++match)
+            matches.push_back(match->str());
+        return static_cast<int>(matches.size());
+    } catch (const std::runtime_error& failure) {
+        matches.clear();
+        error = MessageOf(failure);
+        return -1;
+    }
+}
