@@ -54,7 +54,17 @@ wxFont UiFont(int pixelHeight, wxFontWeight weight)
 
 wxFont DialogFont()
 {
-    return UiFont(ScaleAndRound(DialogFontPixels));
+    // One font object while the scale stays: a window given the font its parent already has
+    // then compares it as the same object, where two equal fonts are compared by measuring text
+    // on the screen.
+    static wxFont font;
+    static int fontPixels = 0;
+    const int pixels = ScaleAndRound(DialogFontPixels);
+    if (!font.IsOk() || pixels != fontPixels) {
+        font = UiFont(pixels);
+        fontPixels = pixels;
+    }
+    return font;
 }
 
 int MenuFontHeight()

@@ -19,6 +19,7 @@ int DialogYToPixels(int units);
 wxRect DialogUnitsToPixels(const wxRect& units);
 
 // The fixed dialog font, whose text metrics give the base units above (an 11-pixel em at 96 dpi).
+// For the user-interface thread only.
 wxFont DialogFont();
 
 // Height of the menu font in pixels (12 at 96 dpi). Row heights, list column widths and caption
