@@ -208,9 +208,10 @@ bool CBasic::RunLoop(const BasicEventPump& pump, bool resume, std::uint32_t star
 bool CBasic::ExecStatement()
 {
     int tok = Next();
-    // Where no limit and no single steps need a check between two statements, the marker of a
-    // line is taken together with the line's first statement.
-    while (tok == KW_BREAKPOINT_OFF && m_nTimeout == kNoTimeout && !m_bStep) {
+    // Unless single steps stop at it, the marker of a line is taken together with the line's
+    // first statement: reading a marker takes no time to speak of, so the limit is looked at
+    // after the statement only, as often as the statements it can be passed in.
+    while (tok == KW_BREAKPOINT_OFF && !m_bStep) {
         SkipLineMarkerIndex();
         tok = Next();
     }

@@ -175,8 +175,8 @@ TEST(VarTableXml, ALongLoadIsEndedByTheLimitAndByAStop)
         run.m_basic.ShareStopRequest(&stop);
         std::string script = "n = LoadVarTable('big.xml')\nafter = 1";
         if (ending == Ending::Limit) {
-            // Every look at the clock takes a millisecond.
-            run.m_clock->SetAdvancePerRead(1);
+            // Every look at the clock takes two milliseconds.
+            run.m_clock->SetAdvancePerRead(2);
             script = "SETTIMEOUT_MS = 10\n" + script;
         } else {
             // Whatever comes from outside comes once the load is under way.

@@ -58,9 +58,10 @@ TEST(BasicRunLoopLimit, EndsAnEndlessLoopAfterFiveSeconds)
 
 TEST(BasicRunLoopLimit, SetTimeoutChangesTheLimitOfThisRunOnly)
 {
+    // The limit is looked at once a pass, and every look takes two milliseconds: 6 seconds.
     const std::string loop = "for i = 1 to 3000\nnext i";
     ScriptRun run;
-    run.m_clock->SetAdvancePerRead(1);
+    run.m_clock->SetAdvancePerRead(2);
     run.Start("SETTIMEOUT_MS = 20000\n" + loop);
     EXPECT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
     run.Start(loop);
