@@ -77,6 +77,32 @@ TEST(BasicRunLoopLimit, FiresInALoopOfLineMarkersOnly)
     EXPECT_EQ(run.PlainMessage(), "Loop Timeout reached 5000 ms (set in SETTIMEOUT_MS) - Infinite Loop?");
 }
 
+// Every call's body counts its own five seconds, also where the script lifted its limit, and
+// ends there however its loop is spread over lines.
+TEST(BasicRunLoopLimit, EndsAnEndlessLoopInAFunctionBody)
+{
+    struct Case {
+        const char* body;
+        int line;
+    };
+    for (const Case& test : {Case{"loop: goto loop", 5}, Case{"x = 1\nloop:\n\n  x = x + 1\n\ngoto loop", 8},
+                             Case{"for i = 1 to 2000000000\nnext i", 5}}) {
+        ScriptRun run;
+        run.m_clock->SetAdvancePerRead(1);
+        // Should the limit not fire, the test ends the run all the same.
+        run.m_pump = [&run, pumps = 0]() mutable {
+            if (++pumps == 100000)
+                run.m_basic.Terminate();
+            return false;
+        };
+        run.Start(std::string("SETTIMEOUT_MS = -1\ny = f(1)\nend\nfunction f(n)\n") + test.body + "\nreturn n");
+        EXPECT_EQ(run.Kind(), BASIC_ERR_RUNTIME) << test.body;
+        EXPECT_EQ(run.PlainMessage(), "Loop Timeout reached 5000 ms (set in SETTIMEOUT_MS) - Infinite Loop?   << f")
+            << test.body;
+        EXPECT_EQ(run.Line(), test.line) << test.body;
+    }
+}
+
 TEST(BasicRunLoopLimit, NegativeTimeoutRunsUntilTerminated)
 {
     ScriptRun run;
