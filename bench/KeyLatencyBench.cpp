@@ -46,37 +46,44 @@ constexpr int kPresses = 1000;
 constexpr std::uint32_t kNoteOn60 = 0x7F3C90;
 constexpr std::uint16_t kKey = 'A';
 
-// The XInput2 raw presses of the key, as they reach a client.
+// The XInput2 raw presses and releases of the key, as they reach a client.
 class KeyArrivals {
 public:
     bool Start()
     {
         m_recorder = platform::CreateRawKeyRecorder();
         return m_recorder->Start([this](const platform::RecordedKey& key) {
-            if (!key.pressed || key.virtualKey != kKey)
+            if (key.virtualKey != kKey)
                 return;
             const Clock::time_point now = Clock::now();
             std::lock_guard lock(m_lock);
-            m_arrivals.push_back(now);
+            (key.pressed ? m_presses : m_releases).push_back(now);
             m_arrived.notify_all();
         });
     }
     void Stop() { m_recorder->Stop(); }
 
     // The arrival of press number count, or nothing after a second.
-    std::optional<Clock::time_point> WaitFor(std::size_t count)
-    {
-        std::unique_lock lock(m_lock);
-        if (!m_arrived.wait_for(lock, std::chrono::seconds(1), [&] { return m_arrivals.size() >= count; }))
-            return std::nullopt;
-        return m_arrivals[count - 1];
-    }
+    std::optional<Clock::time_point> WaitFor(std::size_t count) { return WaitFor(m_presses, count); }
+    // Whether release number count arrived within a second. Keys sent from two connections
+    // reach the server in either order: a press sent before the other connection's release
+    // has arrived finds the key still down, and without key repeat the server drops it.
+    bool WaitForRelease(std::size_t count) { return WaitFor(m_releases, count).has_value(); }
 
 private:
+    std::optional<Clock::time_point> WaitFor(const std::vector<Clock::time_point>& arrivals, std::size_t count)
+    {
+        std::unique_lock lock(m_lock);
+        if (!m_arrived.wait_for(lock, std::chrono::seconds(1), [&] { return arrivals.size() >= count; }))
+            return std::nullopt;
+        return arrivals[count - 1];
+    }
+
     std::unique_ptr<platform::RawKeyRecorder> m_recorder;
     std::mutex m_lock;
     std::condition_variable m_arrived;
-    std::vector<Clock::time_point> m_arrivals;
+    std::vector<Clock::time_point> m_presses;
+    std::vector<Clock::time_point> m_releases;
 };
 
 void ReportLatencies(benchmark::State& state, std::vector<double> latencies)
@@ -146,15 +153,18 @@ void BM_NoteOnToFirstKeyEvent(benchmark::State& state)
                 if (!arrived)
                     break;
                 latencies.push_back(Microseconds(*arrived - fed));
-                // The next press only once the player is idle again, or it would be dropped.
+                // The next press only once the player is idle again, or it would be dropped,
+                // and the macro's key is up at the server.
                 while (dlg.IsRunning())
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
+                if (!arrivals.WaitForRelease(static_cast<std::size_t>(2 * press - 1)))
+                    break;
                 const Clock::time_point sent = Clock::now();
                 XTestFakeKeyEvent(floorDisplay, floorKeycode, True, CurrentTime);
                 XTestFakeKeyEvent(floorDisplay, floorKeycode, False, CurrentTime);
                 XFlush(floorDisplay);
                 const std::optional<Clock::time_point> floorArrived = arrivals.WaitFor(static_cast<std::size_t>(2 * press));
-                if (!floorArrived)
+                if (!floorArrived || !arrivals.WaitForRelease(static_cast<std::size_t>(2 * press)))
                     break;
                 floors.push_back(Microseconds(*floorArrived - sent));
             }
