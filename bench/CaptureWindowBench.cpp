@@ -3,7 +3,10 @@
 // screen showing, with no window of the program to hide, so the figure is the part after the
 // hiding wait: grab, conversion, spotlight mask, window and first paint; repeated in one
 // process after its first opening, and as the first and the third opening of a fresh process (a user's first capture
-// pays for the connection, the shared segment and the fresh pages of its pictures). Beside it,
+// pays for the connection, the shared segment and the fresh pages of its pictures); and the
+// first opening of a fresh process that showed a window with controls before, as in the
+// program, where the main window and the editor show before any capture: the toolkit's own
+// first-time work is paid by then, and what is left is what a user's first capture costs. Beside it,
 // the anchor: one XShmGetImage of the whole screen on a segment already attached, taken again
 // right before every opening so that both meet the same load (x_anchor: the median and range
 // of the per-opening ratios). CaptureOpenOverOwnWindow: the same opening with a window of the
@@ -18,7 +21,9 @@
 #include "ui/capture/CaptureWindow.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 // After the other headers: the X headers define None and Bool as macros.
@@ -140,10 +145,53 @@ void BM_CaptureOpenInFreshProcess(benchmark::State& state)
 }
 BENCHMARK_IN_FRESH_PROCESS(BM_CaptureOpenInFreshProcess);
 
+// In a fresh process that showed a window with a button and a text field first, gone again
+// before the capture: the first opening.
+void BM_CaptureOpenAfterWindowInFreshProcess(benchmark::State& state)
+{
+    std::optional<CaptureScene> scene;
+    if (!StartScene(state, scene))
+        return;
+    scene->backdrop.Lower();
+    auto* window = new wxFrame(nullptr, wxID_ANY, "Main Window", wxPoint(600, 400), wxSize(400, 300));
+    window->SetBackgroundColour(wxColour(0x00FF00));
+    new wxButton(window, wxID_ANY, "Define...", wxPoint(10, 10));
+    new wxTextCtrl(window, wxID_ANY, "text", wxPoint(10, 60));
+    window->Show();
+    // Shown on the screen, then gone from it again, before the capture starts.
+    wxPoint middle;
+    const auto windowPixelIs = [&](std::uint32_t colour) {
+        return testsupport::ScreenPixel(*scene->probe, middle.x, middle.y) == colour;
+    };
+    const bool shown = CaptureScene::WaitUntil([&] {
+        const wxRect rect = window->GetScreenRect();
+        middle = wxPoint(rect.x + rect.width / 2, rect.y + rect.height * 3 / 4);
+        return window->IsShownOnScreen() && windowPixelIs(0x00FF00);
+    });
+    window->Destroy();
+    if (!shown || !CaptureScene::WaitUntil([&] { return windowPixelIs(kBackdrop); })) {
+        state.SkipWithError("the window never showed");
+        return;
+    }
+    benchsupport::Figures figures;
+    for (auto _ : state) {
+        const auto opened = OpenUntilShown(*scene);
+        if (!opened) {
+            state.SkipWithError("the capture window never showed the frozen screen");
+            return;
+        }
+        figures["first_after_window_ms"] = opened->first;
+        figures["first_after_window_cpu_ms"] = opened->second;
+    }
+    benchsupport::ReportToParent(figures);
+}
+BENCHMARK_IN_FRESH_PROCESS(BM_CaptureOpenAfterWindowInFreshProcess);
+
 void BM_CaptureOpenFirstInProcess(benchmark::State& state)
 {
     for (auto _ : state) {
-        if (!benchsupport::AddFreshProcessCounters(state, "BM_CaptureOpenInFreshProcess", "")) {
+        if (!benchsupport::AddFreshProcessCounters(state, "BM_CaptureOpenInFreshProcess", "")
+            || !benchsupport::AddFreshProcessCounters(state, "BM_CaptureOpenAfterWindowInFreshProcess", "")) {
             state.SkipWithError("the fresh process did not open the capture window (run it through tests/run-gui)");
             return;
         }
