@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> Refused(FileReadError* error, FileReadError why)
+std::nullopt_t Refused(FileReadError* error, FileReadError why)
 {
     if (error)
         *error = why;
@@ -57,31 +57,26 @@ bool IsLeftoverName(const std::string& name, std::string_view prefix)
 
 std::optional<FileReader> FileReader::Open(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error)
 {
-    const auto refused = [error](FileReadError why) {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
     // The kind is checked before the open: opening a named pipe waits for a writer, and opening
     // a device may already do something. The opened file is checked again, in case the name
     // was given to something else meanwhile, and opened without waiting for the same reason.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return refused(OpenError(errno));
+        return Refused(error, OpenError(errno));
     if (!S_ISREG(info.st_mode))
-        return refused(FileReadError::NotRegularFile);
+        return Refused(error, FileReadError::NotRegularFile);
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return refused(FileReadError::TooLarge);
+        return Refused(error, FileReadError::TooLarge);
     FileReader reader;
     reader.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (reader.m_fd < 0)
-        return refused(OpenError(errno));
+        return Refused(error, OpenError(errno));
     if (::fstat(reader.m_fd, &info) != 0)
-        return refused(FileReadError::Unreadable);
+        return Refused(error, FileReadError::Unreadable);
     if (!S_ISREG(info.st_mode))
-        return refused(FileReadError::NotRegularFile);
+        return Refused(error, FileReadError::NotRegularFile);
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return refused(FileReadError::TooLarge);
+        return Refused(error, FileReadError::TooLarge);
     reader.m_size = static_cast<std::uint64_t>(info.st_size);
     return reader;
 }
