@@ -59,7 +59,7 @@ protected:
     {
         if (dialog)
             dialog->Destroy();
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !wxTopLevelWindows.Find(dialog); }));
     }
 
     template <class Control>

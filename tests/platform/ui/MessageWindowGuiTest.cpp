@@ -54,7 +54,10 @@ protected:
     void SetUp() override { platform::InstallUiDispatcher(&dispatcher); }
     void TearDown() override
     {
-        testsupport::PumpFor(20);
+        // Posts still queued run before the dispatcher goes: a call queued after them marks the end.
+        bool queuedAfterRan = false;
+        wxTheApp->CallAfter([&] { queuedAfterRan = true; });
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return queuedAfterRan; }));
         platform::InstallUiDispatcher(nullptr);
     }
 
@@ -155,7 +158,9 @@ TEST_F(MessageWindowTest, TimersRepeatUntilKilled)
     EXPECT_FALSE(window.KillTimer(1));
     EXPECT_FALSE(window.KillTimer(99));
     const auto ticksOfOne = count(1);
-    testsupport::PumpFor(120);
+    // Three more ticks of the 30 ms timer span time enough for several of the 20 ms one.
+    const auto ticksOfTwo = count(2);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return count(2) >= ticksOfTwo + 3; }));
     EXPECT_EQ(count(1), ticksOfOne);
     EXPECT_GT(count(2), 2);
     EXPECT_EQ(count(3), 1) << "a timer killed in its own tick fires once";

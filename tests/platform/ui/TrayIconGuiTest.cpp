@@ -6,10 +6,12 @@
 #include "tests/support/TrayIconOnScreen.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -27,7 +29,7 @@ protected:
     {
         tray.Remove();
         frame->Destroy();
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !wxTopLevelWindows.Find(frame); }));
     }
 
     bool CreateIcon()
@@ -49,7 +51,10 @@ TEST_F(TrayIconTest, WithoutANotificationAreaTheProgramRunsOn)
     EXPECT_FALSE(tray.IsShown());
     // A balloon with no notification service neither blocks nor opens an error window.
     tray.ShowBalloon(L"Padwright", L"Minimized to the notification area", 10);
-    testsupport::PumpFor(100);
+    // Anything the balloon queued has run once a call queued after it has.
+    bool queuedAfterRan = false;
+    wxTheApp->CallAfter([&] { queuedAfterRan = true; });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return queuedAfterRan; }));
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
 }
 
@@ -64,7 +69,7 @@ TEST_F(TrayIconTest, HidingToTheTrayAndComingBack)
     EXPECT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }));
 
     frame->Iconize();
-    testsupport::PumpFor(200);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsIconized(); }));
     platform::TrayIcon::RestoreFromTray(*frame);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !frame->IsIconized() && frame->IsActive(); }));
 }
@@ -80,8 +85,9 @@ TEST_F(TrayIconTest, ClickAndMenuReachTheTarget)
     const wxRect icon = testsupport::TrayIconScreenRect();
 
     wxUIActionSimulator sim;
-    sim.MouseMove(icon.x + icon.width / 2, icon.y + icon.height / 2);
-    testsupport::PumpFor(100);
+    const wxPoint centre(icon.x + icon.width / 2, icon.y + icon.height / 2);
+    sim.MouseMove(centre);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return wxGetMousePosition() == centre; }));
     sim.MouseClick();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !commands.empty(); }));
     EXPECT_EQ(commands, std::vector<int> {ID_TRAY_SHOW}) << "a click means the default item";

@@ -4,6 +4,7 @@
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 
 #include <atomic>
 #include <thread>
@@ -51,7 +52,10 @@ TEST(WxClipboard, WorkerGivesUpWhenTheUiThreadDoesNotAnswer)
     worker.join();
     EXPECT_EQ(read, std::nullopt);
     EXPECT_FALSE(written);
-    // The late call still runs once the event loop turns again, harmlessly.
-    testsupport::PumpFor(200);
+    // The late call still runs once the event loop turns again, harmlessly: by the time a call
+    // queued after it has run.
+    bool queuedAfterRan = false;
+    wxTheApp->CallAfter([&] { queuedAfterRan = true; });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return queuedAfterRan; }));
     EXPECT_EQ(clipboard.GetText(), "late");
 }

@@ -58,7 +58,8 @@ protected:
     {
         m_alpha->Destroy();
         m_beta->Destroy();
-        testsupport::PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpUntil(
+            [&] { return !wxTopLevelWindows.Find(m_alpha) && !wxTopLevelWindows.Find(m_beta); }));
     }
 
     platform::WindowInfo Find(const std::wstring& titlePart)

@@ -37,7 +37,7 @@ TEST(X11Connection, CountsFailedRequestsOnTheirOwnConnection)
     frame->Show();
     EXPECT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
     frame->Destroy();
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !wxTopLevelWindows.Find(frame); }));
 }
 
 TEST(X11Connection, OpensNothingWithoutADisplay)

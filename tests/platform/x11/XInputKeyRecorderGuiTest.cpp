@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -139,8 +140,13 @@ TEST_F(KeyRecorderTest, RecordsNothingOutsideARecording)
     ASSERT_TRUE(WaitForKeys(2));
     m_recorder.Stop();
     EXPECT_FALSE(m_recorder.IsRecording());
+    // A second recording that does see the key shows it has gone past the stopped one.
+    platform::XInputKeyRecorder witness;
+    std::atomic<bool> witnessed = false;
+    ASSERT_TRUE(witness.Start([&](const RecordedKey& key) { witnessed = witnessed || key.virtualKey == 0x43; }));
     Tap({{0x43}});
-    testsupport::PumpFor(200);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return witnessed.load(); }));
+    witness.Stop();
 
     const std::vector<RecordedKey> keys = Keys();
     ASSERT_EQ(keys.size(), 2u);
