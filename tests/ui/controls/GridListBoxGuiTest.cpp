@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -38,8 +39,9 @@ protected:
     }
     void TearDown() override
     {
+        const wxWeakRef<wxFrame> closing(frame);
         frame->Destroy();
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !closing; }));
     }
 
     int Add(uint32_t colour, const std::wstring& text1, const std::wstring& text2 = L"",

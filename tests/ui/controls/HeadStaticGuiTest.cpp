@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -27,8 +28,9 @@ protected:
     }
     void TearDown() override
     {
+        const wxWeakRef<wxFrame> closing(frame);
         frame->Destroy();
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !closing; }));
         platform::InstallUiDispatcher(nullptr);
     }
 

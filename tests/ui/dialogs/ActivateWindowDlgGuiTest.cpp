@@ -105,9 +105,11 @@ protected:
     void Type(wxDialog& dialog, const wxString& text)
     {
         auto* search = dynamic_cast<wxTextCtrl*>(platform::FindTemplateControl(dialog, IDC_ACTIVATE_SEARCH));
+        // After the click has been handled whole, or its release places the cursor again.
+        testsupport::EventSeen<wxMouseEvent> releases(search, wxEVT_LEFT_UP);
         Click(dialog, IDC_ACTIVATE_SEARCH);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == search; }));
-        testsupport::PumpFor(100);  // the click's own placing of the cursor is done
+        ASSERT_TRUE(releases.WaitFor());
         search->SelectAll();
         sim.Text(text.utf8_str());
         ASSERT_TRUE(testsupport::PumpUntil([&] { return search->GetValue() == text; }, testsupport::kWindowWaitMs))

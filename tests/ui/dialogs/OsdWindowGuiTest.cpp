@@ -1,6 +1,7 @@
 // The on-screen display on a real X server with a window manager: where it shows, that it
 // leaves the active window alone and lets clicks through, when it goes, and how both styles look.
 #include "tests/support/PointerInput.h"
+#include "tests/support/RenderedPixels.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/dialogs/OsdWindow.h"
@@ -9,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/time.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -36,10 +38,20 @@ protected:
     void TearDown() override
     {
         osd.reset();
+        const wxWeakRef<wxFrame> closing(target);
         target->Destroy();
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !closing; }));
     }
     const COsdWindow& Window() const { return dynamic_cast<const OsdWindowHolder&>(*osd).Window(); }
+    // The display's text is on the screen in its style's colour.
+    bool ShowsItsText() const
+    {
+        const COsdWindow& window = Window();
+        const wxRect placed = window.GetScreenRect();
+        const uint32_t ink = window.normalStyle ? window.textColour : window.foreColour;
+        return window.IsShownOnScreen()
+               && testsupport::CountPixels(testsupport::GrabScreen(placed), wxRect(placed.GetSize()), ink) > 0;
+    }
 
     wxFrame* target = nullptr;
     std::vector<wxPoint> clicked;
@@ -79,7 +91,7 @@ TEST_F(OsdWindowTest, BothStylesAreOutlinedText)
     for (const auto& [style, name] : {std::pair {OsdStyle::Normal, "osd-normal.png"}, std::pair {OsdStyle::Preview, "osd-preview.png"}}) {
         osd->ShowText(L"Volume Up", style);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return Window().IsShownOnScreen(); }));
-        testsupport::PumpFor(100);  // painted
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return ShowsItsText(); }));
         const wxRect placed = Window().GetScreenRect();
         testsupport::SaveScreenshot(name, {placed.x - 10, placed.y - 10, placed.width + 20, placed.height + 20});
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !Window().IsShown(); }));

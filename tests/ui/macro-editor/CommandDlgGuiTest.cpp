@@ -206,12 +206,19 @@ TEST_F(MacroEditorTest, TypingTwelveAsTheColourSendsOnePadColour)
 {
     macro->setPadColour = 1;
     Add(*macro, CMD_PAUSE);
+    // The editor's timer that sends the colour once typing stops, as seen when it fires.
+    const wxTimer* sendTimer = nullptr;
     RunEditor([&] {
+        editor->Bind(wxEVT_TIMER, [&](wxTimerEvent& event) {
+            if (event.GetId() == TIMER_SEND_PAD_COLOUR)
+                sendTimer = &event.GetTimer();
+            event.Skip();
+        });
         TypeInto(IDC_PAD_COLOUR_CODE, "12");
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !PadColoursSent().empty(); }));
-        // Nothing more comes of the two keystrokes: watched for twice the time the editor waits
-        // before it sends a colour.
-        testsupport::PumpFor(600);
+        // Nothing more comes of the two keystrokes: every one has been typed and the timer has
+        // stopped after sending.
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return sendTimer && !sendTimer->IsRunning(); }));
         ClickIn(IDC_COMMAND_OK);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
     });
