@@ -34,7 +34,15 @@ protected:
     {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
-        testsupport::PumpFor(200);
+        // Once the window has painted what it holds now.
+        bool painted = false;
+        GdkFrameClock* clock = gdk_window_get_frame_clock(gtk_widget_get_window(window->GetHandle()));
+        const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }),
+                                                        &painted);
+        gtk_widget_queue_draw(window->GetHandle());
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return painted; }));
+        g_signal_handler_disconnect(clock, handler);
+        XSync(GDK_WINDOW_XDISPLAY(gtk_widget_get_window(window->GetHandle())), False);
         EXPECT_TRUE(testsupport::GrabScreen(window->GetScreenRect()).SaveFile(fileName, wxBITMAP_TYPE_PNG));
     }
 };

@@ -118,9 +118,16 @@ TEST_F(MainDialogTemplateTest, Screenshot)
     FillForScreenshot(*dialog);
     dialog->Show();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->IsShownOnScreen(); }));
-    testsupport::PumpFor(500);
 
-    const wxRect client(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+    // Once both caption colours are on screen where the window manager put the dialog, it has
+    // painted itself there.
+    const auto clientNow = [&] { return wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize()); };
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        const wxImage shown = testsupport::GrabScreen(clientNow());
+        return testsupport::CountPixels(shown, wxRect(0, 0, clientNow().width, 30), 0x8080C0) > 100
+               && testsupport::CountPixels(shown, wxRect(0, 0, clientNow().width, 30), 0xE99856) > 100;
+    }));
+    const wxRect client(clientNow());
     const wxImage shot = testsupport::GrabScreen(client);
     // The captions are on screen in their colours: proof that the grab shows the dialog.
     EXPECT_GT(testsupport::CountPixels(shot, wxRect(0, 0, client.width, 30), 0x8080C0), 100);

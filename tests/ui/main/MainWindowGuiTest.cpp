@@ -3,6 +3,7 @@
 // keys and the close box that do not end it, Quit, and Save and Load through the file dialogs.
 #include "tests/ui/main/MainWindowFixture.h"
 
+#include "platform/system/UiDispatcher.h"
 #include "platform/ui/DialogUnits.h"
 #include "tests/fakes/ArchiveBytes.h"
 #include "res/MonitorDialogTemplate.h"
@@ -64,6 +65,13 @@ std::vector<std::wstring> MacroNames(const MainDialogWindow& window)
     return names;
 }
 
+// Runs events until a task posted now has run: everything the program posted before has run too.
+bool PostedTasksRun()
+{
+    auto ran = std::make_shared<bool>(false);
+    platform::GetUiDispatcher()->Post([ran] { *ran = true; });
+    return testsupport::PumpUntil([&] { return *ran; });
+}
 
 }  // namespace
 
@@ -109,10 +117,15 @@ TEST_F(MainWindowTest, ShowsTemplate102WithItsOwnerDrawnControls)
     EXPECT_TRUE(Find(IDC_REMAP_MACRO)->IsEnabled());
 
     sim.MouseMove(0, 0);
-    testsupport::PumpFor(500);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return wxGetMousePosition() == wxPoint(0, 0); }));
     const wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+    const auto captionPixels = [&](const wxImage& shot) {
+        return testsupport::CountPixels(shot, wxRect(0, 0, client.width, 30), 0xE99856);
+    };
+    // Once the captions are painted in their colour, the screen shows the window.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return captionPixels(testsupport::GrabScreen(client)) > 100; }));
     const wxImage shot = testsupport::GrabScreen(client);
-    EXPECT_GT(testsupport::CountPixels(shot, wxRect(0, 0, client.width, 30), 0xE99856), 100);
+    EXPECT_GT(captionPixels(shot), 100);
     wxImage::AddHandler(new wxPNGHandler);
     ASSERT_TRUE(shot.SaveFile("main-window.png", wxBITMAP_TYPE_PNG));
     // Refreshing the picture kept with the sources is asked for explicitly.
@@ -128,9 +141,21 @@ TEST_F(MainWindowTest, EscAndEnterDoNotEndIt)
     ASSERT_TRUE(WaitUntilShown());
     Click(IDC_MACRO_LIST);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == Find(IDC_MACRO_LIST); }));
+    // A Shift pressed after them arrives after them: once it has, Esc and Enter have been
+    // handled, and whatever they posted has run before a task posted then.
+    bool shiftUp = false;
+    const auto markShiftUp = [&](wxKeyEvent& event) {
+        shiftUp = shiftUp || event.GetKeyCode() == WXK_SHIFT;
+        event.Skip();
+    };
+    Find(IDC_MACRO_LIST)->Bind(wxEVT_KEY_UP, markShiftUp);
     sim.Char(WXK_ESCAPE);
     sim.Char(WXK_RETURN);
-    testsupport::PumpFor(300);
+    sim.KeyDown(WXK_SHIFT);
+    sim.KeyUp(WXK_SHIFT);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shiftUp; }));
+    Find(IDC_MACRO_LIST)->Unbind(wxEVT_KEY_UP, markShiftUp);
+    ASSERT_TRUE(PostedTasksRun());
     EXPECT_FALSE(Ended());
     EXPECT_TRUE(window->IsShownOnScreen());
 }
@@ -152,7 +177,7 @@ TEST_F(MainWindowTest, RunModalLoopsUntilTheDialogEnds)
     wxTheApp->CallAfter([&] { dlg->OnClose(); });
     EXPECT_EQ(MainDialogWindow::RunModal(*dlg), IDCANCEL);
     dlg.reset();
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return wxTopLevelWindows.IsEmpty(); }));
 }
 
 TEST_F(MainWindowTest, QuitAsksThenSavesAndEnds)
@@ -161,12 +186,13 @@ TEST_F(MainWindowTest, QuitAsksThenSavesAndEnds)
     Start();
     ASSERT_TRUE(WaitUntilShown());
 
+    bool asked = false;
     wxTEST_DIALOG(
         {
             Click(IDC_QUIT);
-            testsupport::PumpFor(300);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return asked; }));
         },
-        ExpectMessage("Completely quit the application?", wxID_NO));
+        ExpectMessage("Completely quit the application?", wxID_NO, &asked));
     EXPECT_FALSE(Ended());
 
     // Quit saves what is in memory: the set loaded at start, here with a name changed.
@@ -201,7 +227,7 @@ TEST_F(MainWindowTest, ASaveThatFailsIsToldAndQuitStays)
                 dlg->SaveSettingsFile();
             });
             ASSERT_TRUE(testsupport::PumpUntil([&] { return told; }));
-            testsupport::PumpFor(200);  // a second box would come now
+            ASSERT_TRUE(PostedTasksRun());  // a second box, posted with the first, would have come
         },
         ExpectMessage(cause + ". Your changes are kept while Padwright runs, but they are not in the file. Padwright "
                               "tries again at every change, and tells you again only after a save has worked.",
@@ -242,7 +268,7 @@ TEST_F(MainWindowTest, SaveAndLoadGoThroughTheFileDialogs)
     wxTEST_DIALOG(
         {
             Click(IDC_SAVE_SET);
-            testsupport::PumpFor(300);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return std::filesystem::exists(DataFolder("Sets") / "studio.kbset"); }));
         },
         wxExpectModal<wxFileDialog>(saved.string()));
     EXPECT_EQ(ReadFile(DataFolder("Sets") / "studio.kbset"), SettingsFileBytes());
@@ -324,8 +350,15 @@ TEST_F(MainWindowTest, StartHiddenWithoutNotificationAreaStartsMinimised)
 {
     profile.WriteProfileInt(L"Settings", L"StartHidden", 1);
     Start();
-    testsupport::PumpFor(150);
-    EXPECT_FALSE(window->IsShown()) << "the window flashed up";
+    // Until the start-up hide has run, the window must not show.
+    bool flashed = false;
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        if (!dlg->m_bHideAtStart)
+            return true;
+        flashed = flashed || window->IsShown();
+        return false;
+    }));
+    EXPECT_FALSE(flashed) << "the window flashed up";
     EXPECT_TRUE(testsupport::PumpUntil([&] { return window->IsShown() && window->IsIconized(); }));
     EXPECT_EQ(Find(IDC_START_MINIMIZED)->IsEnabled(), true);
 }

@@ -67,7 +67,7 @@ TEST_F(MainWindowTrayTest, StartHiddenKeepsTheWindowInTheTray)
     profile.WriteProfileInt(L"Settings", L"StartHidden", 1);
     Start();
     ASSERT_TRUE(IconPlaced());
-    testsupport::PumpFor(500);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !dlg->m_bHideAtStart; }));  // the start-up hide has run
     EXPECT_FALSE(window->IsShown());
 
     // A click on the icon is its default item, Show.

@@ -140,7 +140,8 @@ TEST_F(SecondStartTest, WakesTheFirstAndEndsAtOnce)
     Program first;
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(WaitForWindow(display, kTrayIconTitle, WindowState::Shown)) << "the first start has no icon";
-    testsupport::PumpFor(500);  // past the start-up hide
+    // Its start-up hide changes nothing another program can see (the window never mapped): a pause.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_NE(MainWindowState(display), WindowState::Shown) << "the first start did not stay hidden";
 
     Program second;

@@ -23,5 +23,5 @@ TEST(SmokeWindow, OpensAndTakesAClick)
     EXPECT_TRUE(testsupport::PumpUntil([&] { return clicked; }));
 
     frame->Destroy();
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !wxTopLevelWindows.Find(frame); }));
 }
