@@ -17,11 +17,9 @@
 
 namespace testsupport {
 
-namespace {
-
-bool PumpUntilDeadline(const std::function<bool()>& condition, int milliseconds)
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeBound(timeoutMs));
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -29,19 +27,6 @@ bool PumpUntilDeadline(const std::function<bool()>& condition, int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
-}
-
-}  // namespace
-
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    return PumpUntilDeadline(condition, TimeBound(timeoutMs));
-}
-
-// A pause, not a bound: as long in every build.
-void PumpFor(int milliseconds)
-{
-    PumpUntilDeadline([] { return false; }, milliseconds);
 }
 
 }  // namespace testsupport

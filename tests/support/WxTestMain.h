@@ -11,7 +11,4 @@ namespace testsupport {
 // never waits that long. A sanitized build widens it (TimeBound).
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
 
-// Dispatches events for the given time.
-void PumpFor(int milliseconds);
-
 }  // namespace testsupport
