@@ -3,14 +3,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <iterator>
+#include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -64,10 +65,44 @@ void ForgetLargePages()
     ::unsetenv(kRestarted);
 }
 
-// The kernel backs only whole, aligned 2 MB stretches of an area with large pages, and the heap
-// starts where the program's data ends: the allocator's first stretch of it is filled 4 KB at a
-// time, a fault for each. It is asked for in one call instead, which costs a third as much; the
-// program fills that stretch soon anyway.
+// The size of the kernel's large pages; 0 when it does not say.
+std::size_t LargePageBytes()
+{
+    std::ifstream size("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
+    std::size_t bytes = 0;
+    size >> bytes;
+    return bytes;
+}
+
+std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); }
+
+// With large pages the allocator grows its heap in steps that end on a large-page boundary, and
+// asks for large pages for every step of one large page or more. Its first step ends anywhere,
+// though, as the heap starts where the program's data ends: the step that takes it on to the
+// next boundary is shorter than a large page and is filled 4 KB at a time, a fault for each (up
+// to 512 of them, in the program's first large load). The heap is taken to that boundary now,
+// by allocations that no longer fit in what the allocator holds, and given back: the allocator
+// gives back whole large pages, which leaves its end on the boundary below, and from there on
+// every step is one of large pages.
+void EndHeapOnLargePageBoundary()
+{
+    const std::size_t largePage = LargePageBytes();
+    const std::uintptr_t end = HeapEnd();
+    if (largePage == 0 || end % largePage == 0)
+        return;
+    // Below the size from which the allocator maps blocks of their own instead (128 KB at least).
+    constexpr std::size_t kBlockBytes = 64 << 10;
+    const std::size_t mostBlocks = largePage / kBlockBytes + 2;
+    std::vector<void*> blocks;
+    blocks.reserve(mostBlocks);
+    while (HeapEnd() == end && blocks.size() < mostBlocks)
+        blocks.push_back(std::malloc(kBlockBytes));
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        std::free(*block);
+}
+
+// The part of the heap that no large page backs is filled 4 KB at a time, a fault for each: it is
+// asked for in one call instead, which costs a third as much; the program fills it soon anyway.
 void PopulateHeapStart()
 {
     constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14; older kernels refuse it
@@ -89,6 +124,7 @@ void StartWithLargeHeapPages(char** argv)
 {
     if (std::getenv(kRestarted) != nullptr) {
         ForgetLargePages();
+        EndHeapOnLargePageBoundary();
         PopulateHeapStart();
         return;
     }
