@@ -20,14 +20,18 @@ struct ScreenRect {
 };
 
 // The screen as 0x00RRGGBB words (the top byte is undefined), rows top-down and `stride`
-// words apart. It lies in the grab's memory and holds until the grab's next picture.
+// words apart. It lies in the grab's memory and holds until the grab's next picture; the caller
+// may draw on it meanwhile. `pixmap`, where not 0, is an X pixmap of the screen's depth that
+// shows these very words (shared with the server): the server draws from it what the caller drew,
+// with no upload. It belongs to the grab.
 struct ScreenWords {
     int width = 0;
     int height = 0;
     std::size_t stride = 0;
-    const std::uint32_t* pixels = nullptr;
+    std::uint32_t* pixels = nullptr;
+    unsigned long pixmap = 0;
 
-    const std::uint32_t* Row(int y) const { return pixels + static_cast<std::size_t>(y) * stride; }
+    std::uint32_t* Row(int y) const { return pixels + static_cast<std::size_t>(y) * stride; }
 };
 
 class ScreenGrab {
@@ -38,9 +42,9 @@ public:
     virtual std::optional<RgbPicture> GrabScreen() = 0;
     // A part of the screen; nothing when the rectangle is empty or not wholly on the screen.
     virtual std::optional<RgbPicture> GrabArea(const ScreenRect& area) = 0;
-    // The whole screen as words, for a caller that converts it once more anyway: where the
-    // display holds it in that form it comes as it was read, with no copy. This one packs
-    // GrabScreen's picture.
+    // The whole screen as words, for a caller that converts it once more anyway or draws on it:
+    // where the display holds it in that form it comes as it was read, with no copy, and with the
+    // pixmap over it where the server makes one. This one packs GrabScreen's picture.
     virtual std::optional<ScreenWords> GrabScreenWords();
 
 private:

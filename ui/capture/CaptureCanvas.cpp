@@ -10,11 +10,24 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <span>
+
+// After the toolkit's headers: the X headers define None and Bool as macros.
+#include <cairo-xlib.h>
 
 CaptureCanvas::~CaptureCanvas()
 {
+    DropSurfaces();
+}
+
+void CaptureCanvas::DropSurfaces()
+{
     if (m_surface)
         cairo_surface_destroy(m_surface);
+    if (m_pixmapSurface)
+        cairo_surface_destroy(m_pixmapSurface);
+    m_surface = nullptr;
+    m_pixmapSurface = nullptr;
 }
 
 std::uint32_t CaptureCanvas::Pixel(std::uint32_t colour)
@@ -25,7 +38,8 @@ std::uint32_t CaptureCanvas::Pixel(std::uint32_t colour)
 void CaptureCanvas::Create(int width, int height)
 {
     Resize(width, height);
-    std::fill_n(m_pixels.get(), static_cast<std::size_t>(m_width) * m_height, 0);
+    for (int y = 0; y < m_height; ++y)
+        std::fill_n(Row(y), m_width, 0);
 }
 
 void CaptureCanvas::Resize(int width, int height)
@@ -34,20 +48,41 @@ void CaptureCanvas::Resize(int width, int height)
     height = std::max(height, 0);
     if (m_pixels && width == m_width && height == m_height)
         return;
-    if (m_surface)
-        cairo_surface_destroy(m_surface);
-    m_surface = nullptr;
-    m_pixels.reset(new std::uint32_t[std::max<std::size_t>(static_cast<std::size_t>(width) * height, 1)]);
+    DropSurfaces();
+    m_ownPixels.reset(new std::uint32_t[std::max<std::size_t>(static_cast<std::size_t>(width) * height, 1)]);
+    m_pixels = m_ownPixels.get();
+    m_pixmap = 0;
     m_width = width;
     m_height = height;
+    m_stride = static_cast<std::size_t>(width);
+}
+
+void CaptureCanvas::Borrow(const platform::ScreenWords& words)
+{
+    Clear();
+    m_pixels = words.pixels;
+    m_pixmap = words.pixmap;
+    m_width = words.width;
+    m_height = words.height;
+    m_stride = words.stride;
+}
+
+void CaptureCanvas::Clear()
+{
+    DropSurfaces();
+    m_ownPixels.reset();
+    m_pixels = nullptr;
+    m_pixmap = 0;
+    m_width = m_height = 0;
+    m_stride = 0;
 }
 
 cairo_surface_t* CaptureCanvas::Surface()
 {
     if (!m_surface && m_width > 0 && m_height > 0) {
-        // 32 bits per pixel with the top byte unused: exactly 4 x width bytes per row.
-        m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pixels.get()),
-                                                        CAIRO_FORMAT_RGB24, m_width, m_height, m_width * 4);
+        // 32 bits per pixel with the top byte unused, rows m_stride words apart.
+        m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pixels), CAIRO_FORMAT_RGB24,
+                                                        m_width, m_height, static_cast<int>(m_stride * 4));
     }
     if (m_surface)
         cairo_surface_mark_dirty(m_surface);  // the pixels were written directly since
@@ -160,8 +195,29 @@ void CaptureCanvas::DrawText(const wxString& text, const wxFont& font, int left,
     cairo_surface_flush(surface);
 }
 
+bool CaptureCanvas::PaintFromPixmap(wxDC& dc)
+{
+    auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
+    if (!m_pixmap || !cairo || cairo_surface_get_type(cairo_get_target(cairo)) != CAIRO_SURFACE_TYPE_XLIB)
+        return false;
+    if (!m_pixmapSurface) {
+        Display* display = cairo_xlib_surface_get_display(cairo_get_target(cairo));
+        const int screen = DefaultScreen(display);
+        m_pixmapSurface = cairo_xlib_surface_create(display, m_pixmap, DefaultVisual(display, screen), m_width, m_height);
+    }
+    // What was drawn on the words since the last paint is in the server's memory already.
+    cairo_save(cairo);
+    cairo_set_source_surface(cairo, m_pixmapSurface, 0, 0);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cairo);
+    cairo_restore(cairo);
+    return true;
+}
+
 void CaptureCanvas::Paint(wxDC& dc)
 {
+    if (m_width <= 0 || m_height <= 0 || PaintFromPixmap(dc))
+        return;
     cairo_surface_t* surface = Surface();
     if (!surface)
         return;
@@ -176,11 +232,12 @@ void CaptureCanvas::Paint(wxDC& dc)
     // A device context without cairo: through an image, slower but the same picture.
     wxImage image(m_width, m_height);
     unsigned char* rgb = image.GetData();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(m_width) * m_height; ++i) {
-        const std::uint32_t pixel = m_pixels[i];
-        *rgb++ = (pixel >> 16) & 0xFF;
-        *rgb++ = (pixel >> 8) & 0xFF;
-        *rgb++ = pixel & 0xFF;
+    for (int y = 0; y < m_height; ++y) {
+        for (const std::uint32_t pixel : std::span(Row(y), m_width)) {
+            *rgb++ = (pixel >> 16) & 0xFF;
+            *rgb++ = (pixel >> 8) & 0xFF;
+            *rgb++ = pixel & 0xFF;
+        }
     }
     dc.DrawBitmap(wxBitmap(image), 0, 0);
 }

@@ -72,6 +72,8 @@ int CCaptureWindow::DoModal()
     const int result = ShowModal();
     m_inputTimer.Stop();
     ReleaseInput();
+    // The grab's words are the next capture's.
+    m_canvas.Clear();
     return result == wxID_OK ? IDOK : IDCANCEL;
 }
 
@@ -88,7 +90,8 @@ void CCaptureWindow::GrabScreen()
     }
     if (!screen || screen->width < 1 || screen->height < 1)
         return;
-    FreezeScreen(*screen, !m_bMatchMode && !m_bAreaMode, m_Screen, m_ScreenCopy, m_canvas);
+    FreezeScreen(*screen, Dimmed(), m_Screen);
+    m_canvas.Borrow(*screen);
     m_bScreenOnCanvas = true;
     m_rcScreen = wxRect(0, 0, screen->width, screen->height);
 }

@@ -44,8 +44,7 @@ public:
     wxRect m_rcFound;         // where the stored anchor was found at opening; empty: not found
     bool m_bMatchMode = false;  // (in)
     wxPoint m_ptOldOffset;    // match mode: the command's present click offset (in)
-    CQuickBitmap m_Screen;    // the frozen screen (dimmed in point mode); area mode: its pixels (out)
-    CQuickBitmap m_ScreenCopy;  // the frozen screen at full brightness, never changed
+    CQuickBitmap m_Screen;    // the frozen screen at full brightness; area mode: the rectangle's pixels (out)
     CQuickBitmap m_SpotMask;  // the spotlight: a soft disc in the alpha bytes
     CQuickBitmap m_NewAnchor;  // match mode: the anchor cut here (out); only one that passed the check
     CQuickBitmap m_StoredAnchor;  // match mode: the command's present anchor (in)
@@ -53,8 +52,11 @@ public:
     bool m_bMatchFailed = false;  // the new anchor was not found where it was cut
 
 private:
-    // Reads the whole screen into m_Screen and m_ScreenCopy; dims m_Screen in point mode.
+    // Reads the whole screen into m_Screen, and lends the grab's words, turned into the picture
+    // shown, to the canvas.
     void GrabScreen();
+    // Point mode shows the frozen screen dimmed, but for the spotlight.
+    bool Dimmed() const { return !m_bMatchMode && !m_bAreaMode; }
     bool OnInitDialog();
     void MakeSpotMask();
     void VerifyNewAnchor();

@@ -4,6 +4,7 @@
 #include "ui/capture/CaptureWindow.h"
 
 #include "platform/ui/DialogUnits.h"
+#include "ui/capture/FrozenScreen.h"
 
 #include <wx/dcclient.h>
 
@@ -87,7 +88,7 @@ void CCaptureWindow::DrawScreen()
     // draws it over what the paint before drew.
     if (std::exchange(m_bScreenOnCanvas, false))
         return;
-    m_canvas.DrawBitmap(m_Screen, 0, 0);
+    DrawFrozenScreen(m_Screen, Dimmed(), m_canvas);
 }
 
 void CCaptureWindow::PaintPointMode()
@@ -103,16 +104,16 @@ void CCaptureWindow::PaintPointMode()
     const int y0 = m_ptCursor.y - m_nSpotSize / 2;
     for (int row = 0; row < m_SpotMask.m_nHeight; ++row) {
         const int y = y0 + row;
-        if (y < 0 || y >= m_Screen.m_nHeight || y >= m_ScreenCopy.m_nHeight)
+        if (y < 0 || y >= m_Screen.m_nHeight)
             continue;
         std::uint8_t* mask = m_SpotMask.m_pPixels.get() + static_cast<std::size_t>(m_SpotMask.m_nHeight - 1 - row) * size * 4;
         for (int column = 0; column < size; ++column, mask += 4) {
             const int x = x0 + column;
-            if (x < 0 || x >= m_Screen.m_nWidth || x >= m_ScreenCopy.m_nWidth)
+            if (x < 0 || x >= m_Screen.m_nWidth)
                 continue;
             const int alpha = mask[3];
-            const std::uint32_t bright = ScreenPixel(m_ScreenCopy, x, y);
-            const std::uint32_t dim = ScreenPixel(m_Screen, x, y);
+            const std::uint32_t bright = ScreenPixel(m_Screen, x, y);
+            const std::uint32_t dim = ShownPixel(bright, true);
             for (int channel = 0; channel < 3; ++channel) {
                 const int b = (bright >> (8 * channel)) & 0xFF;
                 const int d = (dim >> (8 * channel)) & 0xFF;

@@ -1,6 +1,6 @@
 // Screen pictures of a real display: a colour patch that a window shows is found in the grab at
 // the place where the window manager put it, in R, G, B order, through shared memory and
-// through plain replies alike.
+// through plain replies alike; the words a caller draws on show in the server's pixmap over them.
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/XShmScreenGrab.h"
 #include "tests/support/ScreenDriver.h"
@@ -10,6 +10,10 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/weakref.h>
+
+// After the toolkit's headers: the X headers define None and Bool as macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -120,6 +124,39 @@ TEST_P(ScreenGrabTest, WordsAreTheScreensPicture)
             differing += (words->Row(y)[x] & 0xFFFFFF) != static_cast<std::uint32_t>((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
     }
     EXPECT_EQ(differing, 0);
+}
+
+// Through shared memory the words come with a pixmap over them: seen from another connection,
+// as the toolkit's, it shows what was drawn on the words, pixel for pixel. Replies have none.
+TEST_P(ScreenGrabTest, ThePixmapOverTheWordsShowsWhatIsDrawnOnThem)
+{
+    const auto words = m_grab->GrabScreenWords();
+    ASSERT_TRUE(words);
+    if (GetParam() == ScreenTransfer::Replies) {
+        EXPECT_EQ(words->pixmap, 0u);
+        return;
+    }
+    ASSERT_NE(words->pixmap, 0u);
+    const wxRect drawn(700, 500, 300, 200);
+    const platform::RgbPicture noise = testsupport::Noise(drawn.width, drawn.height, 9);
+    const std::uint8_t* rgb = noise.pixels.data();
+    for (int y = 0; y < drawn.height; ++y) {
+        for (int x = 0; x < drawn.width; ++x, rgb += 3)
+            words->Row(drawn.y + y)[drawn.x + x] = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+    }
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    XImage* image = XGetImage(display, words->pixmap, drawn.x, drawn.y, drawn.width, drawn.height, AllPlanes, ZPixmap);
+    ASSERT_TRUE(image);
+    int differing = 0;
+    rgb = noise.pixels.data();
+    for (int y = 0; y < drawn.height; ++y) {
+        for (int x = 0; x < drawn.width; ++x, rgb += 3)
+            differing += (XGetPixel(image, x, y) & 0xFFFFFF) != static_cast<unsigned long>((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+    }
+    EXPECT_EQ(differing, 0);
+    XDestroyImage(image);
+    XCloseDisplay(display);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, ScreenGrabTest, testing::Values(ScreenTransfer::SharedMemory, ScreenTransfer::Replies),

@@ -8,10 +8,12 @@
 #include "tests/support/RenderedPixels.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/WxTestMain.h"
+#include "platform/ui/DialogUnits.h"
 #include "ui/capture/CaptureWindow.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -222,11 +224,11 @@ TEST_F(CaptureWindowTest, TheFrozenScreenWaitsForAProgramBeneathThatDrawsLate)
         testsupport::SaveScreenshot("capture-late-painter.png", {280, 280, 440, 340});
         ASSERT_TRUE(Xdotool("key Escape"));
     });
-    const std::vector<std::uint8_t> frozen = Rgb(capture.m_ScreenCopy);
+    const std::vector<std::uint8_t> frozen = Rgb(capture.m_Screen);
     int notDrawn = 0;
     for (int y = beneath.y; y < beneath.y + beneath.height; ++y) {
         for (int x = beneath.x; x < beneath.x + beneath.width; ++x) {
-            const std::uint8_t* rgb = &frozen[(static_cast<std::size_t>(y) * capture.m_ScreenCopy.m_nWidth + x) * 3];
+            const std::uint8_t* rgb = &frozen[(static_cast<std::size_t>(y) * capture.m_Screen.m_nWidth + x) * 3];
             notDrawn += static_cast<std::uint32_t>((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]) != drawn;
         }
     }
@@ -352,6 +354,60 @@ TEST_F(CaptureWindowTest, AreaModeGivesOneRectangleAndItsPixelsForEveryCornerOrd
         ASSERT_EQ(capture.m_Screen.m_nHeight, expected.height);
         EXPECT_EQ(Rgb(capture.m_Screen), Cut(picture, wxRect(expected.GetTopLeft() - wxPoint(300, 200), expected.GetSize())));
     }
+}
+
+// The canvas on the grab's words shows its pixels exactly, drawn by the server from the pixmap
+// over them as where they are uploaded: a generated picture with a line and a text drawn over it,
+// in a window of the program.
+TEST(CaptureCanvasTest, ShowsTheSamePixelsDrawnFromTheServersPixmapOrUploaded)
+{
+    std::unique_ptr<platform::ScreenGrab> lender = platform::CreateScreenGrab();
+    const std::optional<platform::ScreenWords> words = lender->GrabScreenWords();
+    ASSERT_TRUE(words);
+    ASSERT_NE(words->pixmap, 0u);
+    const wxSize size(320, 240);
+
+    auto* window = new wxFrame(nullptr, wxID_ANY, "Canvas", wxPoint(500, 300), size);
+    window->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    CaptureCanvas canvas;
+    window->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(window);
+        canvas.Paint(dc);
+    });
+    window->Show();
+    std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+    for (const bool fromPixmap : {true, false}) {
+        SCOPED_TRACE(fromPixmap ? "from the pixmap" : "uploaded");
+        platform::ScreenWords lent = *words;
+        if (!fromPixmap)
+            lent.pixmap = 0;
+        // Another picture each way, so that the second cannot pass on what the first showed.
+        const platform::RgbPicture noise = testsupport::Noise(size.x, size.y, fromPixmap ? 13 : 14);
+        CQuickBitmap picture;
+        picture.FromRGB24(noise.pixels.data(), size.x, size.y);
+        canvas.Borrow(lent);
+        canvas.DrawBitmap(picture, 0, 0);
+        canvas.NotXorRedLine(wxPoint(0, 100), wxPoint(size.x, 100));
+        canvas.DrawText(L" Matched OK ", platform::UiFont(16), 20, 20, 50, true, 0xFFFFFF, 0x202020);
+        window->Refresh();
+        // The client area as the screen shows it, against the canvas's pixels.
+        int differing = -1;
+        const auto showsCanvas = [&] {
+            const wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+            const std::optional<platform::RgbPicture> shown = grab->GrabArea({client.x, client.y, client.width, client.height});
+            if (!shown || client.width > size.x || client.height > size.y)
+                return false;
+            differing = 0;
+            for (int y = 0; y < client.height; ++y) {
+                for (int x = 0; x < client.width; ++x)
+                    differing += RgbAt(*shown, x, y) != (canvas.Row(y)[x] & 0xFFFFFF);
+            }
+            return differing == 0;
+        };
+        EXPECT_TRUE(testsupport::PumpUntil(showsCanvas)) << differing << " pixels differ";
+    }
+    canvas.Clear();
+    window->Destroy();
 }
 
 class MatchModeTest : public CaptureWindowTest {

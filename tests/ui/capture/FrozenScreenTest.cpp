@@ -1,7 +1,8 @@
 // The capture window's pictures made in one pass over the grab are the pictures that the plain
 // steps make: the grab as R, G, B rows turned into a bitmap, copied, the copy halved channel by
-// channel and drawn on the canvas. Generated screens, as the display holds them (padded rows, an undefined
-// top byte) and as a grab without shared memory packs them.
+// channel and drawn on the canvas; and so is the shown picture drawn again from the bitmap.
+// Generated screens, as the display holds them (padded rows, an undefined top byte) and as a
+// grab without shared memory packs them.
 #include "ui/capture/FrozenScreen.h"
 
 #include "tests/fakes/FakeScreenGrab.h"
@@ -52,27 +53,30 @@ void PlainPictures(const platform::RgbPicture& picture, bool dimmed, CQuickBitma
     }
 }
 
+// The words are the grab's: they become the shown picture, which the canvas draws on as they are.
 void ExpectSamePictures(const platform::ScreenWords& words, const platform::RgbPicture& picture, bool dimmed)
 {
-    CQuickBitmap shown;
-    CQuickBitmap bright;
+    CQuickBitmap frozen;
+    FreezeScreen(words, dimmed, frozen);
     CaptureCanvas canvas;
-    FreezeScreen(words, dimmed, shown, bright, canvas);
+    canvas.Borrow(words);
+    CaptureCanvas redrawn;
+    redrawn.Resize(picture.width, picture.height);
+    DrawFrozenScreen(frozen, dimmed, redrawn);
+
     CQuickBitmap plainShown;
     CQuickBitmap plainBright;
     PlainPictures(picture, dimmed, plainShown, plainBright);
     CaptureCanvas plainCanvas;
     plainCanvas.Create(picture.width, picture.height);
     plainCanvas.DrawBitmap(plainShown, 0, 0);
-    ASSERT_EQ(shown.m_nWidth, picture.width);
-    ASSERT_EQ(shown.m_nHeight, picture.height);
-    ASSERT_EQ(bright.m_nWidth, picture.width);
-    ASSERT_EQ(bright.m_nHeight, picture.height);
-    EXPECT_EQ(PixelsOf(shown), PixelsOf(plainShown));
-    EXPECT_EQ(PixelsOf(bright), PixelsOf(plainBright));
+    ASSERT_EQ(frozen.m_nWidth, picture.width);
+    ASSERT_EQ(frozen.m_nHeight, picture.height);
+    EXPECT_EQ(PixelsOf(frozen), PixelsOf(plainBright));
     ASSERT_EQ(canvas.Width(), picture.width);
     ASSERT_EQ(canvas.Height(), picture.height);
     EXPECT_EQ(PixelsOf(canvas), PixelsOf(plainCanvas));
+    EXPECT_EQ(PixelsOf(redrawn), PixelsOf(plainCanvas));
 }
 
 struct ScreenCase {

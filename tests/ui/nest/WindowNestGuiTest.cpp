@@ -80,7 +80,7 @@ TEST_F(NestTest, ACaptureKeepsTheMacroEditorAndWhatWasTypedInIt)
                 EXPECT_FALSE(window->IsShown());
                 EXPECT_TRUE(editor->IsModal()) << "hiding ended the macro editor's loop";
                 // The frozen picture shows what lay beneath the macro editor, not the editor.
-                EXPECT_LT(ShareOfSamePixels(*editorPicture, capture->m_ScreenCopy, editorRect), 0.5);
+                EXPECT_LT(ShareOfSamePixels(*editorPicture, capture->m_Screen, editorRect), 0.5);
                 EXPECT_TRUE(testsupport::Xdotool(c.input));
             });
             driver.Start(50);
