@@ -1,8 +1,8 @@
 #include "platform/system/LargeHeapPages.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,48 +74,79 @@ std::size_t LargePageBytes()
     return bytes;
 }
 
+// Where the heap starts; 0 when the process has none.
+std::uintptr_t HeapStart()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t start = 0;
+        if (line.ends_with("[heap]") && std::sscanf(line.c_str(), "%" SCNxPTR, &start) == 1)
+            return start;
+    }
+    return 0;
+}
+
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); }
 
-// With large pages the allocator grows its heap in steps that end on a large-page boundary, and
-// asks for large pages for every step of one large page or more. Its first step ends anywhere,
-// though, as the heap starts where the program's data ends: the step that takes it on to the
-// next boundary is shorter than a large page and is filled 4 KB at a time, a fault for each (up
-// to 512 of them, in the program's first large load). The heap is taken to that boundary now,
-// by allocations that no longer fit in what the allocator holds, and given back: the allocator
-// gives back whole large pages, which leaves its end on the boundary below, and from there on
-// every step is one of large pages.
-void EndHeapOnLargePageBoundary()
+struct HeapBlocks {
+    std::vector<void*> blocks;
+    bool grown = false;  // the last block made the heap grow
+};
+
+// Blocks taken out of the heap until one no longer fits in what the allocator holds and the
+// heap grows for it, or until as many were taken as a large page holds and two more. A block
+// is smaller than what the allocator maps on its own (128 KB at least), and only the page of
+// its head is touched.
+HeapBlocks TakeBlocksUntilHeapGrows(std::size_t largePage)
 {
-    const std::size_t largePage = LargePageBytes();
-    const std::uintptr_t end = HeapEnd();
-    if (largePage == 0 || end % largePage == 0)
-        return;
-    // Below the size from which the allocator maps blocks of their own instead (128 KB at least).
     constexpr std::size_t kBlockBytes = 64 << 10;
     const std::size_t mostBlocks = largePage / kBlockBytes + 2;
-    std::vector<void*> blocks;
-    blocks.reserve(mostBlocks);
-    while (HeapEnd() == end && blocks.size() < mostBlocks)
-        blocks.push_back(std::malloc(kBlockBytes));
+    HeapBlocks taken;
+    taken.blocks.reserve(mostBlocks);
+    const std::uintptr_t end = HeapEnd();
+    while (!taken.grown && taken.blocks.size() < mostBlocks) {
+        taken.blocks.push_back(std::malloc(kBlockBytes));
+        taken.grown = HeapEnd() != end;
+    }
+    return taken;
+}
+
+void GiveBack(const std::vector<void*>& blocks)
+{
     for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
         std::free(*block);
 }
 
-// The part of the heap that no large page backs is filled 4 KB at a time, a fault for each: it is
-// asked for in one call instead, which costs a third as much; the program fills it soon anyway.
-void PopulateHeapStart()
+// The kernel backs an area with large pages only in whole, aligned stretches of one large page,
+// and the heap starts where the program's data ends, anywhere. With large pages the allocator
+// grows its heap in steps that end on a boundary and asks for large pages for every step of one
+// large page or more; but its first step ends anywhere as well, the next one only goes on to the
+// following boundary, and up to there the heap has small pages. Each costs a fault when first
+// touched: some 15 us in a virtual machine, and still some 6 us when the kernel was asked for it
+// beforehand, as the first touch then costs on its own. A large page costs about what 15 small
+// ones do, for 512 times the room. A large load at start-up (the macro set) met up to 2 MB of
+// small pages. So the heap is grown to that boundary and given back, and the allocator, which
+// gives back whole large pages, then ends it on a boundary: from there on it grows by large
+// pages only. The room left in its small pages is then taken out of it for good, by blocks of
+// which only the heads are touched, and it grows by its first large page.
+void PutHeapOnLargePages()
 {
-    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14; older kernels refuse it
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (!line.ends_with("[heap]"))
-            continue;
-        unsigned long start = 0;
-        unsigned long end = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx", &start, &end) == 2)
-            ::madvise(reinterpret_cast<void*>(start), end - start, kPopulateWrite);
+    const std::size_t largePage = LargePageBytes();
+    const std::uintptr_t start = HeapStart();
+    if (largePage == 0 || start == 0 || start % largePage == 0)
+        return;
+    if (HeapEnd() % largePage != 0)
+        GiveBack(TakeBlocksUntilHeapGrows(largePage).blocks);
+    HeapBlocks smallPages = TakeBlocksUntilHeapGrows(largePage);
+    if (!smallPages.grown) {
+        GiveBack(smallPages.blocks);  // the heap does not grow for blocks: nothing to keep them for
         return;
     }
+    std::free(smallPages.blocks.back());
+    smallPages.blocks.pop_back();
+    // Held for as long as the process runs, where a leak checker finds them.
+    static const auto* const held = new std::vector<void*>(std::move(smallPages.blocks));
+    (void)held;
 }
 
 }  // namespace
@@ -124,8 +155,7 @@ void StartWithLargeHeapPages(char** argv)
 {
     if (std::getenv(kRestarted) != nullptr) {
         ForgetLargePages();
-        EndHeapOnLargePageBoundary();
-        PopulateHeapStart();
+        PutHeapOnLargePages();
         return;
     }
     const std::optional<std::string> tunables = TunablesWithLargePages(std::getenv(kTunables));

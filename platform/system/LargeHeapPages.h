@@ -4,7 +4,8 @@
 // pages only on request, the C library's allocator asks for them when its setting says so, and
 // it reads that setting only as a process starts: the program then starts itself once more with
 // the setting, before it has done anything else, and takes it out of its environment again so
-// that the programs it launches do not inherit it.
+// that the programs it launches do not inherit it. That start also sets the heap up so that it
+// grows by large pages only.
 #pragma once
 
 #include <optional>
