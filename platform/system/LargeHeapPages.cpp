@@ -135,6 +135,9 @@ void PutHeapOnLargePages()
     const std::uintptr_t start = HeapStart();
     if (largePage == 0 || start == 0 || start % largePage == 0)
         return;
+    // Beyond a large page past the first boundary, the heap grew by large pages already.
+    if (HeapEnd() > (start / largePage + 2) * largePage)
+        return;
     if (HeapEnd() % largePage != 0)
         GiveBack(TakeBlocksUntilHeapGrows(largePage).blocks);
     HeapBlocks smallPages = TakeBlocksUntilHeapGrows(largePage);
