@@ -88,6 +88,10 @@ std::uintptr_t HeapStart()
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); }
 
+// The blocks that hold the room in the heap's small pages, for as long as the process runs (and
+// where a leak checker finds them).
+const std::vector<void*>* g_smallPageBlocks = nullptr;
+
 struct HeapBlocks {
     std::vector<void*> blocks;
     bool grown = false;  // the last block made the heap grow
@@ -147,9 +151,7 @@ void PutHeapOnLargePages()
     }
     std::free(smallPages.blocks.back());
     smallPages.blocks.pop_back();
-    // Held for as long as the process runs, where a leak checker finds them.
-    static const auto* const held = new std::vector<void*>(std::move(smallPages.blocks));
-    (void)held;
+    g_smallPageBlocks = new std::vector<void*>(std::move(smallPages.blocks));
 }
 
 }  // namespace
