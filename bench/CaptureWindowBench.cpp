@@ -6,7 +6,9 @@
 // pays for the connection, the shared segment and the fresh pages of its pictures); and the
 // first opening of a fresh process that showed a window with controls before, as in the
 // program, where the main window and the editor show before any capture: the toolkit's own
-// first-time work is paid by then, and what is left is what a user's first capture costs. Beside it,
+// first-time work is paid by then, and what is left is what a user's first capture costs after the
+// hiding wait; and that first opening with the window still on the screen, taken off it first, as
+// from an editor (first_over_window: a user's first capture, the hiding wait included). Beside it,
 // the anchor: one XShmGetImage of the whole screen on a segment already attached, taken again
 // right before every opening so that both meet the same load (x_anchor: the median and range
 // of the per-opening ratios). CaptureOpenOverOwnWindow: the same opening with a window of the
@@ -145,9 +147,11 @@ void BM_CaptureOpenInFreshProcess(benchmark::State& state)
 }
 BENCHMARK_IN_FRESH_PROCESS(BM_CaptureOpenInFreshProcess);
 
-// In a fresh process that showed a window with a button and a text field first, gone again
-// before the capture: the first opening.
-void BM_CaptureOpenAfterWindowInFreshProcess(benchmark::State& state)
+// In a fresh process that shows a window with a button and a text field first: the first
+// opening, once with the window gone again before it (the opening alone), and once with the
+// window still on the screen, which the capture window takes off it first (what a user's first
+// capture from an editor costs, the hiding wait included).
+void FirstOpeningAfterWindow(benchmark::State& state, bool windowStays, const std::string& figure)
 {
     std::optional<CaptureScene> scene;
     if (!StartScene(state, scene))
@@ -158,18 +162,23 @@ void BM_CaptureOpenAfterWindowInFreshProcess(benchmark::State& state)
     new wxButton(window, wxID_ANY, "Define...", wxPoint(10, 10));
     new wxTextCtrl(window, wxID_ANY, "text", wxPoint(10, 60));
     window->Show();
-    // Shown on the screen, then gone from it again, before the capture starts.
     wxPoint middle;
     const auto windowPixelIs = [&](std::uint32_t colour) {
         return testsupport::ScreenPixel(*scene->probe, middle.x, middle.y) == colour;
     };
-    const bool shown = CaptureScene::WaitUntil([&] {
+    const auto windowShown = [&] {
         const wxRect rect = window->GetScreenRect();
         middle = wxPoint(rect.x + rect.width / 2, rect.y + rect.height * 3 / 4);
         return window->IsShownOnScreen() && windowPixelIs(0x00FF00);
-    });
-    window->Destroy();
-    if (!shown || !CaptureScene::WaitUntil([&] { return windowPixelIs(kBackdrop); })) {
+    };
+    // Moved once the window manager has placed it, away from the pixel that tells the dimmed
+    // screen.
+    const bool placed = CaptureScene::WaitUntil(windowShown);
+    window->Move(600, 400);
+    const bool shown = placed && CaptureScene::WaitUntil([&] { return window->GetScreenRect().x == 600 && windowShown(); });
+    if (!windowStays)
+        window->Destroy();
+    if (!shown || (!windowStays && !CaptureScene::WaitUntil([&] { return windowPixelIs(kBackdrop); }))) {
         state.SkipWithError("the window never showed");
         return;
     }
@@ -180,18 +189,32 @@ void BM_CaptureOpenAfterWindowInFreshProcess(benchmark::State& state)
             state.SkipWithError("the capture window never showed the frozen screen");
             return;
         }
-        figures["first_after_window_ms"] = opened->first;
-        figures["first_after_window_cpu_ms"] = opened->second;
+        figures[figure + "_ms"] = opened->first;
+        figures[figure + "_cpu_ms"] = opened->second;
     }
     benchsupport::ReportToParent(figures);
+    if (windowStays)
+        window->Destroy();
+}
+
+void BM_CaptureOpenAfterWindowInFreshProcess(benchmark::State& state)
+{
+    FirstOpeningAfterWindow(state, false, "first_after_window");
 }
 BENCHMARK_IN_FRESH_PROCESS(BM_CaptureOpenAfterWindowInFreshProcess);
+
+void BM_CaptureOpenOverWindowInFreshProcess(benchmark::State& state)
+{
+    FirstOpeningAfterWindow(state, true, "first_over_window");
+}
+BENCHMARK_IN_FRESH_PROCESS(BM_CaptureOpenOverWindowInFreshProcess);
 
 void BM_CaptureOpenFirstInProcess(benchmark::State& state)
 {
     for (auto _ : state) {
         if (!benchsupport::AddFreshProcessCounters(state, "BM_CaptureOpenInFreshProcess", "")
-            || !benchsupport::AddFreshProcessCounters(state, "BM_CaptureOpenAfterWindowInFreshProcess", "")) {
+            || !benchsupport::AddFreshProcessCounters(state, "BM_CaptureOpenAfterWindowInFreshProcess", "")
+            || !benchsupport::AddFreshProcessCounters(state, "BM_CaptureOpenOverWindowInFreshProcess", "")) {
             state.SkipWithError("the fresh process did not open the capture window (run it through tests/run-gui)");
             return;
         }
