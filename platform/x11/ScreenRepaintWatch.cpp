@@ -110,7 +110,7 @@ bool ScreenRepaintWatch::AllGone()
     return m_leaving.empty();
 }
 
-bool ScreenRepaintWatch::Repainted()
+bool ScreenRepaintWatch::DrawnAgain()
 {
     if (!AllGone())
         return false;
@@ -118,7 +118,12 @@ bool ScreenRepaintWatch::Repainted()
     XSubtractRegion(m_uncovered, m_drawn, undrawn);
     const bool drawn = XEmptyRegion(undrawn);
     XDestroyRegion(undrawn);
-    return drawn && Clock::now() - m_lastDrawn >= kSettle;
+    return drawn;
+}
+
+bool ScreenRepaintWatch::Repainted()
+{
+    return DrawnAgain() && Clock::now() - m_lastDrawn >= kSettle;
 }
 
 void ScreenRepaintWatch::ReadEvents()

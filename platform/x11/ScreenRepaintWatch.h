@@ -36,6 +36,9 @@ public:
     // off the screen.
     bool AllGone();
     // Reads what the server reported so far, without waiting. True once every window is gone and
+    // the screen they showed was drawn again.
+    bool DrawnAgain();
+    // Reads what the server reported so far, without waiting. True once every window is gone and
     // the screen they showed was drawn again and has been still for kSettle.
     bool Repainted();
 

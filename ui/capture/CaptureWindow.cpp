@@ -33,6 +33,27 @@ wxRect Spanned(const wxPoint& a, const wxPoint& b)
     return wxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
+// Opening a connection and sharing a full-screen segment with the server cost more than the
+// grab itself: both are kept for the next capture.
+std::unique_ptr<platform::ScreenGrab>& KeptGrab()
+{
+    static std::unique_ptr<platform::ScreenGrab> grab;
+    return grab;
+}
+
+// The first capture of a process has its grab made, and the fresh segment filled once, while
+// it waits for the screen beneath the program's windows to stay still: the server's first fill
+// of a segment is many times slower than the next.
+void PrepareGrab()
+{
+    std::unique_ptr<platform::ScreenGrab>& grab = KeptGrab();
+    if (grab)
+        return;
+    grab = platform::CreateScreenGrab();
+    if (grab)
+        grab->GrabScreenWords();
+}
+
 }  // namespace
 
 CCaptureWindow::CCaptureWindow()
@@ -48,7 +69,7 @@ CCaptureWindow::~CCaptureWindow()
 int CCaptureWindow::DoModal()
 {
     // Shown again when this goes, after the picker itself has gone from the screen.
-    HiddenOwnWindows hidden(this);
+    HiddenOwnWindows hidden(this, PrepareGrab);
     GrabScreen();
 
     const wxSize display = wxGetDisplaySize();
@@ -80,9 +101,8 @@ int CCaptureWindow::DoModal()
 void CCaptureWindow::GrabScreen()
 {
     m_rcScreen = wxRect();
-    // Opening a connection and sharing a full-screen segment with the server cost more than
-    // the grab itself: both are kept for the next capture. One that failed is opened anew.
-    static std::unique_ptr<platform::ScreenGrab> grab;
+    // One that failed is opened anew.
+    std::unique_ptr<platform::ScreenGrab>& grab = KeptGrab();
     std::optional<platform::ScreenWords> screen = grab ? grab->GrabScreenWords() : std::nullopt;
     if (!screen) {
         grab = platform::CreateScreenGrab();

@@ -73,7 +73,7 @@ void DispatchPending()
 
 }  // namespace
 
-HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep)
+HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep, const std::function<void()>& meanwhile)
 {
     GdkDisplay* gdkDisplay = gdk_display_get_default();
     Display* display = gdkDisplay && GDK_IS_X11_DISPLAY(gdkDisplay) ? GDK_DISPLAY_XDISPLAY(gdkDisplay) : nullptr;
@@ -120,7 +120,12 @@ HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep)
     if (watch) {
         // Until what the windows showed was drawn again by the programs beneath; no longer than
         // the fixed wait, unless the windows themselves take longer to go.
+        bool ranMeanwhile = !meanwhile;
         while (!watch->Repainted()) {
+            if (!ranMeanwhile && watch->DrawnAgain()) {
+                meanwhile();
+                ranMeanwhile = true;
+            }
             const auto now = std::chrono::steady_clock::now();
             if (now >= unmapDeadline || (now >= repaintDeadline && watch->AllGone()))
                 break;

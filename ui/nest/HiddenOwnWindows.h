@@ -8,6 +8,7 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <vector>
 
 class HiddenOwnWindows {
@@ -17,8 +18,10 @@ public:
 
     // Hides every shown top-level window of the program but `keep`, and waits while events are
     // dispatched until the X server has unmapped them and the programs beneath have drawn again
-    // what they showed (a fixed time where the server does not report drawing).
-    explicit HiddenOwnWindows(const wxWindow* keep = nullptr);
+    // what they showed (a fixed time where the server does not report drawing). `meanwhile`, if
+    // given, runs once during the wait where the server reports drawing, as soon as that was
+    // drawn: while it runs, the programs beneath are only waited for to stay still.
+    explicit HiddenOwnWindows(const wxWindow* keep = nullptr, const std::function<void()>& meanwhile = {});
     // Shows the hidden windows again, the nest from the bottom up, so that its top (the window
     // that asked) ends up in front.
     ~HiddenOwnWindows();

@@ -4,18 +4,20 @@
 // X server (XBackdrop), so they stay on the screen while the program's own windows are hidden.
 #include "core/engine/PadwrightDlg.h"
 #include "core/imaging/ISImageEx.h"
+#include "platform/ui/DialogUnits.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RenderedPixels.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/WxTestMain.h"
-#include "platform/ui/DialogUnits.h"
 #include "ui/capture/CaptureWindow.h"
+#include "ui/nest/HiddenOwnWindows.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <atomic>
 #include <chrono>
@@ -234,6 +236,31 @@ TEST_F(CaptureWindowTest, TheFrozenScreenWaitsForAProgramBeneathThatDrawsLate)
     }
     EXPECT_EQ(notDrawn, 0);
     own->Destroy();
+}
+
+// Work given to the hiding runs once during the wait, after what the window covered was drawn
+// again, even where a program beneath draws it late; with nothing to hide it does not run.
+TEST_F(CaptureWindowTest, WorkGivenToTheHidingRunsOnceTheScreenBeneathWasDrawnAgain)
+{
+    const wxRect beneath(300, 300, 400, 300);
+    const std::uint32_t drawn = 0x3366CC;
+    LatePainter painter(beneath, drawn, std::chrono::milliseconds(150));
+    ASSERT_TRUE(WaitFor([&] { return Pixel(500, 450) == drawn; }));
+    const wxWeakRef<wxFrame> own = ShowGreenWindowAt(wxPoint(380, 380), wxSize(200, 120));
+    ASSERT_TRUE(own);
+    std::vector<std::uint32_t> seenBeneath;
+    {
+        HiddenOwnWindows hidden(nullptr, [&] { seenBeneath.push_back(Pixel(480, 440)); });
+    }
+    EXPECT_EQ(seenBeneath, std::vector<std::uint32_t> {drawn});
+
+    own->Destroy();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !own; }));
+    int runs = 0;
+    {
+        HiddenOwnWindows nothingShown(nullptr, [&] { ++runs; });
+    }
+    EXPECT_EQ(runs, 0);
 }
 
 // The way the macro editor opens it: from a modal dialog, which is hidden for the grab and comes
