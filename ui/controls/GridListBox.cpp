@@ -83,15 +83,29 @@ private:
 };
 
 CGridListBox::CGridListBox(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
-    : wxVListBox(parent, id, position, size, style)
-    , rowHeight(static_cast<int>(platform::MenuFontHeight() * 1.5 - 1.0))
+    : rowHeight(static_cast<int>(platform::MenuFontHeight() * 1.5 - 1.0))
 {
+    // Made here, not by the base's constructor, so that the window asks this class for its
+    // default look while it is made.
+    Create(parent, id, position, size, style);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(platform::DialogFont());
     if (HasFlag(wxHSCROLL)) {
         m_pSidewaysScroll = new SidewaysScroll(*this);
         PushEventHandler(m_pSidewaysScroll);
     }
+}
+
+wxVisualAttributes CGridListBox::GetDefaultAttributes() const
+{
+    // The list paints every pixel of its rows itself. The base would ask the theme for a list
+    // box's look, which makes the toolkit set up its tree view first: tens of milliseconds at
+    // the program's start for colours that never show.
+    wxVisualAttributes look;
+    look.font = platform::DialogFont();
+    look.colFg = ColourOf(Black);
+    look.colBg = ColourOf(White);
+    return look;
 }
 
 CGridListBox::~CGridListBox()

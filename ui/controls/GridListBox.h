@@ -35,6 +35,9 @@ public:
     CGridListBox(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style = 0);
     ~CGridListBox() override;
 
+    // The colours and font the list paints with.
+    wxVisualAttributes GetDefaultAttributes() const override;
+
     int AddRow(int image, uint32_t colour, const std::wstring& text1, const std::wstring& text2,
                const std::wstring& text3, const std::wstring& text4, const std::wstring& text5, int indent);
     // Removes every row with its record.
