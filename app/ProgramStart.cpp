@@ -17,7 +17,11 @@ int main(int argc, char** argv)
     std::error_code error;
     const std::filesystem::path library =
         std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "libpadwright.so";
-    void* const handle = error ? nullptr : ::dlopen(library.c_str(), RTLD_LAZY);
+    // Its libraries join the process's global scope, as if the executable had been linked to
+    // them: the toolkit looks its own types up there by name (GtkBuilder, for the windows it
+    // builds from its templates, such as tooltips) and registers every type it has first when
+    // it cannot find them.
+    void* const handle = error ? nullptr : ::dlopen(library.c_str(), RTLD_LAZY | RTLD_GLOBAL);
     using ProgramMain = int (*)(int, char**);
     const auto programMain = handle ? reinterpret_cast<ProgramMain>(::dlsym(handle, "PadwrightMain")) : nullptr;
     if (!programMain) {
