@@ -61,10 +61,11 @@ public:
     int ctrl = 0;
     int alt = 0;
     int win = 0;                   // any non-zero value: the left Windows key
+    // Not stored: set on a copy of a Match and Click command, whose anchor file still belongs
+    // to the original as well, so that its next capture writes a file of its own. It sits in
+    // the room the numbers before it leave: a set holds thousands of commands.
+    bool anchorCopied = false;
     platform::CompactText text;  // a script's source is long: it is kept compact
     int x = 0;
     int y = 0;
-    // Not stored: set on a copy of a Match and Click command, whose anchor file still belongs
-    // to the original as well, so that its next capture writes a file of its own.
-    bool anchorCopied = false;
 };
