@@ -13,10 +13,13 @@ constexpr bool kHugeAllocationsThrow = false;
 // Their programs run several times slower, the toolkit's included: a bound on a wait, which a
 // passing test never reaches, is as many times wider (as the run time the suite gives them).
 constexpr int kTimeBoundScale = 8;
+// Their allocator keeps what a program allocates out of the C library's heap.
+constexpr bool kAllocatesOnTheHeap = false;
 #else
 constexpr bool kAddressSpaceLimitWorks = true;
 constexpr bool kHugeAllocationsThrow = true;
 constexpr int kTimeBoundScale = 1;
+constexpr bool kAllocatesOnTheHeap = true;
 #endif
 
 // The bound on a wait of the given milliseconds in this build.
