@@ -162,7 +162,9 @@ double Median(std::vector<double> values)
 
 // Rounds of the program with the large set and the minimal frame, one after the other, so
 // that both meet the same load on the machine; the figures are medians over the rounds, and
-// the ratios are taken per round. Run the benchmark pinned to cores (taskset) to pin both.
+// the ratios are taken per round. Run the benchmark pinned to cores (taskset) to pin both. On a
+// shared machine a round's ratio moves by a third either way, so there are enough rounds for
+// their median to hold still.
 void BM_StartupWithLargeSet(benchmark::State& state)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -221,4 +223,4 @@ void BM_StartupWithLargeSet(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_StartupWithLargeSet)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupWithLargeSet)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
