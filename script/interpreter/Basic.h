@@ -598,10 +598,25 @@ private:
     };
     std::vector<ParameterPlace> m_ParameterPlaces;
     std::uint64_t m_nParameterPlacesEpoch = 0;
-    // Gives the parameters these values where the table holds exactly the parameters of the last
-    // call, of the same names, still in their places; false, with nothing changed, otherwise.
-    // A call that finds them there keeps what the child remembers of its variables.
+    // The list positions remembered for other variables than the parameters while the epoch is
+    // the one of the parameter places: the variables the last call made, which the next call
+    // erases, are remembered nowhere else.
+    std::vector<int> m_LocalSlots;
+    bool IsParameterPlace(const _Variable* variable) const
+    {
+        for (const ParameterPlace& place : m_ParameterPlaces) {
+            if (place.value == variable)
+                return true;
+        }
+        return false;
+    }
+    // Gives the parameters these values where the table holds the parameters of the last call,
+    // of the same names, still in their places, and erases every other variable the last call
+    // made; false, with nothing changed, otherwise. A call that finds them there keeps what the
+    // child remembers of its parameters.
     bool TakeArgumentsInPlace(const _RecursiveFunction& entry, std::span<const _Variable> values);
+    // Erases every variable but the parameters, and forgets where the others were remembered.
+    void ForgetLocals();
     // An element of one index named as a target, found by its index without its name.
     struct ElementTarget {
         std::string_view base;

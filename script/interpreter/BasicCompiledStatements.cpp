@@ -99,9 +99,15 @@ bool CBasic::ExecCompiledAssignment()
             WriteElement(element, place, value);
     } else if (!assignment.element) {
         _Variable* variable = FindVariableAt(word, name);
-        stored = variable && IsPlainNumberStore(variable, value);
-        if (stored)
+        stored = IsPlainNumberStore(variable, value);
+        if (stored) {
+            // A new variable is made as StoreAssignment makes it.
+            if (!variable) {
+                variable = &m_Variables.FindOrAdd(name);
+                RememberVariableAt(word, variable);
+            }
             WriteVariable(*variable, name, value);
+        }
     }
     if (!stored) {
         std::string elementName;

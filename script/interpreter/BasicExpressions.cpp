@@ -431,8 +431,11 @@ void CBasic::RememberVariableAt(int position, _Variable* variable)
         return;
     if (m_VariableSlots.size() < m_Tokenizer.m_Tokens.size())
         m_VariableSlots.resize(m_Tokenizer.m_Tokens.size());
-    if (static_cast<std::size_t>(position) < m_VariableSlots.size())
-        m_VariableSlots[position] = VariableSlot{variable, m_nVariableEpoch};
+    if (static_cast<std::size_t>(position) >= m_VariableSlots.size())
+        return;
+    m_VariableSlots[position] = VariableSlot{variable, m_nVariableEpoch};
+    if (m_nVariableEpoch == m_nParameterPlacesEpoch && !IsParameterPlace(variable))
+        m_LocalSlots.push_back(position);
 }
 
 void CBasic::ReadIndexSuffixes(std::string& name)

@@ -173,6 +173,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
     if (!plain || !child.TakeArgumentsInPlace(entry, {values.data(), values.size()})) {
         child.m_Variables.clear();
         child.ForgetVariableSlots();
+        child.m_LocalSlots.clear();
         child.m_ParameterPlaces.clear();
         for (int i = 0; i < supplied; ++i) {
             if (replaced[i])
@@ -283,18 +284,34 @@ void CBasic::PrepareForReuse()
 
 bool CBasic::TakeArgumentsInPlace(const _RecursiveFunction& entry, std::span<const _Variable> values)
 {
-    // Values stay where they are while the epoch stays, and no name came since: the table holds
-    // exactly the parameters of the last call.
+    // Values stay where they are while the epoch stays: nothing was erased since.
     const std::size_t count = values.size();
-    if (m_nParameterPlacesEpoch != m_nVariableEpoch || m_ParameterPlaces.size() != count || m_Variables.size() != count)
+    if (m_nParameterPlacesEpoch != m_nVariableEpoch || m_ParameterPlaces.size() != count)
         return false;
     for (std::size_t i = 0; i < count; ++i) {
         if (m_ParameterPlaces[i].name != entry.paramNames[i])
             return false;
     }
+    ForgetLocals();
     for (std::size_t i = 0; i < count; ++i)
         m_ParameterPlaces[i].value->CopyFrom(values[i]);
     return true;
+}
+
+void CBasic::ForgetLocals()
+{
+    for (const int position : m_LocalSlots) {
+        const auto slot = static_cast<std::size_t>(position);
+        if (slot < m_VariableSlots.size())
+            m_VariableSlots[slot] = VariableSlot{};
+    }
+    m_LocalSlots.clear();
+    if (m_Variables.size() == m_ParameterPlaces.size())
+        return;
+    std::array<_Variable*, kMaxArguments> kept{};
+    for (std::size_t i = 0; i < m_ParameterPlaces.size(); ++i)
+        kept[i] = m_ParameterPlaces[i].value;
+    m_Variables.KeepOnly({kept.data(), m_ParameterPlaces.size()});
 }
 
 bool CBasic::TakeTokenList(const CBasicTokenizer& source, const std::string& text)

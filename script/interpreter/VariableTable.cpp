@@ -31,11 +31,31 @@ VariableTable& VariableTable::operator=(const VariableTable& other)
 void VariableTable::clear()
 {
     m_Named.clear();
+    m_nNamedWithGlobalPrefix = 0;
+    ClearElements();
+}
+
+void VariableTable::ClearElements()
+{
     m_Arrays.clear();
     m_ArrayPositions.clear();
     m_nElements = 0;
-    m_nNamedWithGlobalPrefix = 0;
     m_nLastArray = static_cast<std::size_t>(-1);
+}
+
+void VariableTable::KeepOnly(std::span<_Variable* const> kept)
+{
+    if (!m_Arrays.empty())
+        ClearElements();
+    for (auto named = m_Named.begin(); named != m_Named.end();) {
+        if (std::find(kept.begin(), kept.end(), &named->second) != kept.end()) {
+            ++named;
+            continue;
+        }
+        if (StartsWithGlobalPrefix(named->first))
+            --m_nNamedWithGlobalPrefix;
+        named = m_Named.erase(named);
+    }
 }
 
 bool VariableTable::SplitPagedName(std::string_view name, std::string_view* base, std::uint32_t* index)

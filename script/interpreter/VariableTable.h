@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -165,6 +166,9 @@ public:
     std::size_t size() const { return m_Named.size() + m_nElements; }
     bool empty() const { return size() == 0; }
     void clear();
+    // Erases every name but the plain ones whose values are among kept (as Find handed them
+    // out): those stay where they are. Every element goes.
+    void KeepOnly(std::span<_Variable* const> kept);
 
     // The value of that name, or null.
     _Variable* Find(std::string_view name);
@@ -286,6 +290,7 @@ private:
     // The page of base[index], the element made there when it is not (then added is set).
     VariablePage& AddElement(std::string_view base, std::uint32_t index, bool* added = nullptr);
     void RemoveArray(std::size_t position);
+    void ClearElements();
 
     NamedMap m_Named;
     std::vector<std::unique_ptr<PagedArray>> m_Arrays;  // in the order they were made

@@ -225,6 +225,28 @@ TEST(BasicScriptFunctions, EachCallOfAKeptChildSeesOnlyItsOwnParameters)
     EXPECT_EQ(run.Typed("h2"), "<int>2");
 }
 
+// A call that finds the last call's parameters in place finds none of its other variables: read
+// before it is set, a variable the last call made is made anew, with the warning, where that
+// call read it once it was set.
+TEST(BasicScriptFunctions, ALocalOfTheLastCallIsNeverFoundByTheNext)
+{
+    ScriptRun run;
+    run.Start("for i = 1 to 3\nr = f(i)\nnext i\nend\n"
+              "function f(p)\nfor k = 1 to 2\nprintln \"t \", t, \" u \", u[1]\nt = p * 10\nu[1] = p\nnext k\nreturn t");
+    ASSERT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    std::vector<std::string> reads;
+    int warnings = 0;
+    for (const std::string& line : run.Output()) {
+        if (line.rfind("t ", 0) == 0)
+            reads.push_back(line);
+        warnings += line.find("was used without being initialized") != std::string::npos;
+    }
+    const std::vector<std::string> expected = {"t 0 u 0", "t 10 u 1", "t 0 u 0", "t 20 u 2", "t 0 u 0", "t 30 u 3"};
+    EXPECT_EQ(reads, expected);
+    EXPECT_EQ(warnings, 6);
+    EXPECT_EQ(run.Typed("r"), "<int>30");
+}
+
 // The child kept from one call sees the constants its caller has at the next, whatever the sizes
 // of the tables came to, and a constant that changed from 0.0 to -0.0 or back.
 TEST(BasicScriptFunctions, EachCallSeesTheConstantsOfItsCaller)

@@ -164,6 +164,12 @@ TEST(BasicGeneratedScripts, RunTheSameOnTheFastPathsAndThePlainPath)
     for (std::uint32_t seed = first; seed < first + count && failures < 5; ++seed) {
         const std::string script = ScriptGenerator(seed).Program();
         const Debugging debugging = DebuggingFor(seed, script);
+        // A script without globals starts without the ones earlier scripts left: its calls of
+        // plain values then take their arguments into the places the last call left.
+        if (script.find("GLB") == std::string::npos) {
+            plain.m_basic.ClearGlobals();
+            fast.m_basic.ClearGlobals();
+        }
         // The second run of the same script finds what the first one kept (globals among them).
         for (int repeat = 0; repeat < 2; ++repeat) {
             const std::vector<std::string> expected = RunAndResume(plain, script, debugging);

@@ -118,4 +118,22 @@ TEST(BasicVariableView, ActiveViewShowsTheInnermostCall)
     run.m_basic.FillActiveVariableDisplay(nullptr);
 }
 
+// A call that finds the parameters of the last call in place shows, paused, none of the variables
+// or arrays the earlier calls made.
+TEST(BasicVariableView, APausedCallShowsNothingOfTheCallsBefore)
+{
+    ScriptRun run;
+    run.Start("for i = 1 to 3\nr = f(i)\nnext i\nend\nfunction f(p)\nif p == 3 then\nq = p\nendif\n"
+              "t = p * 2\nla[p] = t\nlc[1][2] = t\nreturn t + q",
+              {6});
+    ASSERT_EQ(run.Kind(), BASIC_BREAK_POINT);
+    std::vector<std::wstring> rows;
+    run.m_basic.FillActiveVariableDisplay(&rows);
+    EXPECT_EQ(rows, std::vector<std::wstring>{L"p|int|3"});
+    run.m_breakLines.clear();
+    run.Resume();
+    ASSERT_EQ(run.Kind(), BASIC_ERR_NONE) << run.PlainMessage();
+    EXPECT_EQ(run.Typed("r"), "<int>9");
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 // floats, strings and arrays; constants defined on some passes and some calls only, and changed
 // between calls (0.0 to -0.0 among them); functions called again and again with arguments of
 // changing types, calling one another and the library; locals, globals and errors that come only
-// on a late pass; a function that calls itself (deeper than calls may go, now and then), a
+// on a late pass; locals and local arrays made on some calls only and read on every call, before
+// they are set too; a function that calls itself (deeper than calls may go, now and then), a
 // subroutine reached by gosub, loops left by break and stepped by continue. Nearly everything
 // stands inside a loop of at least three passes, so that every expression is met often enough to
 // be compiled and remembered. The array d starts as numbers spread over more than one page and
@@ -49,6 +50,9 @@ public:
         // The function that calls itself comes last and takes the depth left and a value.
         m_bRecursion = Chance(40);
         m_parameterCounts.push_back(2);
+        // So does fv, which keeps to values and locals and calls itself too.
+        m_bLocals = Chance(60);
+        m_parameterCounts.push_back(2);
         m_bSubroutine = Chance(40);
         m_bInSubroutine = false;
 
@@ -86,6 +90,11 @@ public:
         if (m_bGlobals)
             Line("GLBc = i");
         Statements(Pick(4, 9));
+        // Two calls in a row: the second finds the places the first left.
+        if (m_bLocals) {
+            Line("r6 = fv(i, " + NumberLeaf() + ")");
+            Line("r7 = fv(i, " + NumberLeaf() + ")");
+        }
         --m_indent;
         Line("next i");
         Line("println \"end \", n0, \" \", x0, \" \", s0, \" \", " + m_strGlobal + "a, \" \", a[]");
@@ -130,6 +139,24 @@ public:
             Line("return t1");
             --m_indent;
             Line("endif");
+            Line("return " + Expression(1, Type::Any));
+            --m_indent;
+        }
+        if (m_bLocals) {
+            // Its calls find the places of the last call's parameters, and none of its locals.
+            m_function = m_functionCount + 1;
+            Line("function fv(p0, p1)");
+            ++m_indent;
+            Line("t0 = " + NumberLeaf());
+            for (int n = Pick(1, 3); n > 0; --n)
+                LocalWork();
+            if (Chance(50)) {
+                Line("if p0 > 1 then");
+                ++m_indent;
+                Line("t1 = fv(p0 - 1, " + NumberLeaf() + ")");
+                --m_indent;
+                Line("endif");
+            }
             Line("return " + Expression(1, Type::Any));
             --m_indent;
         }
@@ -204,7 +231,7 @@ private:
             for (const char* name : {"i", "n0", "n1", "x0", "i", "n0"})
                 leaves.emplace_back(name);
         } else {
-            for (const char* name : {"t0", "t1", "t0"})
+            for (const char* name : {"t0", "t1", "t0", "v0"})
                 leaves.emplace_back(name);
             for (int p = 0; p < m_parameterCounts[static_cast<std::size_t>(m_function)]; ++p)
                 leaves.push_back("p" + std::to_string(p));
@@ -390,6 +417,40 @@ private:
         }
     }
 
+    // In a function: locals made on some calls only and read on every call, read before the line
+    // that sets them, and elements of a local array made on some calls only.
+    void LocalWork()
+    {
+        const std::string local = "v" + std::to_string(Pick(0, 1));
+        switch (Pick(0, 2)) {
+        case 0:
+            Line("if " + Pass() + " == " + std::to_string(Pick(1, 3)) + " then");
+            ++m_indent;
+            Line(local + " = " + Expression(1, Type::Any));
+            --m_indent;
+            Line("endif");
+            Line("println \"v \", " + local);
+            return;
+        case 1:
+            // Read before it is set, and read again once it is, where the next call reads it first.
+            Line("for lk = 1 to 2");
+            ++m_indent;
+            Line("println \"v \", " + local);
+            Line(local + " = " + Expression(1, Type::Any));
+            --m_indent;
+            Line("next lk");
+            return;
+        default:
+            Line("if " + Pass() + " != " + std::to_string(Pick(1, 3)) + " then");
+            ++m_indent;
+            Line("lv[" + Pass() + "] = " + Expression(1, Type::Any));
+            --m_indent;
+            Line("endif");
+            Line("println lv[]");
+            return;
+        }
+    }
+
     void Statement(int nesting)
     {
         switch (Pick(0, 17)) {
@@ -501,6 +562,12 @@ private:
         case 15:
             ArrayWork();
             return;
+        case 16:
+            if (m_scope == Scope::Function) {
+                LocalWork();
+                return;
+            }
+            [[fallthrough]];
         default:
             Line("println " + OneOf<std::string>({"a[]", "K0", "K1", "K2", "K3", m_strGlobal + "b", "r0"}));
             return;
@@ -516,6 +583,7 @@ private:
     std::vector<int> m_parameterCounts;
     bool m_bGlobals = true;
     bool m_bRecursion = false;     // fr, the function that calls itself, is there
+    bool m_bLocals = false;        // fv, the function of values and locals, is there
     bool m_bSubroutine = false;    // sub0, the subroutine, is there
     bool m_bInSubroutine = false;  // the statements being written are the subroutine's
     std::string m_strGlobal = "GLB";  // the prefix of the two shared variables

@@ -135,6 +135,38 @@ TEST(VariableTable, TellsWhetherANameHasTheGlobalPrefix)
     }
     copy.clear();
     EXPECT_FALSE(copy.HasNameWithGlobalPrefix());
+    // Kept to a few names, the table forgets the global names it erased.
+    table["GLBe"] = Int(1);
+    table.KeepOnly({});
+    EXPECT_FALSE(has());
+}
+
+// Kept to a few plain names, the table holds just those, where they were, and nothing else is
+// found, walked or counted; names made afterwards come as new.
+TEST(VariableTable, KeptToAFewNamesForgetsEveryOther)
+{
+    VariableTable table;
+    for (const char* name : {"p", "q", "t", "a[]", "a[1][2]", "x[5]", "x[3000]", "y[0]"})
+        table[name] = Int(4);
+    table["p"] = Int(1);
+    table["q"] = Int(2);
+    _Variable* const kept[] = {table.Find("q"), table.Find("p")};
+    table.KeepOnly(kept);
+    EXPECT_EQ(Walk(table), (std::map<std::string, int>{{"p", 1}, {"q", 2}}));
+    EXPECT_EQ(table.Find("p"), kept[1]);
+    EXPECT_EQ(table.Find("q"), kept[0]);
+    for (const char* gone : {"t", "a[]", "a[1][2]", "x[5]", "x[3000]", "y[0]"}) {
+        EXPECT_EQ(table.Find(gone), nullptr) << gone;
+        EXPECT_EQ(table.count(gone), 0u) << gone;
+    }
+    _Variable _;
+    EXPECT_FALSE(table.CopyElement("x", 5, _, 0));
+    bool added = false;
+    EXPECT_EQ(table.FindOrAdd("x[5]", &added).FormatTyped(), "<int>0");
+    EXPECT_TRUE(added);
+    EXPECT_EQ(table.FindOrAdd("t", &added).FormatTyped(), "<int>0");
+    EXPECT_TRUE(added);
+    EXPECT_EQ(table.size(), 4u);
 }
 
 TEST(VariableTable, ElementsKeepEveryFieldWhateverFormTheirPageTakes)
