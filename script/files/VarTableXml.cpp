@@ -7,9 +7,6 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 
-// Variables longer than three characters whose names begin with "GLB" are the globals.
-bool IsGlobalName(const std::string& name) { return name.size() > 3 && name.compare(0, 3, "GLB") == 0; }
-
 struct Reference {
     const char* character;
     const char* escaped;
@@ -83,12 +80,12 @@ std::string CBasic::BuildVarTableXml() const
     std::string xml = std::string("<?xml version=\"1.0\"?>") + kLineEnd + "<variables>" + kLineEnd;
     xml += std::string("\t<global>") + kLineEnd;
     for (const auto& [name, value] : m_Variables) {
-        if (IsGlobalName(name))
+        if (VariableTable::IsGlobalName(name))
             xml += FormatVariableXml(name, value);
     }
     xml += std::string("\t</global>") + kLineEnd + "\t<local>" + kLineEnd;
     for (const auto& [name, value] : m_Variables) {
-        if (!IsGlobalName(name))
+        if (!VariableTable::IsGlobalName(name))
             xml += FormatVariableXml(name, value);
     }
     xml += std::string("\t</local>") + kLineEnd + "</variables>";

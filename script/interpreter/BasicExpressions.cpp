@@ -31,8 +31,6 @@ void TakeStringLiteral(_Variable& out, const std::string& text)
         out.text = text;
 }
 
-bool StartsWithGlb(const std::string& name) { return name.compare(0, 3, "GLB") == 0; }
-
 enum class LiteralWord { None, Raw, True, False, Null };
 
 // The words with a meaning of their own in an expression, recognised without a string compare
@@ -374,7 +372,7 @@ void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Varia
             Warning("The Array \a00,02 " + name +
                     " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
             reference.bInitialised = 0;
-            if (!StartsWithGlb(name))
+            if (!VariableTable::StartsWithGlobalPrefix(name))
                 m_Variables.Set(name, reference);
         }
         out = reference;
@@ -382,7 +380,7 @@ void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Varia
     }
     out = _Variable();
     m_Variables.Set(name, out);
-    if (!StartsWithGlb(name))
+    if (!VariableTable::StartsWithGlobalPrefix(name))
         Warning("\a00,02 " + name +
                 " \a07,01 was used without being initialized first. \a00,05 Possible error in this context! ");
 }

@@ -23,10 +23,6 @@ namespace {
 constexpr int kMaxCallDepth = 9;
 constexpr int kMaxArguments = 10;
 
-constexpr std::string_view kGlobalPrefix = VariableTable::kGlobalPrefix;
-
-bool IsGlobalName(const std::string& name) { return name.size() > 3 && name.compare(0, 3, kGlobalPrefix) == 0; }
-
 bool IsTempReference(const _Variable& value) { return value.IsRef() && value.text == kTempArrayRef; }
 
 // A child kept from an earlier call mostly holds the caller's tables already: comparing them
@@ -193,7 +189,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         // After the arguments: a parameter named like a global receives the global.
         if (globals) {
             for (const auto& [variable, value] : std::as_const(m_Variables)) {
-                if (IsGlobalName(variable))
+                if (VariableTable::IsGlobalName(variable))
                     child.m_Variables.Set(variable, value);
             }
         }

@@ -17,10 +17,6 @@ namespace {
 
 constexpr char kWarningPrefix[] = ">\a07,01Warning at line ";
 
-// A global variable: longer than three characters and beginning with "GLB" (array elements of
-// a global array are globals one by one).
-bool IsGlobalName(const std::string& name) { return name.size() > 3 && name.compare(0, 3, "GLB") == 0; }
-
 bool IsEmptyValue(const _Variable& value)
 {
     switch (value.type) {
@@ -295,8 +291,8 @@ void CBasic::StoreGlobals()
     // Most runs and calls have no global variables, however many others.
     if (!m_Variables.HasNameWithGlobalPrefix())
         return;
-    std::as_const(m_Variables).ForEachStartingWith("GLB", [this](const std::string& name, const _Variable& value) {
-        if (!IsGlobalName(name))
+    const auto store = [this](const std::string& name, const _Variable& value) {
+        if (!VariableTable::IsGlobalName(name))
             return;
         if (IsEmptyValue(value)) {
             m_GlobalStore.erase(name);
@@ -305,7 +301,8 @@ void CBasic::StoreGlobals()
         _Variable& stored = m_GlobalStore[name];
         stored = value;
         stored.bInitialised = 1;
-    });
+    };
+    std::as_const(m_Variables).ForEachStartingWith(VariableTable::kGlobalPrefix, store);
 }
 
 void CBasic::LoadGlobals()
@@ -320,8 +317,8 @@ void CBasic::LoadGlobals()
 void CBasic::ClearGlobals()
 {
     m_GlobalStore.clear();
-    m_Variables.ForEachStartingWith("GLB", [](const std::string& name, _Variable& value) {
-        if (!IsGlobalName(name))
+    m_Variables.ForEachStartingWith(VariableTable::kGlobalPrefix, [](const std::string& name, _Variable& value) {
+        if (!VariableTable::IsGlobalName(name))
             return;
         value.iValue = 0;
         value.fValue = 0.0f;

@@ -199,6 +199,16 @@ public:
     }
     // The start of the names of global variables.
     static constexpr std::string_view kGlobalPrefix = "GLB";
+    static bool StartsWithGlobalPrefix(std::string_view name)
+    {
+        return name.substr(0, kGlobalPrefix.size()) == kGlobalPrefix;
+    }
+    // A global variable's name: longer than the prefix and starting with it (the elements of a
+    // global array are globals one by one).
+    static bool IsGlobalName(std::string_view name)
+    {
+        return name.size() > kGlobalPrefix.size() && StartsWithGlobalPrefix(name);
+    }
     // Whether any name, element names included, starts with kGlobalPrefix: at once where no array
     // has a name that does, however many variables there are.
     bool HasNameWithGlobalPrefix() const;
@@ -296,12 +306,8 @@ private:
     std::vector<std::unique_ptr<PagedArray>> m_Arrays;  // in the order they were made
     std::unordered_map<std::string, std::size_t> m_ArrayPositions;  // base name to place in m_Arrays
     std::size_t m_nElements = 0;
-    // At least the number of names in m_Named that start with kGlobalPrefix.
+    // The number of names in m_Named that start with kGlobalPrefix.
     std::size_t m_nNamedWithGlobalPrefix = 0;
-    static bool StartsWithGlobalPrefix(std::string_view name)
-    {
-        return name.substr(0, kGlobalPrefix.size()) == kGlobalPrefix;
-    }
     bool m_bNumberPages = true;
     // The array found last: runs mostly touch one array many times in a row.
     std::size_t m_nLastArray = static_cast<std::size_t>(-1);

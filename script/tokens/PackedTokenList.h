@@ -2,9 +2,10 @@
 // one for every Script command, and they make up most of its bytes: in the file a token takes
 // 25 bytes besides its text, most of them foreseeable (its index is its place in the list, its
 // line is near the one before, its type and value are small numbers or none, its type and text
-// come again and again). The packed form keeps only what varies: about a seventh of the room. Only a list exactly in the form the
-// writer gives is packed (a count of 0 or more, narrow texts with the shortest length prefix,
-// every record mark 255), so the bytes it gives back are the bytes it was packed from.
+// come again and again). The packed form keeps only what varies: about a seventh of the room.
+// Only a list exactly in the form the writer gives is packed (a count of 0 or more, narrow texts
+// with the shortest length prefix, every record mark 255), so the bytes it gives back are the
+// bytes it was packed from.
 #pragma once
 
 #include <cstddef>
