@@ -114,6 +114,10 @@ bool CScriptEditor::Create()
     if (!wxFrame::Create(m_pParent, wxID_ANY, ScriptEditorTemplate.caption, wxDefaultPosition, wxDefaultSize,
                          m_pParent ? style | wxFRAME_FLOAT_ON_PARENT : style))
         return false;
+    // The editor runs as a dialog does: the toolkit layer then passes the title bar's close on
+    // also while the macro editor below runs modally; and, from the first text put in, no key
+    // or event of its controls goes on to the macro editor, its parent.
+    SetExtraStyle(GetExtraStyle() | wxTOPLEVEL_EX_DIALOG | wxWS_EX_BLOCK_EVENTS);
 
     auto* menuBar = new wxMenuBar;
     for (const ScriptEditorMenu& menu : ScriptEditorMenus) {
@@ -133,9 +137,6 @@ bool CScriptEditor::Create()
     }
     SetMenuBar(menuBar);
     ConnectNestedMenuBar(*menuBar);
-    // The editor runs as a dialog does: the toolkit layer then passes the title bar's close on
-    // also while the macro editor below runs modally.
-    SetExtraStyle(GetExtraStyle() | wxTOPLEVEL_EX_DIALOG);
     CreateEditorToolBar();
 
     // The template's controls live on a panel, which gives them the dialog's keyboard navigation;

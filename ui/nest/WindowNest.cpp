@@ -109,6 +109,10 @@ NestedWindow::NestedWindow(wxTopLevelWindow& window) : m_window(window)
     // Disabling the windows below instead would take the grab from a modal dialog among them.
     if (gtkWindow)
         gtk_window_set_modal(gtkWindow, TRUE);
+    // What the window does not handle itself ends with it, as in a dialog: a key its controls
+    // pass on (Esc in a text) or an event of its controls would otherwise go on to the window
+    // below, which would take Esc as its own Cancel.
+    window.SetExtraStyle(window.GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     Push(&window);
 }
 

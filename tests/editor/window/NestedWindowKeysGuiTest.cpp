@@ -1,0 +1,151 @@
+// Keys pressed in a window nested over others stay in it: the windows below see none of them and
+// none of the events the nested window's own controls send, and they keep their loops. Each
+// window is reached as a person reaches it, from the main window through the macro editor.
+#include "tests/editor/window/NestedScriptEditorFixture.h"
+
+#include "editor/slider/SliderHelperDlg.h"
+#include "res/SliderHelperDialogTemplate.h"
+#include "ui/macro-editor/EditorDlg.h"
+
+#include <wx/uiaction.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// Records the events that reach a window from a window of another top-level window: events
+// passed up from a nested window's controls arrive this way, through the window's handler.
+class ForeignEvents final : public wxEvtHandler {
+public:
+    explicit ForeignEvents(wxWindow& window) : m_window(window) { m_window.PushEventHandler(this); }
+    ~ForeignEvents() override { m_window.RemoveEventHandler(this); }
+    ForeignEvents(const ForeignEvents&) = delete;
+    ForeignEvents& operator=(const ForeignEvents&) = delete;
+
+    // The types of the events seen, with how many of each.
+    const std::map<std::string, int>& Seen() const { return m_seen; }
+
+    bool ProcessEvent(wxEvent& event) override
+    {
+        // The toolkit asks every window up from the one under the pointer which pointer to show:
+        // a question, not an event of the window below.
+        const auto* from = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (from && event.GetEventType() != wxEVT_SET_CURSOR && wxGetTopLevelParent(const_cast<wxWindow*>(from)) != &m_window)
+            ++m_seen[wxString::Format("%s %d from %s %s", event.GetClassInfo()->GetClassName(), event.GetEventType(),
+                                      from->GetClassInfo()->GetClassName(), from->GetName()).ToStdString()];
+        return GetNextHandler() && GetNextHandler()->ProcessEvent(event);
+    }
+
+private:
+    wxWindow& m_window;
+    std::map<std::string, int> m_seen;
+};
+
+std::string Describe(const std::map<std::string, int>& seen)
+{
+    std::string text;
+    for (const auto& [type, count] : seen)
+        text += " " + type + " x" + std::to_string(count);
+    return text;
+}
+
+class NestedWindowKeysTest : public NestedScriptEditorTest {
+protected:
+    // Presses the keys in the focused window and waits until the focused control has had every
+    // one of them: by then anything passed down the nest would have arrived too.
+    void PressKeys(wxWindow& focused, const std::vector<int>& keys)
+    {
+        testsupport::EventSeen<wxKeyEvent> releases(&focused, wxEVT_KEY_UP);
+        for (int key : keys)
+            sim.Char(key);
+        EXPECT_TRUE(releases.WaitFor(static_cast<int>(keys.size()))) << "the keys did not reach " << focused.GetName();
+    }
+};
+
+// Esc in the script text is the text's own key: the macro editor below stays open with its
+// loop, the script editor stays on top, and Cancel of the script editor gives the input back to
+// the macro editor (checked on the way out), whose own Cancel then puts the macro back.
+TEST_F(NestedWindowKeysTest, EscInTheScriptTextLeavesTheMacroEditorOpen)
+{
+    EditScriptFromMainWindow([&] {
+        FocusText();
+        script->m_pEditCtrl->DocumentEnd();
+        PressKeys(*script->m_pEditCtrl, {WXK_ESCAPE, 'z'});
+        EXPECT_EQ(Text(), L"x = 1\nz");
+        EXPECT_TRUE(editor->IsModal()) << "Esc ended the macro editor";
+        EXPECT_TRUE(editor->IsShown());
+        ExpectTopTakesInput(*script, {editor, window});
+        ClickOn(*script->m_btnCancel);
+    });
+    EXPECT_EQ(macro->commands.back()->text, L"x = 1\n");
+}
+
+// Each nested window takes the keys it does not use itself and the events of its own controls
+// for itself: the macro editor and the main window below see none of them.
+TEST_F(NestedWindowKeysTest, NoKeyOrEventOfANestedWindowReachesTheWindowsBelow)
+{
+    // Keys that no window below may take for its own: Enter and Esc end dialogs, F1 asks for help.
+    const std::vector<int> keys = {WXK_RETURN, WXK_ESCAPE, WXK_F1, 'q'};
+    // The Type Text command first: the script editor opens on the last row.
+    Add(*macro, CMD_TYPE_TEXT, L"typed");
+    std::swap(macro->commands.front(), macro->commands.back());
+    EditFromMainWindow([&] {
+        ForeignEvents atEditor(*editor);
+        ForeignEvents atMain(*window);
+        const auto expectNoneBelow = [&](const char* what) {
+            EXPECT_TRUE(atEditor.Seen().empty()) << what << ": the macro editor saw" << Describe(atEditor.Seen());
+            EXPECT_TRUE(atMain.Seen().empty()) << what << ": the main window saw" << Describe(atMain.Seen());
+            EXPECT_TRUE(editor->IsModal()) << what << " ended the macro editor";
+        };
+
+        // The text editor of the Type Text command, a dialog over the macro editor.
+        WhenShown<CEditorDlg>([&](CEditorDlg& textEditor) {
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return textEditor.m_Edit->HasFocus(); }));
+            PressKeys(*textEditor.m_Edit, {WXK_F1, WXK_F2});
+            expectNoneBelow("the text editor");
+            ClickOn(*platform::FindTemplateControl(textEditor, 1));
+        });
+        ClickRow(0);
+        ClickIn(IDC_EDIT_COMMAND);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return WindowNest::Top() == editor; }));
+
+        // The script editor, a window with a loop of its own: with the focus in the text, in
+        // the variable assignment field and on the catalogue.
+        EditScriptInMacroEditor([&] {
+            const std::pair<const char*, wxWindow*> places[] = {
+                {"the script text", script->m_pEditCtrl},
+                {"the assignment field", script->m_AssignEdit},
+                {"the catalogue", script->m_CatalogueList},
+            };
+            for (const auto& [what, place] : places) {
+                SCOPED_TRACE(what);
+                ClickOn(*place);
+                ASSERT_TRUE(testsupport::PumpUntil([&, place = place] { return place->HasFocus(); }));
+                PressKeys(*place, keys);
+                expectNoneBelow(what);
+                EXPECT_EQ(WindowNest::Top(), script);
+            }
+            // The slider helper over the script editor, with the focus in its X field.
+            bool helped = false;
+            WhenShown<CSliderHelperDlg>([&](CSliderHelperDlg& helper) {
+                wxWindow* field = platform::FindTemplateControl(helper, IDC_SLIDER_X);
+                ClickOn(*field);
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return field->HasFocus(); }));
+                PressKeys(*field, {WXK_F1, WXK_F2});
+                expectNoneBelow("the slider helper");
+                helped = true;
+                sim.Char(WXK_ESCAPE);
+            });
+            MenuPick('t', 's');
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return helped && WindowNest::Top() == script; }));
+            ClickOn(*script->m_btnCancel);
+        });
+        expectNoneBelow("the script editor's Cancel");
+        ClickIn(IDC_COMMAND_CANCEL);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+    });
+    EXPECT_EQ(macro->commands[0]->text, L"typed");
+}
+
+}  // namespace
