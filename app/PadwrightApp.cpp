@@ -1,7 +1,6 @@
 // The application object. It refuses to start without an X display, with a message that says
 // so, before the toolkit would print its own; lets one instance run per user, a second start
-// only waking the first; and runs the main dialog as the program's main loop. It lives in the
-// program's library, which the program's small executable loads (ProgramStart.cpp).
+// only waking the first; and runs the main dialog as the program's main loop.
 #include "core/engine/PadwrightDlg.h"
 #include "core/engine/WindowMessages.h"
 #include "platform/system/MessageWindow.h"
@@ -81,7 +80,7 @@ int CPadwrightApp::OnExit()
 
 wxIMPLEMENT_APP_NO_MAIN(CPadwrightApp);
 
-extern "C" __attribute__((visibility("default"))) int PadwrightMain(int argc, char** argv)
+int main(int argc, char** argv)
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {

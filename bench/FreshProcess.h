@@ -1,9 +1,8 @@
 // A first run as a user pays it: work that a user does once per start (loading the macro set,
 // say) is measured in a fresh process of the benchmark program, where the allocator, the caches
-// and the pages are as cold as in the program's own first run (it starts as the program does:
-// BenchMain.cpp). The parent starts the program again with one benchmark selected; that
-// benchmark, registered only in such a child, does the work and reports named figures back,
-// which the parent shows beside its repeated figure.
+// and the pages are as cold as in the program's own first run. The parent starts the program
+// again with one benchmark selected; that benchmark, registered only in such a child, does the
+// work and reports named figures back, which the parent shows beside its repeated figure.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,8 @@
 // as "settings.ini": the time from starting the process to its main window on the screen, the
 // processor time the process spent until then, and its resident memory at that moment, each
 // beside the same figures of the smallest wxWidgets program that shows a frame. It needs a display: bench/startup-time runs
-// it on a private X server with a window manager.
+// it on a private X server with a window manager. With PADWRIGHT_STARTUP_OTHER naming the program
+// of another build, every round starts that one too, so that two builds compare under one load.
 #include "core/model/MacroSet.h"
 #include "platform/files/Archive.h"
 #include "platform/files/FileIo.h"
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -160,11 +162,37 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The figures of one program over the rounds, each beside the minimal frame's of the same round.
+struct Rounds {
+    std::vector<double> cpu, cpuRatio, resident, residentRatio, faults;
+
+    void Add(const StartFigures& figures, const StartFigures& anchor)
+    {
+        cpu.push_back(figures.cpuMs);
+        cpuRatio.push_back(figures.cpuMs / anchor.cpuMs);
+        resident.push_back(figures.residentMB);
+        residentRatio.push_back(figures.residentMB / anchor.residentMB);
+        faults.push_back(figures.minorFaults);
+    }
+
+    void Report(benchmark::State& state, const std::string& prefix) const
+    {
+        state.counters[prefix + "cpu_ms"] = Median(cpu);
+        state.counters[prefix + "cpu_ratio"] = Median(cpuRatio);
+        state.counters[prefix + "cpu_ratio_min"] = *std::min_element(cpuRatio.begin(), cpuRatio.end());
+        state.counters[prefix + "cpu_ratio_max"] = *std::max_element(cpuRatio.begin(), cpuRatio.end());
+        state.counters[prefix + "resident_MB"] = Median(resident);
+        state.counters[prefix + "resident_ratio"] = Median(residentRatio);
+        state.counters[prefix + "faults"] = Median(faults);
+    }
+};
+
 // Rounds of the program with the large set and the minimal frame, one after the other, so
 // that both meet the same load on the machine; the figures are medians over the rounds, and
 // the ratios are taken per round. Run the benchmark pinned to cores (taskset) to pin both. On a
 // shared machine a round's ratio moves by a third either way, so there are enough rounds for
-// their median to hold still.
+// their median to hold still. Another build's program, when given, starts before this one in
+// every other round, so that neither always meets what the other left behind.
 void BM_StartupWithLargeSet(benchmark::State& state)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -181,42 +209,47 @@ void BM_StartupWithLargeSet(benchmark::State& state)
     platform::WriteFileAtomically(settings, ar.Bytes());
 
     const std::string program = SiblingProgram("app/padwright").string();
+    const char* const other = std::getenv("PADWRIGHT_STARTUP_OTHER");
+    const std::string otherProgram = other ? other : "";
     const std::string frame = SiblingProgram("bench/compare_MinimalFrame").string();
-    std::vector<double> programCpu, frameCpu, cpuRatio, programResident, frameResident, residentRatio, programFaults,
-        frameFaults;
+    constexpr char kMainWindowTitle[] = "Padwright v2.30";
+    Rounds ours, others;
+    std::vector<double> frameCpu, frameResident, frameFaults;
     for (auto _ : state) {
-        const std::optional<StartFigures> ours = StartAndMeasure(display, program, "Padwright v2.30", {});
+        const bool otherFirst = !otherProgram.empty() && ours.cpu.size() % 2 == 1;
+        std::optional<StartFigures> otherFigures;
+        if (otherFirst)
+            otherFigures = StartAndMeasure(display, otherProgram, kMainWindowTitle, {});
+        const std::optional<StartFigures> figures = StartAndMeasure(display, program, kMainWindowTitle, {});
+        if (!otherProgram.empty() && !otherFirst)
+            otherFigures = StartAndMeasure(display, otherProgram, kMainWindowTitle, {});
         const std::optional<StartFigures> anchor =
             StartAndMeasure(display, frame, "Minimal frame", {"Minimal frame"});
-        if (!ours || !anchor) {
-            state.SkipWithError(ours ? "the minimal frame did not show" : "the main window did not show");
+        if (!figures || !anchor || (!otherProgram.empty() && !otherFigures)) {
+            state.SkipWithError(!figures ? "the main window did not show"
+                                : !anchor ? "the minimal frame did not show"
+                                          : "the other build's main window did not show");
             break;
         }
-        state.SetIterationTime(ours->wallMs / 1e3);
-        programCpu.push_back(ours->cpuMs);
+        state.SetIterationTime(figures->wallMs / 1e3);
+        ours.Add(*figures, *anchor);
+        if (otherFigures)
+            others.Add(*otherFigures, *anchor);
         frameCpu.push_back(anchor->cpuMs);
-        cpuRatio.push_back(ours->cpuMs / anchor->cpuMs);
-        programResident.push_back(ours->residentMB);
         frameResident.push_back(anchor->residentMB);
-        residentRatio.push_back(ours->residentMB / anchor->residentMB);
-        programFaults.push_back(ours->minorFaults);
         frameFaults.push_back(anchor->minorFaults);
     }
     // Loading the set only reads it: the file is as it was written.
     if (platform::ReadWholeFile(settings, testsupport::kTestFileBytes) != ar.Bytes())
         state.SkipWithError("the program changed settings.ini");
-    if (!cpuRatio.empty()) {
-        state.counters["cpu_ms"] = Median(programCpu);
+    if (!ours.cpu.empty()) {
+        ours.Report(state, "");
         state.counters["frame_cpu_ms"] = Median(frameCpu);
-        state.counters["cpu_ratio"] = Median(cpuRatio);
-        state.counters["cpu_ratio_min"] = *std::min_element(cpuRatio.begin(), cpuRatio.end());
-        state.counters["cpu_ratio_max"] = *std::max_element(cpuRatio.begin(), cpuRatio.end());
-        state.counters["resident_MB"] = Median(programResident);
         state.counters["frame_resident_MB"] = Median(frameResident);
-        state.counters["resident_ratio"] = Median(residentRatio);
-        state.counters["faults"] = Median(programFaults);
         state.counters["frame_faults"] = Median(frameFaults);
     }
+    if (!others.cpu.empty())
+        others.Report(state, "other_");
     state.counters["set_bytes"] = static_cast<double>(ar.Bytes().size());
     XCloseDisplay(display);
 }

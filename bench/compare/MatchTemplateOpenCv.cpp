@@ -3,12 +3,10 @@
 // of times, one right after the other, on one thread (run it under taskset to pin it). Per round
 // the processor time of one search on each side; then the mean times and the median and range
 // of the per-round ratios (ours / OpenCV's), against OpenCV on the colour pictures and on grey
-// ones. It starts with its heap as the program's. Built only where OpenCV is installed (by
-// hand: it is no part of the setup).
+// ones. Built only where OpenCV is installed (by hand: it is no part of the setup).
 //   compare_MatchTemplateOpenCv [rounds] [searches per round]
 #include "bench/DesktopPicture.h"
 #include "core/imaging/MatchTemplate.h"
-#include "platform/system/LargeHeapPages.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -131,7 +129,6 @@ bool Compare(const std::string& name, const Picture& anchor, const MatchRect& ex
 
 int main(int argc, char** argv)
 {
-    platform::StartWithLargeHeapPages(argv);
     const int rounds = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 7;
     const int searches = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 10;
     cv::setNumThreads(1);

@@ -1,9 +1,7 @@
 // The Vexlo Script side of the yabasic comparisons: runs a script file once in a fresh
 // interpreter, as yabasic runs its .yab file, so that both are measured as whole processes
-// (bench/compare/side-by-side), with the heap set up as the program starts with it. Prints the
-// named variables' values at the end, or the error.
+// (bench/compare/side-by-side). Prints the named variables' values at the end, or the error.
 //   compare_RunScript file.vxs [variable...]
-#include "platform/system/LargeHeapPages.h"
 #include "script/interpreter/Basic.h"
 
 #include <cstdio>
@@ -13,7 +11,6 @@
 
 int main(int argc, char** argv)
 {
-    platform::StartWithLargeHeapPages(argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: compare_RunScript file.vxs [variable...]\n");
         return 2;

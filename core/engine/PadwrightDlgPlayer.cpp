@@ -8,7 +8,6 @@
 #include "core/engine/CommandExecutor.h"
 #include "core/model/MacroLock.h"
 #include "core/engine/WindowMessages.h"
-#include "script/support/RegexMatch.h"
 
 #include <mutex>
 
@@ -39,10 +38,8 @@ MacroDesktop& CPadwrightDlg::PlayerDesktop()
 
 void CPadwrightDlg::PrepareRun()
 {
-    // The keys of the first press go out on a connection opened now, not after the press, and
-    // the regular expressions of its scripts are ready.
+    // The keys of the first press go out on a connection opened now, not after the press.
     PlayerDesktop().Input();
-    PrepareRegularExpressions();
 }
 
 void CPadwrightDlg::Run()

@@ -1,91 +1,66 @@
 #include "script/support/RegexMatch.h"
 
 #include "platform/files/TextEncoding.h"
-#include "script/regex/RegexEngine.h"
 
-#include <dlfcn.h>
+#include <boost/regex.hpp>
 
-#include <filesystem>
+#include <stdexcept>
 
 namespace {
 
-constexpr char kLibraryName[] = "libpadwright_regex.so";
+// Boost's ECMAScript mode without Perl's s and m modifiers matches as the ECMAScript
+// grammar does: "." stops at "\n" and "\r" (Boost adds "\f"), "^" and "$" only hold at the
+// ends of the text. Unlike the standard library's engine it backtracks without recursion and
+// gives up with an error when a match grows too costly for its text, instead of overflowing
+// the stack or running for ever.
+constexpr auto kSyntax = boost::regex_constants::ECMAScript | boost::regex_constants::no_mod_s |
+                         boost::regex_constants::no_mod_m;
 
-struct RegexLibrary {
-    decltype(&PadwrightRegexMatch) match = nullptr;
-    decltype(&PadwrightRegexSearch) search = nullptr;
-    std::string failure;  // why it could not be opened, when it could not
-};
-
-// The folder of the code this is linked into: the program's library, or a test program.
-std::filesystem::path FolderOfThisCode()
+// Compile errors and the engine's complexity and stack limits all arrive as runtime_error.
+std::string MessageOf(const std::runtime_error& failure)
 {
-    Dl_info info {};
-    if (!::dladdr(reinterpret_cast<void*>(&FolderOfThisCode), &info) || !info.dli_fname)
-        return {};
-    return std::filesystem::path(info.dli_fname).parent_path();
+    static constexpr std::string_view kTypeName = "regex_error";
+    std::string message = failure.what();
+    for (std::size_t at = message.find(kTypeName); at != std::string::npos; at = message.find(kTypeName, at))
+        message.erase(at, kTypeName.size());
+    return message;
 }
 
-// Beside this code first, then wherever the dynamic linker looks for this code's libraries.
-RegexLibrary Open(const char* fileName)
+boost::regex Compile(std::string_view pattern)
 {
-    RegexLibrary library;
-    void* handle = ::dlopen((FolderOfThisCode() / fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
-    if (handle) {
-        library.match = reinterpret_cast<decltype(library.match)>(::dlsym(handle, "PadwrightRegexMatch"));
-        library.search = reinterpret_cast<decltype(library.search)>(::dlsym(handle, "PadwrightRegexSearch"));
-    }
-    if (!library.match || !library.search) {
-        const char* reason = ::dlerror();
-        library.failure = std::string("regular expressions are not available: ") + (reason ? reason : fileName);
-    }
-    return library;
-}
-
-const RegexLibrary& Library()
-{
-    static const RegexLibrary library = Open(kLibraryName);
-    return library;
+    return boost::regex(pattern.data(), pattern.data() + pattern.size(), kSyntax);
 }
 
 std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 }  // namespace
 
-void PrepareRegularExpressions()
-{
-    Library();
-}
-
-std::string RegexLibraryFailure(const char* fileName)
-{
-    return Open(fileName).failure;
-}
-
 int RegexMatchString(std::string_view text, std::string_view pattern, std::string& error)
 {
-    const RegexLibrary& library = Library();
-    if (!library.match) {
-        error = library.failure;
+    text = UpToZero(text);
+    try {
+        const boost::regex expression = Compile(UpToZero(pattern));
+        return boost::regex_match(text.data(), text.data() + text.size(), expression) ? 1 : 0;
+    } catch (const std::runtime_error& failure) {
+        error = MessageOf(failure);
         return -1;
     }
-    return library.match(UpToZero(text), UpToZero(pattern), error);
 }
 
 int RegexSearchStrings(std::string_view text, std::string_view pattern, std::vector<std::wstring>& matches,
                        std::string& error)
 {
     matches.clear();
-    const RegexLibrary& library = Library();
-    if (!library.search) {
-        error = library.failure;
+    text = UpToZero(text);
+    try {
+        const boost::regex expression = Compile(UpToZero(pattern));
+        const char* const first = text.data();
+        for (boost::cregex_iterator match(first, first + text.size(), expression), end; match != end; ++match)
+            matches.push_back(platform::NarrowToWide(match->str()));
+        return static_cast<int>(matches.size());
+    } catch (const std::runtime_error& failure) {
+        matches.clear();
+        error = MessageOf(failure);
         return -1;
     }
-    std::vector<std::string> found;
-    const int count = library.search(UpToZero(text), UpToZero(pattern), found, error);
-    for (const std::string& match : found)
-        matches.push_back(platform::NarrowToWide(match));
-    return count;
 }

@@ -111,11 +111,3 @@ TEST(RegexMatch, CostlyMatchesEndWithResultOrError)
     // A catastrophic pattern over a short text never claims a match.
     EXPECT_NE(RegexMatchString(shortText, "(a*)*b", error), 1);
 }
-
-TEST(RegexMatch, EngineLibraryThatCannotBeOpenedIsNamedInTheMessage)
-{
-    EXPECT_EQ(RegexLibraryFailure("libpadwright_regex.so"), "");
-    const std::string failure = RegexLibraryFailure("libpadwright_regex_missing.so");
-    EXPECT_TRUE(failure.starts_with("regular expressions are not available: ")) << failure;
-    EXPECT_NE(failure.find("libpadwright_regex_missing.so"), std::string::npos) << failure;
-}
