@@ -1,0 +1,127 @@
+// Generated walks through the program's windows: from a seed, a long run of a person's actions
+// on whatever window is on top, the nest's invariants checked after each one, and at the end Quit
+// and the set file against the walk's own model. A failing walk is cut down to its shortest
+// failing list and printed ready to paste; the lists kept below are walks that once failed.
+//
+//   PADWRIGHT_WALK_SEED=7 PADWRIGHT_WALK_STEPS=300 tests/run-gui build/tests/WalkGuiTest --gtest_filter=ShortWalk.*
+//   tests/ui/walk/run-walks build/tests/WalkGuiTest 100 300      (many walks side by side)
+// The walk's headers first: Xlib, which the fixture brings, defines names they use as macros.
+#include "tests/ui/walk/WalkChooserHook.h"
+#include "tests/ui/walk/WalkMinimiser.h"
+#include "tests/ui/walk/WalkRunner.h"
+
+#include "editor/window/MacroScriptEditing.h"
+#include "platform/files/TextEncoding.h"
+#include "tests/ui/macro-editor/MacroEditorFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+int EnvironmentNumber(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+class WalkTest : public MacroEditorTest {
+protected:
+    void SetUp() override
+    {
+        MacroEditorTest::SetUp();
+        SetScriptEditorRunner(RunScriptEditorForCommand);
+        // A set of five macros with commands of several kinds.
+        Add(*macro, CMD_KEYBOARD_SHORTCUT);
+        Add(*macro, CMD_PAUSE);
+        Add(*AddMacro(61, L"Type Hello"), CMD_TYPE_TEXT, L"hello");
+        Add(*AddMacro(62, L"Click"), CMD_MOUSE_CLICK);
+        Add(*AddMacro(63, L"Counter"), CMD_SCRIPT, L"x = 1\n");
+        CMacro* block = AddMacro(64, L"Blocks");
+        Add(*block, CMD_PAUSE);
+        Add(*block, CMD_MACRO_BLOCK, L"block1");
+        dlg->FillMacroList();
+        const auto folder = home.Path() / "walk";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "walk.script") << "println \"opened\"\n";
+        walkFolder = platform::NarrowToWide(folder.string());
+    }
+    void TearDown() override
+    {
+        SetScriptEditorRunner(nullptr);
+        MacroEditorTest::TearDown();
+    }
+
+    WalkOutcome Walk(const WalkPlan& plan)
+    {
+        WalkSession session(*dlg, *window, midi, input);
+        session.folder = walkFolder;
+        session.model.set = ModelOf(dlg->m_MacroSet);
+        WalkChooserHook chooser(session);
+        WalkRunner runner(session, plan);
+        return runner.Run();
+    }
+
+    // The walk's failure, told in full, and the program's window gone so that replays of it in
+    // fresh programs have the screen to themselves.
+    void Report(const WalkPlan& plan, const WalkOutcome& outcome)
+    {
+        const WalkViolation& violation = *outcome.violation;
+        std::cout << "Walk of seed " << plan.seed << " broke (" << violation.invariant << ") after "
+                  << outcome.performed.size() << " actions: " << violation.text << "\nThe windows:\n"
+                  << outcome.windows;
+        ADD_FAILURE() << "(" << violation.invariant << ") " << violation.text;
+    }
+
+    std::wstring walkFolder;
+};
+
+class ShortWalk : public WalkTest {};
+
+// A walk from the seed of PADWRIGHT_WALK_SEED (1) of PADWRIGHT_WALK_STEPS actions (40); a failing
+// one is cut down with at most PADWRIGHT_WALK_TRIALS replays (60; 0 prints it whole).
+TEST_F(ShortWalk, FromSeed)
+{
+    WalkPlan plan;
+    plan.seed = static_cast<std::uint32_t>(EnvironmentNumber("PADWRIGHT_WALK_SEED", 1));
+    plan.steps = EnvironmentNumber("PADWRIGHT_WALK_STEPS", 40);
+    const WalkOutcome outcome = Walk(plan);
+    std::cout << "Walk of seed " << plan.seed << ": " << outcome.performed.size() << " actions in " << outcome.seconds
+              << " s\n";
+    if (EnvironmentNumber("PADWRIGHT_WALK_SHOW", 0))
+        std::cout << FormatWalk(outcome.performed, plan.seed, '-', "as walked");
+    if (!outcome.violation)
+        return;
+    Report(plan, outcome);
+    EndWindow();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !wxTopLevelWindows.Find(window); }));
+    const int trials = EnvironmentNumber("PADWRIGHT_WALK_TRIALS", 60);
+    std::vector<std::string> actions = outcome.performed;
+    if (trials > 0)
+        actions = MinimiseWalk(actions, outcome.violation->invariant, ReplayInFreshProgram, trials);
+    std::cout << FormatWalk(actions, plan.seed, outcome.violation->invariant, outcome.violation->text);
+}
+
+// A replay for the minimiser, run in a fresh program: the list from the file of
+// PADWRIGHT_WALK_REPLAY, the broken invariant's letter (or "none") into PADWRIGHT_WALK_RESULT.
+class WalkReplay : public WalkTest {};
+
+TEST_F(WalkReplay, FromList)
+{
+    const char* listPath = std::getenv("PADWRIGHT_WALK_REPLAY");
+    const char* resultPath = std::getenv("PADWRIGHT_WALK_RESULT");
+    if (!listPath || !resultPath)
+        GTEST_SKIP() << "run by the minimiser";
+    WalkPlan plan;
+    plan.replay.emplace();
+    std::ifstream list(listPath);
+    for (std::string line; std::getline(list, line);)
+        plan.replay->push_back(line);
+    const WalkOutcome outcome = Walk(plan);
+    std::ofstream(resultPath) << (outcome.violation ? std::string(1, outcome.violation->invariant) : std::string("none"));
+    if (outcome.violation)
+        std::cout << "(" << outcome.violation->invariant << ") " << outcome.violation->text << "\n" << outcome.windows;
+}
+
+}  // namespace

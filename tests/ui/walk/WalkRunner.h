@@ -1,0 +1,70 @@
+// Runs one walk on the program: from a seed, a number of actions each picked from what the window
+// on top offers (or, replaying, the actions of a list by name, those not offered skipped), the
+// invariants checked after every action, then every window left the way a person leaves it, Quit,
+// and the set file compared with the walk's model. The walk runs from a timer, so that it goes on
+// inside the loop of whatever window is on top; at a violation it ends every window left open.
+#pragma once
+
+#include "tests/ui/walk/WalkActions.h"
+#include "tests/ui/walk/WalkInvariants.h"
+#include "tests/support/SeededRandom.h"
+
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct WalkPlan {
+    std::uint32_t seed = 1;
+    int steps = 40;
+    // Names to take in order instead of picks; a name the window on top does not offer is skipped.
+    std::optional<std::vector<std::string>> replay;
+};
+
+struct WalkOutcome {
+    std::vector<std::string> performed;  // the walk's own actions, in order
+    std::optional<WalkViolation> violation;
+    std::string windows;                 // the nest at the violation
+    double seconds = 0;
+};
+
+class WalkRunner {
+public:
+    WalkRunner(WalkSession& session, WalkPlan plan);
+    WalkOutcome Run();
+
+private:
+    enum class State { Settling, Choosing, Acting, Leaving, CleaningUp, Finished };
+
+    void OnTick(wxTimerEvent& event);
+    void Settle();
+    void Choose();
+    void Act();
+    void Leave();
+    void StartAction(WalkAction action);
+    void ObserveMacroEditor();
+    void CheckSetFile();
+    void Fail(char invariant, const std::string& text);
+    void CleanUp();
+
+    WalkSession& m_session;
+    WalkPlan m_plan;
+    testsupport::SeededRandom m_random;
+    WalkLogWatch m_logs;
+    WalkOutcome m_outcome;
+    State m_state = State::Settling;
+    std::size_t m_replayIndex = 0;
+    std::optional<WalkAction> m_action;
+    std::size_t m_phase = 0;
+    bool m_quitting = false;
+    bool m_trace = false;  // PADWRIGHT_WALK_TRACE=1: each action on stderr as it starts
+    WalkWindow m_lastTop = WalkWindow::Main;
+    std::chrono::steady_clock::time_point m_since;
+    std::chrono::steady_clock::time_point m_deadline;
+    wxEventLoopBase* m_baseLoop = nullptr;  // the loop Run started in
+    wxTimer m_timer;
+};
