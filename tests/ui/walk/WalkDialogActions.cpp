@@ -7,6 +7,7 @@
 #include "editor/slider/SliderHelperDlg.h"
 #include "res/SliderHelperDialogTemplate.h"
 #include "tests/support/WindowManagerClose.h"
+#include "ui/capture/CaptureWindow.h"
 #include "ui/macro-editor/EditorDlg.h"
 #include "ui/main/MainDialogWindow.h"
 #include "ui/nest/WindowNest.h"
@@ -132,7 +133,14 @@ WalkActions OfferSliderHelper(WalkSession& session, CSliderHelperDlg& helper)
 {
     WalkActions actions;
     // Test moves the pointer over the screen on its own for a while: not a person's step here.
-    AddButtonActions(session, helper, "Slider Helper", actions, {"Test"});
+    // Capture opens the capture window a moment after the click: the action waits for it.
+    AddButtonActions(session, helper, "Slider Helper", actions, {"Test", "Capture"});
+    if (wxWindow* capture = platform::FindTemplateControl(helper, IDC_SLIDER_CAPTURE);
+        capture && capture->IsShownOnScreen() && capture->IsEnabled()) {
+        WalkAction action {"Slider Helper: Capture", session.ClickOn(capture)};
+        action.phases.push_back(WalkSession::Until([] { return dynamic_cast<CCaptureWindow*>(WindowNest::Top()) != nullptr; }));
+        actions.push_back(std::move(action));
+    }
     for (int id : {IDC_SLIDER_HORIZONTAL, IDC_SLIDER_VERTICAL}) {
         wxWindow* radio = platform::FindTemplateControl(helper, id);
         if (radio && radio->IsShownOnScreen() && radio->IsEnabled())

@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
 #include <functional>
 #include <mutex>
 
@@ -210,8 +211,9 @@ std::optional<WalkViolation> CheckPainted(const TopWindow& top)
                     }
                 }
                 if (samples > 0 && blackPixels * 10 >= samples * 9)
-                    return WalkViolation {'f', Title(top) + ": control \"" + child->GetLabel().ToStdString() +
-                                                   "\" shows a black block"};
+                    return WalkViolation {'f', Title(top) + ": " + wxString(child->GetClassInfo()->GetClassName()).ToStdString() +
+                                                   " \"" + child->GetLabel().ToStdString() + "\" (id " +
+                                                   std::to_string(child->GetId()) + ") shows a black block"};
             }
             if (auto violation = visit(child))
                 return violation;
@@ -219,4 +221,10 @@ std::optional<WalkViolation> CheckPainted(const TopWindow& top)
         return std::nullopt;
     };
     return visit(top.window);
+}
+
+std::string KeepScreenshot(const std::string& name)
+{
+    testsupport::SaveScreenshot(name, {0, 0, 1920, 1080});
+    return (std::filesystem::current_path() / name).string();
 }

@@ -49,3 +49,6 @@ private:
 std::optional<WalkViolation> CheckNest(MainDialogWindow& main, const TopWindow& top, bool captureGone);
 // (f)
 std::optional<WalkViolation> CheckPainted(const TopWindow& top);
+
+// What the screen shows, kept as a PNG file of the name where the test runs; its full path.
+std::string KeepScreenshot(const std::string& name);

@@ -92,6 +92,7 @@ void WalkRunner::Fail(char invariant, const std::string& text)
     if (m_trace)
         std::cerr << "walk: broke (" << invariant << ") " << text << std::endl;
     m_outcome.windows = DescribeWindows(m_session.window);
+    m_outcome.windows += "  the screen: " + KeepScreenshot("walk-" + std::to_string(m_plan.seed) + "-broken.png") + "\n";
     m_state = State::CleaningUp;
 }
 
