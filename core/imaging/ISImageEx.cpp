@@ -98,15 +98,23 @@ void CISImageEx::ReadResolution(double x, double y, int unit)
     }
 }
 
-int CISImageEx::ReadFromFile(const std::filesystem::path& path)
+int CISImageEx::ReadFromFile(const std::filesystem::path& path, std::wstring* refusal)
 {
     FreePixels();
+    if (refusal)
+        refusal->clear();
     if (path.empty())
         return platform::kPngCannotOpen;
-    const auto bytes = platform::ReadWholeFile(path, kMaxImageFileBytes);
-    if (!bytes)
+    platform::FileReadError error = platform::FileReadError::Unreadable;
+    const auto bytes = platform::ReadWholeFile(path, kMaxImageFileBytes, &error);
+    if (!bytes) {
+        if (refusal && platform::IsRefusedFile(error))
+            *refusal = platform::FileReadErrorText(error, kMaxImageFileBytes);
         return platform::kPngCannotOpen;
+    }
     const int result = ReadFromSource(*bytes);
+    if (refusal && result == platform::kPngTooLarge)
+        *refusal = platform::PngTooLargeText(*platform::ReadPngSize(*bytes));
     m_strSourcePath = path;
     return result;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 class CISImageEx {
@@ -52,8 +53,10 @@ public:
 
     // The whole read of an image file: FreePixels, read the file, ReadFromSource, and remember
     // the path. A file that cannot be read, is not a regular file or is larger than
-    // kMaxImageFileBytes leaves the image empty with depth 0.
-    int ReadFromFile(const std::filesystem::path& path);
+    // kMaxImageFileBytes leaves the image empty with depth 0. When the file is refused for its
+    // kind or its size (in bytes or in pixels), the refusal (when asked for) says why, as the
+    // end of a sentence that names the file; otherwise it is left empty.
+    int ReadFromFile(const std::filesystem::path& path, std::wstring* refusal = nullptr);
 
     // Writes a 24-bit truecolour PNG carrying the save resolution. The file is replaced only
     // when the whole new file could be written.

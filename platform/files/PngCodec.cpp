@@ -168,12 +168,23 @@ std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> file)
     return PngSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
+std::wstring PngTooLargeText(PngSize size)
+{
+    const std::wstring most = std::to_wstring(kMostPngSide);
+    return L"it is " + std::to_wstring(size.width) + L" x " + std::to_wstring(size.height) + L" pixels, more than the "
+           + most + L" x " + most + L" pixels of the largest screen";
+}
+
 int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution)
 {
     picture = RgbPicture{};
     resolution = PngResolution{};
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
         return kPngNotPng;
+    // A header that libpng would refuse is left to it: the file is damaged.
+    if (const auto size = ReadPngSize(file);
+        size && static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(size->height) > kMostPngPixels)
+        return kPngTooLarge;
 
     const PngSession session(PngSession::Direction::Read);
     if (!session.Ready())

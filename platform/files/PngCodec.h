@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -21,7 +22,14 @@ enum PngResult : int {
     kPngNotPng = 3,       // the bytes do not start with the PNG signature
     kPngDamaged = 4,      // the PNG is cut short, damaged or of a size that cannot be held
     kPngCannotWrite = 6,  // the file could not be written
+    kPngTooLarge = 7,     // the header declares more pixels than kMostPngPixels
 };
+
+// Every picture this program reads is a part of a screen, and no screen holds more than
+// 16384 x 16384 pixels. A file that declares more is refused from its header before anything
+// is decoded: a file of a few kilobytes can claim gigabytes of pixels.
+inline constexpr int kMostPngSide = 16384;
+inline constexpr std::uint64_t kMostPngPixels = static_cast<std::uint64_t>(kMostPngSide) * kMostPngSide;
 
 // The physical resolution as a PNG's pHYs chunk holds it: pixels per unit along x and y; unit 1
 // is the metre, 0 an unknown unit (only the aspect ratio is meaningful). All zero when absent.
@@ -42,7 +50,12 @@ struct PngSize {
 };
 std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> file);
 
-// Decodes a whole PNG file. On failure the picture is left empty.
+// Why a picture of that size is refused, as the end of a sentence that names the file:
+// "it is 20000 x 20000 pixels, more than the 16384 x 16384 pixels of the largest screen".
+std::wstring PngTooLargeText(PngSize size);
+
+// Decodes a whole PNG file; kPngTooLarge, before anything is decoded, when its header declares
+// more than kMostPngPixels. On failure the picture is left empty.
 int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution);
 
 // Encodes width x height pixels of 3 bytes (R, G, B, rows top-down, no padding). A resolution

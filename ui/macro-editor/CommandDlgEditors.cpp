@@ -66,20 +66,23 @@ CUserDiffData MatchFolder()
     return CUserDiffData(L"Padwright", L"Match");
 }
 
-// The anchor of the last capture, when its file can be read.
-void ReadStoredAnchor(const CMacroCommand& command, MatchCapture& capture)
+// The anchor of the last capture, when its file can be read. Why the file was refused for its
+// kind or its size, as the end of a sentence that names it; empty when it was not.
+std::wstring ReadStoredAnchor(const CMacroCommand& command, MatchCapture& capture)
 {
     if (command.text.empty())
-        return;
+        return {};
     const std::wstring path = MatchFolder().GetDataPath(command.text);
     if (!FileExists(path))
-        return;
+        return {};
     CISImageEx image;
-    image.ReadFromFile(platform::WideToNarrow(path));
+    std::wstring refusal;
+    image.ReadFromFile(platform::WideToNarrow(path), &refusal);
     if (image.HasPixels())
         capture.storedAnchor.FromRGB24(image.Pixels(), image.m_nWidth, image.m_nHeight);
     capture.hasOldOffset = true;
     capture.oldOffset = wxPoint(command.x, command.y);
+    return refusal;
 }
 
 void WriteAnchor(const CQuickBitmap& anchor, const std::wstring& name)
@@ -138,7 +141,10 @@ void CCommandDlg::EditMatchAndClick(CMacroCommand* command)
     if (!m_pMainDlg)
         return;
     MatchCapture capture;
-    ReadStoredAnchor(*command, capture);
+    // The capture goes on without an old anchor that was refused.
+    if (const std::wstring refusal = ReadStoredAnchor(*command, capture); !refusal.empty())
+        MessageBox(L"The match picture \"" + MatchFolder().GetDataPath(command->text) + L"\" is not used: " + refusal + L".",
+                   wxOK | wxICON_EXCLAMATION);
     if (!RunMatchCapture(capture))
         return;
     const bool newAnchor = !capture.newAnchor.IsEmpty();

@@ -294,26 +294,35 @@ TEST(ISImageEx, UnreadableFilesLeaveTheImageWithoutPixels)
     testsupport::NamedPipe pipe(folder.Path() / "pipe.png");
     ASSERT_TRUE(pipe.Made());
     testsupport::MakeSparseFile(folder.Path() / "huge.png", CISImageEx::kMaxImageFileBytes + 1);
+    // A header of a few bytes that claims 1.2 GB of pixels: refused before anything is decoded.
+    std::ofstream(folder.Path() / "vast.png", std::ios::binary)
+        << bytes.substr(0, 16) << std::string("\0\0\x4E\x20\0\0\x4E\x20", 8) << bytes.substr(24);
 
     struct Case {
         const char* file;
         int result;
         int bitsPerPixel;  // a file that opens but cannot be decoded still sets 24
+        const wchar_t* refusal;
     };
-    const Case cases[] = {{"missing.png", platform::kPngCannotOpen, 0},
-                          {"text.png", platform::kPngNotPng, 24},
-                          {"cut.png", platform::kPngDamaged, 24},
-                          // Files no reader takes are not opened at all.
-                          {"pipe.png", platform::kPngCannotOpen, 0},
-                          {"/dev/zero", platform::kPngCannotOpen, 0},
-                          {"huge.png", platform::kPngCannotOpen, 0},
-                          {"", platform::kPngCannotOpen, 0}};
+    const Case cases[] = {
+        {"missing.png", platform::kPngCannotOpen, 0, L""},
+        {"text.png", platform::kPngNotPng, 24, L""},
+        {"cut.png", platform::kPngDamaged, 24, L""},
+        // Files no reader takes are not opened at all.
+        {"pipe.png", platform::kPngCannotOpen, 0, L"it is not a regular file"},
+        {"/dev/zero", platform::kPngCannotOpen, 0, L"it is not a regular file"},
+        {"huge.png", platform::kPngCannotOpen, 0, L"it is larger than 256 MB, far more than any such file holds"},
+        {"vast.png", platform::kPngTooLarge, 24,
+         L"it is 20000 x 20000 pixels, more than the 16384 x 16384 pixels of the largest screen"},
+        {"", platform::kPngCannotOpen, 0, L""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         CISImageEx image;
         ASSERT_EQ(image.Create(5, 5, 24), 0);  // the read frees what was there
         const auto path = *c.file ? folder.Path() / c.file : std::filesystem::path();
-        EXPECT_EQ(image.ReadFromFile(path), c.result);
+        std::wstring refusal = L"left from before";
+        EXPECT_EQ(image.ReadFromFile(path, &refusal), c.result);
+        EXPECT_EQ(refusal, c.refusal);
         EXPECT_FALSE(image.HasPixels());
         EXPECT_EQ(image.m_nWidth, 0);
         EXPECT_EQ(image.m_nHeight, 0);

@@ -59,4 +59,34 @@ TEST(PngCodec, ReadPngSizeTakesTheSizeFromTheHeaderAlone)
     }
 }
 
+// A picture is bounded by its pixel count, read from the header before anything else: a header
+// alone that claims too many is refused at once, one within the bound reads on (and, being cut
+// short, is damaged).
+TEST(PngCodec, DecodeRefusesMorePixelsThanTheLargestScreenFromTheHeader)
+{
+    struct Case {
+        std::uint32_t width;
+        std::uint32_t height;
+        int result;
+    };
+    const Case cases[] = {
+        {16384, 16384, platform::kPngDamaged},
+        {268435456, 1, platform::kPngDamaged},
+        {16385, 16384, platform::kPngTooLarge},
+        {1, 268435457, platform::kPngTooLarge},
+        {20000, 20000, platform::kPngTooLarge},
+        {0x7FFFFFFF, 0x7FFFFFFF, platform::kPngTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        platform::RgbPicture picture{2, 1, Bytes(6, 1)};
+        platform::PngResolution resolution{1, 1, 1};
+        EXPECT_EQ(platform::DecodePng(Header(c.width, c.height), picture, resolution), c.result);
+        EXPECT_TRUE(picture.pixels.empty());
+        EXPECT_EQ(picture.width, 0);
+    }
+    EXPECT_EQ(platform::PngTooLargeText({20000, 30000}),
+              L"it is 20000 x 30000 pixels, more than the 16384 x 16384 pixels of the largest screen");
+}
+
 }  // namespace
