@@ -262,9 +262,15 @@ void CPadwrightDlg::CheckFunctionLibrary()
     std::error_code error;
     if (std::filesystem::is_directory(FileSystemPath(path), error))
         return;
+    // A file refused for its kind or its size is told of as such.
+    platform::FileReadError readError = platform::FileReadError::Unreadable;
+    const bool refused = !platform::FileReader::Open(FileSystemPath(path), CBasic::kMaxLibraryFileBytes, &readError)
+                         && platform::IsRefusedFile(readError);
+    const std::wstring why =
+        refused ? L": " + platform::FileReadErrorText(readError, CBasic::kMaxLibraryFileBytes) : L"";
     const auto aside = platform::KeepFileAside(FileSystemPath(path));
-    std::wstring message = L"The user function library \"" + path + L"\" could not be read, so the macros and "
-                                                                     L"scripts that call its functions do nothing.";
+    std::wstring message = L"The user function library \"" + path + L"\" could not be read" + why
+                           + L", so the macros and scripts that call its functions do nothing.";
     if (aside) {
         message += L" It has been kept as \"" + platform::NarrowToWide(aside->string())
                    + L"\"; the next library saved from the script editor takes its place.";

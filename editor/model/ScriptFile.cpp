@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::uint8_t kUtf16Mark[] = {0xFF, 0xFE};
 constexpr std::uint8_t kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
+constexpr wchar_t kByteOrderMark = 0xFEFF;
 
 bool StartsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mark)
 {
@@ -63,10 +64,12 @@ ScriptFileText DecodeScriptFile(std::span<const std::uint8_t> bytes)
                 ScriptFileEncoding::Utf16};
     }
     // A UTF-8 mark from another editor is no part of the script.
-    if (StartsWith(bytes, kUtf8Mark))
+    const bool marked = StartsWith(bytes, kUtf8Mark);
+    if (marked)
         bytes = bytes.subspan(3);
     const std::string_view narrow(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return {ToControlLineEnds(platform::NarrowToWide(narrow)), ScriptFileEncoding::Narrow};
+    return {ToControlLineEnds(platform::NarrowToWide(narrow)),
+            marked ? ScriptFileEncoding::Utf8Marked : ScriptFileEncoding::Narrow};
 }
 
 std::vector<std::uint8_t> EncodeScriptFile(std::wstring_view text, ScriptFileEncoding encoding)
@@ -80,15 +83,23 @@ std::vector<std::uint8_t> EncodeScriptFile(std::wstring_view text, ScriptFileEnc
         bytes.insert(bytes.end(), units.begin(), units.end());
         return bytes;
     }
+    std::vector<std::uint8_t> bytes;
+    // Unmarked, a leading U+FEFF would be read back as a mark and lost.
+    if (encoding == ScriptFileEncoding::Utf8Marked || fileText.front() == kByteOrderMark)
+        bytes.assign(std::begin(kUtf8Mark), std::end(kUtf8Mark));
     const std::string narrow = platform::WideToNarrow(fileText);
-    return {narrow.begin(), narrow.end()};
+    bytes.insert(bytes.end(), narrow.begin(), narrow.end());
+    return bytes;
 }
 
-std::optional<ScriptFileText> ReadScriptFile(const std::wstring& path)
+std::optional<ScriptFileText> ReadScriptFile(const std::wstring& path, platform::FileReadError* error)
 {
-    if (path.empty())
+    if (path.empty()) {
+        if (error)
+            *error = platform::FileReadError::Missing;
         return std::nullopt;
-    const auto bytes = platform::ReadWholeFile(platform::WideToNarrow(path), kMaxScriptFileBytes);
+    }
+    const auto bytes = platform::ReadWholeFile(platform::WideToNarrow(path), kMaxScriptFileBytes, error);
     if (!bytes)
         return std::nullopt;
     return DecodeScriptFile(*bytes);

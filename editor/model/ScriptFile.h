@@ -1,9 +1,14 @@
 // The text form of "*.script" files as the script editor opens and saves them. A file that
-// starts with the UTF-16LE byte-order mark is UTF-16; any other file is UTF-8, or Windows-1252
-// when its bytes are not valid UTF-8 (scripts written on older systems). Lines end in CR LF on
-// disk and in LF inside the editor. A save goes through a temporary file renamed over the old
-// one, so a failed save leaves the old file whole.
+// starts with the UTF-16LE byte-order mark is UTF-16; any other file is UTF-8 (after a UTF-8
+// mark, when it has one), or Windows-1252 when its bytes are not valid UTF-8 (scripts written
+// on older systems). Lines end in CR LF on disk and in LF inside the editor. A save goes
+// through a temporary file renamed over the old one, so a failed save leaves the old file whole.
+//
+// A mark is no part of the text, but it is written back as it was read; and a text that itself
+// begins with U+FEFF is written after a mark, so that the character is not read as one.
 #pragma once
+
+#include "platform/files/FileIo.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +20,9 @@
 
 // How a script file is written: the form its text was last loaded from.
 enum class ScriptFileEncoding {
-    Narrow,  // UTF-8 (what every other load gives, and the form before any load)
-    Utf16,   // the byte-order mark 0xFF 0xFE, then UTF-16LE
+    Narrow,      // UTF-8 (what every other load gives, and the form before any load)
+    Utf16,       // the byte-order mark 0xFF 0xFE, then UTF-16LE
+    Utf8Marked,  // the UTF-8 mark 0xEF 0xBB 0xBF, then UTF-8
 };
 
 struct ScriptFileText {
@@ -37,8 +43,8 @@ std::vector<std::uint8_t> EncodeScriptFile(std::wstring_view text, ScriptFileEnc
 constexpr std::uint64_t kMaxScriptFileBytes = 16ull << 20;
 
 // Reads a whole file; nothing when it cannot be read, is not a regular file or is larger than
-// kMaxScriptFileBytes.
-std::optional<ScriptFileText> ReadScriptFile(const std::wstring& path);
+// kMaxScriptFileBytes, and the error (when asked for) says why.
+std::optional<ScriptFileText> ReadScriptFile(const std::wstring& path, platform::FileReadError* error = nullptr);
 
 // Writes the text through a temporary file renamed over the old one; false when any step
 // failed, and the old file is then unchanged; the error (when asked for) says why.

@@ -2,9 +2,9 @@
 
 #include "platform/files/UserDiffData.h"
 
-std::optional<std::wstring> CScriptFileState::Load(const std::wstring& path)
+std::optional<std::wstring> CScriptFileState::Load(const std::wstring& path, platform::FileReadError* error)
 {
-    std::optional<ScriptFileText> file = ReadScriptFile(path);
+    std::optional<ScriptFileText> file = ReadScriptFile(path, error);
     if (!file)
         return std::nullopt;
     // An empty file says nothing about its form.
@@ -13,9 +13,9 @@ std::optional<std::wstring> CScriptFileState::Load(const std::wstring& path)
     return std::move(file->text);
 }
 
-std::optional<std::wstring> CScriptFileState::Open(const std::wstring& path)
+std::optional<std::wstring> CScriptFileState::Open(const std::wstring& path, platform::FileReadError* error)
 {
-    std::optional<std::wstring> text = Load(path);
+    std::optional<std::wstring> text = Load(path, error);
     if (text)
         m_strFileName = GetFileNamePart(path);
     return text;

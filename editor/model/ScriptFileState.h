@@ -13,11 +13,11 @@
 class CScriptFileState {
 public:
     // The text of the file, remembering its name and form; nothing, and nothing changed, when
-    // it cannot be read.
-    std::optional<std::wstring> Open(const std::wstring& path);
+    // it cannot be read, and the error (when asked for) says why.
+    std::optional<std::wstring> Open(const std::wstring& path, platform::FileReadError* error = nullptr);
     // Loads a text that is not the user's file (the start text): its form counts for the next
     // save, the proposed name stays.
-    std::optional<std::wstring> Load(const std::wstring& path);
+    std::optional<std::wstring> Load(const std::wstring& path, platform::FileReadError* error = nullptr);
     // Writes the text in the form of the last load; the chosen name is proposed next time
     // either way. False when the file could not be written, which is then unchanged; the error
     // (when asked for) says why.

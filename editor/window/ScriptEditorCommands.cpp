@@ -80,9 +80,12 @@ void CScriptEditor::OpenScriptFile(const std::wstring& folder, const wxString& t
         return;
     const std::wstring path = ChosenPath(chooser, false);
     // Nothing changes when the file cannot be read: not the text, nor the name a Save proposes.
-    const std::optional<std::wstring> text = m_FileState.Open(path);
+    platform::FileReadError error = platform::FileReadError::Unreadable;
+    const std::optional<std::wstring> text = m_FileState.Open(path, &error);
     if (!text) {
-        wxMessageBox(L"The script \"" + path + L"\" could not be read.", ScriptEditorTemplate.caption,
+        const std::wstring why =
+            platform::IsRefusedFile(error) ? L": " + platform::FileReadErrorText(error, kMaxScriptFileBytes) : L"";
+        wxMessageBox(L"The script \"" + path + L"\" could not be read" + why + L".", ScriptEditorTemplate.caption,
                      wxOK | wxICON_ERROR, this);
         return;
     }

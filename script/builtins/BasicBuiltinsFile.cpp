@@ -37,7 +37,11 @@ int CBasic::AccessUserFile(std::string* text, const std::string& name, bool writ
         m_bFileWritten = true;
         return 1;
     }
-    std::optional<std::string> read = ReadScriptTextFile(target.path);
+    std::string refusal;
+    std::optional<std::string> read = ReadScriptTextFile(target.path, &refusal);
+    // A file the script cannot have is no error of the script, but the console says why.
+    if (!refusal.empty())
+        Warning("The file " + platform::WideToNarrow(target.path) + " is not read: " + refusal);
     if (!read)
         return 0;
     *text = std::move(*read);

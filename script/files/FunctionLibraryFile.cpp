@@ -21,9 +21,6 @@
 namespace {
 
 constexpr wchar_t kLibraryFile[] = L"internal.func";
-// The library is one script's source with its compiled token list, like a single macro with a
-// Script command, and has the same room.
-constexpr std::uint64_t kMaxLibraryFileBytes = 64ull << 20;
 constexpr std::int32_t kMark = 255;
 
 }  // namespace

@@ -152,10 +152,14 @@ bool WriteScriptTextFile(const std::wstring& path, std::string_view text)
     return platform::WriteFileAtomically(file, ScriptTextFileBytes(text));
 }
 
-std::optional<std::string> ReadScriptTextFile(const std::wstring& path)
+std::optional<std::string> ReadScriptTextFile(const std::wstring& path, std::string* refusal)
 {
-    const auto bytes = platform::ReadWholeFile(ToNarrow(path), kMaxScriptDataFileBytes);
-    if (!bytes)
+    platform::FileReadError error = platform::FileReadError::Unreadable;
+    const auto bytes = platform::ReadWholeFile(ToNarrow(path), kMaxScriptDataFileBytes, &error);
+    if (!bytes) {
+        if (refusal && platform::IsRefusedFile(error))
+            *refusal = platform::WideToNarrow(platform::FileReadErrorText(error, kMaxScriptDataFileBytes));
         return std::nullopt;
+    }
     return DecodeScriptTextFile(*bytes);
 }

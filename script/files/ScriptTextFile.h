@@ -50,5 +50,6 @@ bool WriteScriptTextFile(const std::wstring& path, std::string_view text);
 constexpr std::uint64_t kMaxScriptDataFileBytes = 256ull << 20;
 
 // The whole file's text; nothing when it cannot be read, is empty, is not a regular file or is
-// larger than kMaxScriptDataFileBytes.
-std::optional<std::string> ReadScriptTextFile(const std::wstring& path);
+// larger than kMaxScriptDataFileBytes. Why a file was refused for its kind or its size (when
+// asked for), as the end of a sentence that names it; otherwise it is left empty.
+std::optional<std::string> ReadScriptTextFile(const std::wstring& path, std::string* refusal = nullptr);

@@ -335,6 +335,9 @@ public:
     std::string BuildVarTableXml() const;
     // Merges the variables of an XML variable table into the variables, marked initialised.
     void ParseVarTableXml(const std::string& text);
+    // The library is one script's source with its compiled token list, like a single macro with
+    // a Script command, and has the same room: a larger file is not read.
+    static constexpr std::uint64_t kMaxLibraryFileBytes = 64ull << 20;
     // Loads "internal.func" from the per-user folder (or the program's own copy); the library
     // changes only when the whole file was read. The folder names are kept for the save.
     bool LoadFunctionLibrary(const std::wstring& app, const std::wstring& sub);

@@ -440,3 +440,17 @@ TEST_F(MainDialogTest, DamagedFunctionLibraryIsReportedAtStartAndKeptAside)
     Start();
     EXPECT_TRUE(view.messageBoxTexts.empty());
 }
+
+TEST_F(MainDialogTest, AFunctionLibraryLargerThanAnyIsReportedWithTheBound)
+{
+    const auto library = DataFolder("Scripts") / "internal.func";
+    std::filesystem::create_directories(library.parent_path());
+    testsupport::MakeSparseFile(library, CBasic::kMaxLibraryFileBytes + 1);
+    Start();
+    ASSERT_EQ(view.messageBoxTexts.size(), 1u);
+    EXPECT_TRUE(view.messageBoxTexts[0].starts_with(
+        L"The user function library \"" + library.wstring()
+        + L"\" could not be read: it is larger than 64 MB, far more than any such file holds, so the macros"))
+        << view.messageBoxTexts[0];
+    EXPECT_TRUE(std::filesystem::exists(DataFolder("Scripts") / "internal.func.damaged"));
+}

@@ -31,27 +31,47 @@ TEST(ScriptFile, Utf16WithItsMarkRoundTripsByteForByte)
     EXPECT_EQ(EncodeScriptFile(loaded.text, ScriptFileEncoding::Utf16), file);
 }
 
-TEST(ScriptFile, NarrowFilesAreReadAndSavedAsUtf8)
+// Narrow files are saved as UTF-8. A byte-order mark is no part of the text but is written back
+// as it was read, and U+FEFF at the start of a text is part of it: what was read is written.
+TEST(ScriptFile, EachFormAndItsMarkAreSavedAsTheyWereRead)
 {
     struct Case {
         const char* name;
         Bytes file;
         std::wstring text;
+        ScriptFileEncoding encoding;
         Bytes saved;
     };
+    constexpr auto narrow = ScriptFileEncoding::Narrow;
+    constexpr auto marked = ScriptFileEncoding::Utf8Marked;
+    const Bytes feffAfterMark = B("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n");
+    const Bytes feffTwice = B("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF");
+    const Bytes utf16Feff = {0xFF, 0xFE, 0xFF, 0xFE, 'x', 0};
     const Case cases[] = {
-        {"UTF-8", B("a = \"\xC3\xA4\xE2\x82\xAC\"\r\nprint a\r\n"), L"a = \"\u00E4\u20AC\"\nprint a\n",
+        {"UTF-8", B("a = \"\xC3\xA4\xE2\x82\xAC\"\r\nprint a\r\n"), L"a = \"\u00E4\u20AC\"\nprint a\n", narrow,
          B("a = \"\xC3\xA4\xE2\x82\xAC\"\r\nprint a\r\n")},
-        {"Windows-1252", B("a = \"\xE4\x80\"\r\n"), L"a = \"\u00E4\u20AC\"\n", B("a = \"\xC3\xA4\xE2\x82\xAC\"\r\n")},
-        {"UTF-8 with a mark", B("\xEF\xBB\xBFx\r\n"), L"x\n", B("x\r\n")},
-        {"LF only", B("a\nb"), L"a\nb", B("a\r\nb")},
-        {"CR CR LF of an older save", B("a\r\r\nb\r\n"), L"a\nb\n", B("a\r\nb\r\n")},
+        {"Windows-1252", B("a = \"\xE4\x80\"\r\n"), L"a = \"\u00E4\u20AC\"\n", narrow, B("a = \"\xC3\xA4\xE2\x82\xAC\"\r\n")},
+        {"LF only", B("a\nb"), L"a\nb", narrow, B("a\r\nb")},
+        {"CR CR LF of an older save", B("a\r\r\nb\r\n"), L"a\nb\n", narrow, B("a\r\nb\r\n")},
+        {"UTF-8 with a mark", B("\xEF\xBB\xBFx\r\n"), L"x\n", marked, B("\xEF\xBB\xBFx\r\n")},
+        {"U+FEFF after a UTF-8 mark", feffAfterMark, L"\uFEFFx\n", marked, feffAfterMark},
+        {"U+FEFF twice after a UTF-8 mark", feffTwice, L"\uFEFF\uFEFF", marked, feffTwice},
+        {"U+FEFF after the UTF-16 mark", utf16Feff, L"\uFEFFx", ScriptFileEncoding::Utf16, utf16Feff},
+        {"U+FEFF later on", B("x\xEF\xBB\xBF"), L"x\uFEFF", narrow, B("x\xEF\xBB\xBF")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const ScriptFileText loaded = DecodeScriptFile(c.file);
-        EXPECT_EQ(loaded.text, c.text) << c.name;
-        EXPECT_EQ(loaded.encoding, ScriptFileEncoding::Narrow) << c.name;
-        EXPECT_EQ(EncodeScriptFile(loaded.text, ScriptFileEncoding::Narrow), c.saved) << c.name;
+        EXPECT_EQ(loaded.text, c.text);
+        EXPECT_EQ(loaded.encoding, c.encoding);
+        EXPECT_EQ(EncodeScriptFile(loaded.text, c.encoding), c.saved);
+    }
+    // A text of the editor that begins with the character, saved as plain UTF-8, gets a mark
+    // before it; without one the character would be taken for a mark when read.
+    for (const std::wstring text : {L"\uFEFFx", L"\uFEFF"}) {
+        const Bytes saved = EncodeScriptFile(text, ScriptFileEncoding::Narrow);
+        EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 3), B("\xEF\xBB\xBF"));
+        EXPECT_EQ(DecodeScriptFile(saved).text, text);
     }
 }
 

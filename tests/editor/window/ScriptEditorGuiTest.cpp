@@ -16,8 +16,10 @@
 #include "tests/fakes/FakeProfile.h"
 #include "tests/fakes/RecordingConsole.h"
 #include "tests/fakes/UserFiles.h"
+#include "tests/support/ExpectMessage.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/PointerInput.h"
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/RenderedPixels.h"
 #include "tests/support/Sanitizers.h"
 #include "tests/support/WindowManagerClose.h"
@@ -648,11 +650,48 @@ TEST_F(ScriptEditorCommandsTest, SaveAndOpenThroughTheChooserGiveTheGoldenBytes)
                   (Bytes{0xFF, 0xFE, '/', 0, '/', 0, 'M', 0, 'y', 0, ' ', 0, 'S', 0, 'c', 0, 'r', 0, 'i', 0, 'p', 0, 't', 0,
                          '\r', 0, '\n', 0}));
 
-        // A file that cannot be read is said so and changes nothing.
+        // A file that cannot be read is said so, with why when the editor refused it, and
+        // changes nothing.
         std::filesystem::create_directory(scripts / "folder.script");
-        wxTEST_DIALOG(Command(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(Path(scripts / "folder.script")),
-                      wxExpectModal<wxMessageDialog>(wxID_OK).Describe("the open failure"));
-        EXPECT_EQ(Text(), L"//My Script\n");
+        const auto huge = testsupport::MakeSparseFile(scripts / "huge.script", 50ull << 20);
+        const std::pair<std::filesystem::path, std::wstring> refused[] = {
+            {scripts / "folder.script", L"it is not a regular file"},
+            {huge, L"it is larger than 16 MB, far more than any such file holds"},
+        };
+        for (const auto& [path, why] : refused) {
+            wxTEST_DIALOG(Command(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(Path(path)),
+                          ExpectMessage(L"The script \"" + path.wstring() + L"\" could not be read: " + why + L".",
+                                        wxID_OK));
+            EXPECT_EQ(Text(), L"//My Script\n");
+        }
+    });
+}
+
+// U+FEFF at the start of a script, after a mark or as the only one, goes through the text
+// control and comes back to the file as it was read.
+TEST_F(ScriptEditorCommandsTest, ALeadingFeffIsOpenedAndSavedAsItWasRead)
+{
+    const auto scripts = DataFolder("Scripts");
+    std::filesystem::create_directories(scripts);
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"UTF-8, the character after a mark", {0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF, 'x', '\r', '\n'}, L"\uFEFFx\n"},
+        {"UTF-8, a mark alone", {0xEF, 0xBB, 0xBF, 'x', '\r', '\n'}, L"x\n"},
+        {"UTF-16, the character after the mark", {0xFF, 0xFE, 0xFF, 0xFE, 'x', 0, '\r', 0, '\n', 0}, L"\uFEFFx\n"},
+    };
+    Open(L"a = 1\n", [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            WriteFile(scripts / "read.script", c.file);
+            wxTEST_DIALOG(Command(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(Path(scripts / "read.script")));
+            EXPECT_EQ(Text(), c.text);
+            wxTEST_DIALOG(Command(ID_FILE_SAVE), wxExpectModal<wxFileDialog>(Path(scripts / "written.script")));
+            EXPECT_EQ(ReadFile(scripts / "written.script"), c.file);
+        }
     });
 }
 

@@ -80,6 +80,7 @@ TEST(ScriptTextFile, DecodesTheTextForms)
         {"\xFF\xFE" "a\x00\x00\x00" "b\x00"s, "a"},               // ends at the first zero character
         {"caf\xC3\xA9", "caf\xC3\xA9"},                          // UTF-8 as it is
         {"\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},                      // a UTF-8 mark stays part of the text
+        {"\xFF\xFE\xFF\xFEx\x00"s, "\xEF\xBB\xBFx"},                // U+FEFF after a UTF-16 mark is kept
         {"caf\xE9", "caf\xC3\xA9"},                              // else Windows-1252
         {"a\x00" "b"s, "a"},
     };
@@ -123,6 +124,15 @@ TEST_F(ScriptTextFiles, FilesNoReaderTakesLoadAsNothing)
     EXPECT_EQ(m_run.Typed("h"), "<string>''");
     EXPECT_EQ(m_run.Typed("d"), "<string>''");
     EXPECT_FALSE(pipe.ReaderWasReleased()) << "the pipe was opened";
+    // The console says why, naming the bound of a file too large.
+    const std::vector<std::string> warnings = {
+        ">Warning at line 1 : The file " + (FilesFolder() / "pipe.txt").string() + " is not read: it is not a regular file",
+        ">Warning at line 2 : The file " + (FilesFolder() / "huge.txt").string()
+            + " is not read: it is larger than 256 MB, far more than any such file holds",
+        ">Warning at line 3 : The file /dev/zero is not read: it is not a regular file",
+    };
+    const std::vector<std::string> output = m_run.Output();
+    EXPECT_EQ(std::vector<std::string>(output.begin(), output.begin() + std::min(output.size(), warnings.size())), warnings);
 }
 
 TEST_F(ScriptTextFiles, ReadsUtf16AndOldCodePageFiles)

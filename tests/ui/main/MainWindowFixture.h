@@ -9,6 +9,7 @@
 #include "res/MainDialogTemplate.h"
 #include "tests/fakes/DispatchRecordingDlg.h"
 #include "tests/fakes/UserFiles.h"
+#include "tests/support/ExpectMessage.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/PointerInput.h"
 #include "tests/support/WindowManagerClose.h"
@@ -29,30 +30,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-// A message box whose text is checked before it is answered. Given a flag, it sets it once
-// answered, so that a test can wait for the box.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
-public:
-    ExpectMessage(const wxString& text, int answer, bool* shown = nullptr)
-        : m_text(text), m_answer(answer), m_shown(shown)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetMessage(), m_text);
-        if (m_shown)
-            *m_shown = true;
-        return m_answer;
-    }
-
-private:
-    wxString m_text;
-    int m_answer;
-    bool* m_shown;
-};
 
 // Sees any popup menu of the program open, while it exists.
 class MenuOpenWatch final : public wxEventFilter {
