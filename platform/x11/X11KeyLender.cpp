@@ -48,6 +48,21 @@ std::vector<int> X11KeyLender::LentKeycodes() const
     return keycodes;
 }
 
+std::uint32_t X11KeyLender::KeysymLentTo(int keycode) const
+{
+    const auto found = m_saved.find(keycode);
+    return found == m_saved.end() ? 0 : found->second.lentKeysym;
+}
+
+int X11KeyLender::KeycodeLentTo(std::uint32_t keysym) const
+{
+    for (const auto& [keycode, saved] : m_saved) {
+        if (saved.lentKeysym == keysym)
+            return keycode;
+    }
+    return 0;
+}
+
 void X11KeyLender::Lend(const std::map<int, std::uint32_t>& keysymByKeycode)
 {
     std::vector<int> keycodes;
@@ -72,6 +87,7 @@ void X11KeyLender::Lend(const std::map<int, std::uint32_t>& keysymByKeycode)
             return;
         KeySym* keysyms = XkbKeySymsPtr(keyboard, keycode);
         keysyms[0] = keysyms[1] = keysymByKeycode.at(keycode);
+        m_saved.at(keycode).lentKeysym = keysymByKeycode.at(keycode);
     });
 }
 
@@ -89,7 +105,12 @@ void X11KeyLender::GiveBack(const std::vector<int>& keycodes)
         const std::size_t count = std::min<std::size_t>(saved.keysyms.size(), XkbKeyNumSyms(keyboard, keycode));
         std::copy_n(saved.keysyms.begin(), count, keysyms);
     });
-    for (const int keycode : lent)
+    Forget(lent);
+}
+
+void X11KeyLender::Forget(const std::vector<int>& keycodes)
+{
+    for (const int keycode : keycodes)
         m_saved.erase(keycode);
 }
 

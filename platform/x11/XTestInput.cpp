@@ -8,7 +8,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <thread>
 
@@ -19,7 +21,8 @@ namespace {
 // A client that receives our keys decodes them with the keyboard map it holds when it reads
 // them, and it reads the map anew only after the change notice. Lending waits for the server;
 // changing a lent key code again (or giving it back) waits longer, so that receivers have
-// decoded what was typed with it.
+// decoded what was typed with it. Lent codes are kept while the input lives, so that wait
+// matters only where a text needs more codes than there are spares, and when the input ends.
 constexpr auto kLendSettle = std::chrono::milliseconds(10);
 constexpr auto kDecodeSettle = std::chrono::milliseconds(50);
 
@@ -111,6 +114,12 @@ void XTestInput::RefreshKeymap()
         return;
     m_keymap.Reload();
     FindShiftKeycode();
+    std::vector<int> swept;
+    for (const int keycode : m_lender.LentKeycodes()) {
+        if (m_keymap.KeysymAt(keycode, 0) != m_lender.KeysymLentTo(keycode))
+            swept.push_back(keycode);
+    }
+    m_lender.Forget(swept);
 }
 
 void XTestInput::FindShiftKeycode()
@@ -127,28 +136,24 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
     RefreshKeymap();
 
     std::vector<std::pair<int, bool>> events;
-    std::map<std::uint32_t, int> toLend;
+    LendingRound round;
     std::optional<std::vector<int>> spares;
     for (const KeyRecord& record : records) {
         int keycode = m_keymap.KeycodeForVirtualKey(record.virtualKey, record.extended);
-        if (keycode == 0) {
+        if (keycode == 0 || m_lender.IsLent(keycode)) {
             const std::vector<KeyChoice> choices = KeyChoicesForVirtualKey(record.virtualKey, record.extended);
             if (choices.empty())
                 continue;
-            const std::uint32_t keysym = choices.front().keysym;
-            if (!toLend.count(keysym)) {
-                if (!spares)
-                    spares = SpareKeycodes();
-                if (toLend.size() >= spares->size())
-                    continue;
-                toLend[keysym] = (*spares)[toLend.size()];
-            }
-            keycode = toLend[keysym];
+            if (!spares)
+                spares = SpareKeycodes();
+            keycode = ClaimKeycode(choices.front().keysym, round, *spares);
+            if (keycode == 0)
+                continue;
         }
         events.emplace_back(keycode, record.direction == KeyDirection::Down);
     }
-    if (!toLend.empty())
-        Lend(toLend);
+    if (!round.toLend.empty())
+        Lend(round.toLend);
 
     for (const auto& [keycode, down] : events) {
         FakeKey(keycode, down);
@@ -158,7 +163,6 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
             m_keysDown.erase(keycode);
     }
     XFlush(m_connection->GetDisplay());
-    GiveBack();
 }
 
 std::vector<XTestInput::Stroke> XTestInput::PlanStrokes(std::wstring_view text) const
@@ -180,9 +184,9 @@ std::vector<XTestInput::Stroke> XTestInput::PlanStrokes(std::wstring_view text) 
         if (stroke.keysym == 0)
             continue;
         if (group <= 1) {
-            if (const int plain = m_keymap.FindKeycode(stroke.keysym, 2 * group)) {
+            if (const int plain = MappedKeycode(stroke.keysym, 2 * group)) {
                 stroke.keycode = plain;
-            } else if (const int shifted = m_keymap.FindKeycode(stroke.keysym, 2 * group + 1); shifted && m_shiftKeycode) {
+            } else if (const int shifted = MappedKeycode(stroke.keysym, 2 * group + 1); shifted && m_shiftKeycode) {
                 stroke.keycode = shifted;
                 stroke.shifted = true;
             }
@@ -198,7 +202,7 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
         return;
     RefreshKeymap();
     const std::vector<Stroke> strokes = PlanStrokes(text);
-    const std::vector<int> spares = SpareKeycodes();
+    std::vector<int> spares = SpareKeycodes();
 
     // Receivers turn every letter into a capital while Caps Lock is on, lent keys included:
     // it is off while the text is typed.
@@ -209,38 +213,33 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
     if (capsLocked)
         XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
 
-    // Characters the map lacks are typed in rounds: each round lends the spare key codes to
-    // as many of them as there are codes and types up to the first character left over. The
-    // codes go back once the text is typed.
+    // Characters the map lacks are typed in rounds: each round finds key codes for as many of
+    // them as it can (see ClaimKeycode), lends those that need it, and types up to the first
+    // character left without a code. The codes stay lent after the text.
     bool goOn = true;
     std::size_t next = 0;
     while (goOn && next < strokes.size()) {
-        std::map<std::uint32_t, int> lent;
+        LendingRound round;
         std::size_t end = next;
         for (; end < strokes.size(); ++end) {
-            const Stroke& stroke = strokes[end];
-            if (stroke.keycode != 0 || lent.count(stroke.keysym))
-                continue;
-            if (lent.size() == spares.size())
+            if (strokes[end].keycode == 0 && ClaimKeycode(strokes[end].keysym, round, spares) == 0)
                 break;
-            lent[stroke.keysym] = spares[lent.size()];
         }
         if (end == next) {
             // No key code can be lent at all: this character cannot be typed.
             ++next;
             continue;
         }
-        if (!lent.empty())
-            Lend(lent);
+        if (!round.toLend.empty())
+            Lend(round.toLend);
         for (; goOn && next < end; ++next) {
             Stroke stroke = strokes[next];
             if (stroke.keycode == 0)
-                stroke.keycode = lent.at(stroke.keysym);
+                stroke.keycode = round.keycodes.at(stroke.keysym);
             TypeStroke(stroke);
             goOn = !afterEachCharacter || afterEachCharacter();
         }
     }
-    GiveBack();
     if (capsLocked) {
         SettleBeforeChange();
         XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
@@ -256,6 +255,49 @@ std::vector<int> XTestInput::SpareKeycodes() const
             spares.push_back(keycode);
     }
     return spares;
+}
+
+int XTestInput::MappedKeycode(std::uint32_t keysym, int column) const
+{
+    const int keycode = m_keymap.FindKeycode(keysym, column);
+    return m_lender.IsLent(keycode) ? 0 : keycode;
+}
+
+int XTestInput::ClaimKeycode(std::uint32_t keysym, LendingRound& round, std::vector<int>& spares) const
+{
+    if (const auto claimed = round.keycodes.find(keysym); claimed != round.keycodes.end())
+        return claimed->second;
+    const auto inRound = [&](int keycode) {
+        return std::any_of(round.keycodes.begin(), round.keycodes.end(),
+                           [&](const auto& entry) { return entry.second == keycode; });
+    };
+    // A code this round lends anew to another symbol no longer serves the one it carries.
+    int keycode = m_lender.KeycodeLentTo(keysym);
+    if (inRound(keycode))
+        keycode = 0;
+    if (keycode == 0 && !spares.empty()) {
+        keycode = spares.front();
+        spares.erase(spares.begin());
+    }
+    if (keycode == 0) {
+        // Lent anew: what was typed on it longest ago has had the longest time to be decoded.
+        std::uint64_t oldest = UINT64_MAX;
+        for (const int lent : m_lender.LentKeycodes()) {
+            const bool busy = m_keysDown.count(lent) != 0 || inRound(lent);
+            const auto used = m_lastUse.find(lent);
+            const std::uint64_t when = used == m_lastUse.end() ? 0 : used->second;
+            if (!busy && when < oldest) {
+                oldest = when;
+                keycode = lent;
+            }
+        }
+    }
+    if (keycode == 0)
+        return 0;
+    if (m_lender.KeysymLentTo(keycode) != keysym)
+        round.toLend[keysym] = keycode;
+    round.keycodes[keysym] = keycode;
+    return keycode;
 }
 
 void XTestInput::Lend(const std::map<std::uint32_t, int>& lent)
@@ -308,6 +350,8 @@ void XTestInput::TypeStroke(const Stroke& stroke)
 
 void XTestInput::FakeKey(int keycode, bool down)
 {
+    if (down && m_lender.IsLent(keycode))
+        m_lastUse[keycode] = ++m_nPresses;
     XTestFakeKeyEvent(m_connection->GetDisplay(), static_cast<unsigned>(keycode), down ? True : False, CurrentTime);
 }
 

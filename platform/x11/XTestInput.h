@@ -1,6 +1,9 @@
 // Keyboard and mouse input synthesized with the XTest extension. Characters and keys that the
-// keyboard map lacks are lent spare key codes: all of them at once before typing, given back
-// afterwards (a key still held keeps its code until it is released).
+// keyboard map lacks are lent spare key codes, all of them at once before typing. A receiver
+// decodes a key with the map it holds when it reads the key, which on a busy desktop can be
+// long after the key was sent; so a lent code keeps its symbol while the input lives, the same
+// symbol is typed on the same code again, and a code is lent anew only when no spare is left
+// (the one used longest ago). The codes go back when the input ends.
 #pragma once
 
 #include "platform/x11/KeyboardInput.h"
@@ -36,17 +39,31 @@ private:
         bool shifted = false;
     };
 
+    // The lent key codes of the symbols one batch of keys types, and those among them that
+    // must be lent (or lent anew) before it.
+    struct LendingRound {
+        std::map<std::uint32_t, int> keycodes;
+        std::map<std::uint32_t, int> toLend;
+    };
+
     explicit XTestInput(std::unique_ptr<X11Connection> connection);
 
     // Drops the events the server sends every client and reads the map again when one of them
-    // told of a change, so that a layout switched meanwhile is seen.
+    // told of a change, so that a layout switched meanwhile is seen; loans that a new layout
+    // swept away are forgotten.
     void RefreshKeymap();
     void FindShiftKeycode();
     std::vector<Stroke> PlanStrokes(std::wstring_view text) const;
     std::vector<int> SpareKeycodes() const;
+    // The key code a symbol the map lacks is typed with in the round: the code lent to it
+    // already; else a spare code (taken from spares); else the lent code used longest ago that
+    // neither the round nor a held key uses. 0 when no code is left.
+    int ClaimKeycode(std::uint32_t keysym, LendingRound& round, std::vector<int>& spares) const;
+    // A key code of the keyboard map for the symbol: lent codes do not count, they are claimed.
+    int MappedKeycode(std::uint32_t keysym, int column) const;
     // Lends the key codes to the symbols (symbol -> key code), waits until the server has them.
     void Lend(const std::map<std::uint32_t, int>& lent);
-    // Gives back every lent key code that is not held down.
+    // Gives back every lent key code that is not held down (when the input ends).
     void GiveBack();
     // Waits until receivers have decoded the keys sent with the current map.
     void SettleBeforeChange();
@@ -59,6 +76,8 @@ private:
     int m_shiftKeycode = 0;
     int m_nKeyboardEventBase = -1;  // the keyboard extension's event code; -1 without it
     std::set<int> m_keysDown;  // pressed by SendKeys and not released yet
+    std::map<int, std::uint64_t> m_lastUse;  // lent key code -> when it was last pressed (a count)
+    std::uint64_t m_nPresses = 0;
 };
 
 }  // namespace platform

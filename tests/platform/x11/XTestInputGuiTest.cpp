@@ -5,6 +5,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Keymap.h"
 #include "tests/support/PointerInput.h"
+#include "tests/support/SeededRandom.h"
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 // After the test framework: the X headers define None and Bool as macros.
 #include <X11/XKBlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -214,6 +216,49 @@ TEST_F(XTestInputTest, TypesMoreDistinctCharactersThanThereAreSpareKeys)
 
     EXPECT_TRUE(TextBecomes(wxString(text))) << m_text->GetValue().utf8_str();
     EXPECT_EQ(ServerKeymap(), keymapBefore);
+}
+
+// A receiver that reads its keys late decodes them with the keyboard map of the moment it
+// reads them: a lent key code must still carry its symbol then. The text goes in many calls, as
+// a player types one Type Text command after another, without waiting for the window, while the
+// window reads every key late and now and then stops reading for a while.
+TEST_F(XTestInputTest, ALongMixedTextReachesASlowReaderWholeAndInOrder)
+{
+    // ASCII, accented Latin, Greek, CJK, emoji and signs the US layout has no key for: fewer of
+    // them than there are spare key codes, so each is lent once and kept.
+    const std::wstring keyless = L"éñüÅçαΩλ中文字😀🎹€©½";
+    const std::wstring ascii = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:!?-+=()[]{}<>/@#$%&*'\"\n";
+    testsupport::SeededRandom random{33};
+    std::wstring text;
+    while (text.size() < 10000) {
+        // Next() rather than Below(): the X headers make "Below" a constant.
+        const std::wstring& pool = random.Next() % 3 == 0 ? keyless : ascii;
+        text += pool[random.Next() % pool.size()];
+    }
+    const std::vector<std::uint32_t> keymapBefore = ServerKeymap();
+
+    int keysRead = 0;
+    const auto readSlowly = [&](wxKeyEvent& event) {
+        std::this_thread::sleep_for(std::chrono::microseconds(++keysRead % 1000 == 0 ? 300000 : 200));
+        event.Skip();
+    };
+    m_text->Bind(wxEVT_KEY_DOWN, readSlowly);
+    RunInputThread([&](platform::KeyboardInput& input) {
+        for (std::size_t at = 0; at < text.size(); at += 97)
+            input.TypeText(std::wstring_view(text).substr(at, 97), {});
+    });
+    const bool whole = testsupport::PumpUntil(
+        [&] { return m_text->GetLastPosition() >= static_cast<long>(text.size()); }, 180000);
+    m_text->Unbind(wxEVT_KEY_DOWN, readSlowly);
+
+    EXPECT_TRUE(whole) << m_text->GetLastPosition() << " of " << text.size() << " characters arrived";
+    const std::wstring arrived = m_text->GetValue().ToStdWstring();
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(arrived.begin(), arrived.end(), text.begin(), text.end()).first - arrived.begin());
+    EXPECT_TRUE(arrived == text) << "from character " << at << " on, \""
+                                 << wxString(arrived.substr(at, 20)).utf8_str() << "\" arrived for \""
+                                 << wxString(text.substr(at, 20)).utf8_str() << "\"";
+    EXPECT_EQ(ServerKeymap(), keymapBefore) << "lent key codes were not given back at the end";
 }
 
 TEST_F(XTestInputTest, StopsTypingWhenThePauseSaysSo)
