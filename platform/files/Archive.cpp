@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -38,7 +39,7 @@ void Archive::Flush()
 }
 
 Archive::Archive(std::vector<std::uint8_t> bytes, std::string path)
-    : m_bytes(std::move(bytes)), m_path(std::move(path)), m_storing(false)
+    : m_bytes(std::move(bytes)), m_end(m_bytes.size()), m_path(std::move(path)), m_storing(false)
 {
 }
 
@@ -49,13 +50,16 @@ Archive::Archive(ByteSource source, std::uint64_t size, std::string path, std::s
 
 void Archive::Fetch(std::size_t wanted)
 {
-    m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position));
+    std::size_t held = Held();
+    if (held != 0)
+        std::memmove(m_bytes.data(), m_bytes.data() + m_position, held);
     m_position = 0;
-    std::size_t held = m_bytes.size();
     const std::uint64_t room = std::max(m_windowBytes, wanted);
-    m_bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(room, held + m_unfetched)));
-    while (held < m_bytes.size()) {
-        const std::size_t got = m_source({m_bytes.data() + held, m_bytes.size() - held});
+    const auto end = static_cast<std::size_t>(std::min<std::uint64_t>(room, held + m_unfetched));
+    if (m_bytes.size() < end)
+        m_bytes.resize(end);
+    while (held < end) {
+        const std::size_t got = m_source({m_bytes.data() + held, end - held});
         if (got == 0) {
             m_unfetched = 0;
             break;
@@ -63,7 +67,7 @@ void Archive::Fetch(std::size_t wanted)
         held += got;
         m_unfetched -= got;
     }
-    m_bytes.resize(held);
+    m_end = held;
 }
 
 std::span<const std::uint8_t> Archive::BytesAtHand(std::size_t wanted)

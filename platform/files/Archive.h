@@ -115,7 +115,7 @@ private:
     std::uint64_t ReadLengthAfterFirstByte(std::uint8_t first);
     StringHeader ReadStringHeader();
     const std::uint8_t* Take(std::uint64_t count);
-    std::size_t Held() const { return m_bytes.size() - m_position; }
+    std::size_t Held() const { return m_end - m_position; }
     // Moves the bytes not read yet to the front of the window and fills it from the source,
     // with room for at least `wanted` bytes.
     void Fetch(std::size_t wanted);
@@ -123,6 +123,9 @@ private:
     std::string TakeNarrow(std::uint64_t length);
 
     std::vector<std::uint8_t> m_bytes;  // loading from a source: the window
+    // Loading: where the bytes held end. A window keeps the room it was given once, so that a
+    // fetch clears no room that the source fills anyway.
+    std::size_t m_end = 0;
     std::size_t m_position = 0;
     ByteSource m_source;
     std::uint64_t m_unfetched = 0;  // what the source has still to give
