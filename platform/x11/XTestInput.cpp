@@ -20,8 +20,8 @@ namespace {
 
 // A client that receives our keys decodes them with the keyboard map it holds when it reads
 // them, and it reads the map anew only after the change notice. Lending waits for the server;
-// changing a lent key code again (or giving it back) waits longer, so that receivers have
-// decoded what was typed with it. Lent codes are kept while the input lives, so that wait
+// changing the map while key codes are lent (or giving them back) waits longer, so that
+// receivers have decoded what was typed on them. Lent codes are kept while the input lives, so that wait
 // matters only where a text needs more codes than there are spares, and when the input ends.
 constexpr auto kLendSettle = std::chrono::milliseconds(10);
 constexpr auto kDecodeSettle = std::chrono::milliseconds(50);
@@ -303,14 +303,13 @@ int XTestInput::ClaimKeycode(std::uint32_t keysym, LendingRound& round, std::vec
 void XTestInput::Lend(const std::map<std::uint32_t, int>& lent)
 {
     std::map<int, std::uint32_t> keysymByKeycode;
-    bool relending = false;
-    for (const auto& [keysym, keycode] : lent) {
+    for (const auto& [keysym, keycode] : lent)
         keysymByKeycode[keycode] = keysym;
-        relending = relending || m_lender.IsLent(keycode);
-    }
     // A key code that is lent already is lent on directly rather than given back in between
-    // (every change keeps the desktop busy); what was typed with it must be decoded first.
-    if (relending)
+    // (every change keeps the desktop busy). Whatever was typed on lent codes must be decoded
+    // before the map changes at all: a receiver that reads the new map while keys typed on lent
+    // codes wait in its queue was seen to lose them, and every lent key after them.
+    if (!m_lender.LentKeycodes().empty())
         SettleBeforeChange();
     m_lender.Lend(keysymByKeycode);
     m_connection->Sync();
