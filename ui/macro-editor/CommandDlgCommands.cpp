@@ -91,6 +91,10 @@ void CCommandDlg::OnBnClickedAddCommand(wxCommandEvent&)
         UpdateData(false);
     }
     AddCommandOfKind(item->kind, item->command == ID_ADD_KEY_OFF_BLOCK);
+    // An internal function leaves the button disabled, and a disabled button keeps no focus: the
+    // keys, Esc included, go to the list instead of nowhere.
+    if (!m_AddCommandButton->IsEnabled())
+        m_CommandList->SetFocus();
 }
 
 void CCommandDlg::AddCommandOfKind(int kind, bool keyOffBlock)

@@ -134,10 +134,11 @@ WalkActions OfferSliderHelper(WalkSession& session, CSliderHelperDlg& helper)
     WalkActions actions;
     // Test moves the pointer over the screen on its own for a while: not a person's step here.
     // Capture opens the capture window a moment after the click: the action waits for it.
-    AddButtonActions(session, helper, "Slider Helper", actions, {"Test", "Capture"});
-    if (wxWindow* capture = platform::FindTemplateControl(helper, IDC_SLIDER_CAPTURE);
-        capture && capture->IsShownOnScreen() && capture->IsEnabled()) {
-        WalkAction action {"Slider Helper: Capture", session.ClickOn(capture)};
+    auto* capture = dynamic_cast<wxControl*>(platform::FindTemplateControl(helper, IDC_SLIDER_CAPTURE));
+    const std::string captureLabel = capture ? capture->GetLabelText().ToStdString() : std::string();
+    AddButtonActions(session, helper, "Slider Helper", actions, {"Test", captureLabel});
+    if (capture && capture->IsShownOnScreen() && capture->IsEnabled()) {
+        WalkAction action {"Slider Helper: " + captureLabel, session.ClickOn(capture)};
         action.phases.push_back(WalkSession::Until([] { return dynamic_cast<CCaptureWindow*>(WindowNest::Top()) != nullptr; }));
         actions.push_back(std::move(action));
     }

@@ -63,19 +63,40 @@ protected:
         return runner.Run();
     }
 
-    // The walk's failure, told in full, and the program's window gone so that replays of it in
-    // fresh programs have the screen to themselves.
+    // The walk's failure, told in full: what broke, after which action, and the nest then.
     void Report(const WalkPlan& plan, const WalkOutcome& outcome)
     {
         const WalkViolation& violation = *outcome.violation;
-        std::cout << "Walk of seed " << plan.seed << " broke (" << violation.invariant << ") after "
-                  << outcome.performed.size() << " actions: " << violation.text << "\nThe windows:\n"
+        std::cout << (plan.replay ? "The kept walk" : "Walk of seed " + std::to_string(plan.seed)) << " broke ("
+                  << violation.invariant << ") after " << outcome.performed.size() << " actions: " << violation.text << "\nThe windows:\n"
                   << outcome.windows;
         ADD_FAILURE() << "(" << violation.invariant << ") " << violation.text;
     }
 
+    // A kept walk replays whole and breaks nothing.
+    void ExpectWalkHolds(const std::vector<std::string>& walk)
+    {
+        WalkPlan plan;
+        plan.replay = walk;
+        const WalkOutcome outcome = Walk(plan);
+        EXPECT_EQ(outcome.performed, walk) << "the walk no longer goes where it went";
+        if (outcome.violation)
+            Report(plan, outcome);
+    }
+
     std::wstring walkFolder;
 };
+
+// Esc in the script text, in the script editor that Add Script opens over the macro editor, took
+// the macro editor off the screen: it ended as its own Cancel while the script editor stayed.
+TEST_F(WalkTest, EscInTheScriptTextLeavesTheMacroEditorOnTheScreen)
+{
+    ExpectWalkHolds({
+        "Main window: Add Script",
+        "Key Input: strike a free pad",
+        "Script editor: Esc in the text",
+    });
+}
 
 class ShortWalk : public WalkTest {};
 
@@ -94,6 +115,7 @@ TEST_F(ShortWalk, FromSeed)
     if (!outcome.violation)
         return;
     Report(plan, outcome);
+    // Replays in fresh programs have the screen to themselves.
     EndWindow();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !wxTopLevelWindows.Find(window); }));
     const int trials = EnvironmentNumber("PADWRIGHT_WALK_TRIALS", 60);
@@ -122,6 +144,19 @@ TEST_F(WalkReplay, FromList)
     std::ofstream(resultPath) << (outcome.violation ? std::string(1, outcome.violation->invariant) : std::string("none"));
     if (outcome.violation)
         std::cout << "(" << outcome.violation->invariant << ") " << outcome.violation->text << "\n" << outcome.windows;
+}
+
+// Adding an internal function disabled Add Command while it had the focus: Esc, and every other
+// key, then went nowhere, and the macro editor could not be left with Esc.
+TEST_F(WalkTest, EscLeavesTheMacroEditorAfterAnInternalFunctionWasAdded)
+{
+    ExpectWalkHolds({
+        "Main window: select row 0",
+        "Main window: Edit",
+        "Macro editor: add Fn: Show Interface",
+        "Message box \"Internal functions must be the single an...\": OK",
+        "Macro editor: Escape",
+    });
 }
 
 }  // namespace
