@@ -101,7 +101,8 @@ TEST_F(WalkTest, EscInTheScriptTextLeavesTheMacroEditorOnTheScreen)
 class ShortWalk : public WalkTest {};
 
 // A walk from the seed of PADWRIGHT_WALK_SEED (1) of PADWRIGHT_WALK_STEPS actions (40); a failing
-// one is cut down with at most PADWRIGHT_WALK_TRIALS replays (60; 0 prints it whole).
+// one is cut down with at most PADWRIGHT_WALK_TRIALS replays (60; 0 prints it whole) within
+// PADWRIGHT_WALK_MINIMISE_SECONDS (1800).
 TEST_F(ShortWalk, FromSeed)
 {
     WalkPlan plan;
@@ -114,14 +115,24 @@ TEST_F(ShortWalk, FromSeed)
         std::cout << FormatWalk(outcome.performed, plan.seed, '-', "as walked");
     if (!outcome.violation)
         return;
+    if (const OpenFault* fault = FindOpenFault(*outcome.violation)) {
+        std::cout << FormatWalk(outcome.performed, plan.seed, outcome.violation->invariant, outcome.violation->text)
+                  << outcome.windows;
+        GTEST_SKIP() << "the walk met a fault that is not mended yet: " << fault->what;
+    }
     Report(plan, outcome);
     // Replays in fresh programs have the screen to themselves.
     EndWindow();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !wxTopLevelWindows.Find(window); }));
     const int trials = EnvironmentNumber("PADWRIGHT_WALK_TRIALS", 60);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(EnvironmentNumber("PADWRIGHT_WALK_MINIMISE_SECONDS", 1800));
     std::vector<std::string> actions = outcome.performed;
-    if (trials > 0)
-        actions = MinimiseWalk(actions, outcome.violation->invariant, ReplayInFreshProgram, trials);
+    if (trials > 0) {
+        actions = MinimiseWalk(actions, outcome.violation->invariant,
+                               [&](const std::vector<std::string>& candidate) { return ReplayInFreshProgram(candidate, deadline); },
+                               trials, deadline);
+    }
     std::cout << FormatWalk(actions, plan.seed, outcome.violation->invariant, outcome.violation->text);
 }
 

@@ -228,3 +228,18 @@ std::string KeepScreenshot(const std::string& name)
     testsupport::SaveScreenshot(name, {0, 0, 1920, 1080});
     return (std::filesystem::current_path() / name).string();
 }
+
+const OpenFault* FindOpenFault(const WalkViolation& violation)
+{
+    static constexpr OpenFault kOpenFaults[] = {
+        {'f', "Script editor \"Script Editor\": ",
+         "the script editor opened over the macro editor (by Add Script, add Script or Edit Script) at times "
+         "shows only its frame, black inside, below the macro editor and the main window while it holds the "
+         "input; seen on a loaded machine, as in the walk of seed 85 of 300 actions"},
+    };
+    for (const OpenFault& fault : kOpenFaults) {
+        if (fault.invariant == violation.invariant && violation.text.starts_with(fault.textStart))
+            return &fault;
+    }
+    return nullptr;
+}

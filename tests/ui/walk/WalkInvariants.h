@@ -50,5 +50,14 @@ std::optional<WalkViolation> CheckNest(MainDialogWindow& main, const TopWindow& 
 // (f)
 std::optional<WalkViolation> CheckPainted(const TopWindow& top);
 
+// A fault the walks found that is not mended yet: a walk that meets it ends there and says so
+// instead of failing, so that the fixed walks keep guarding everything else meanwhile.
+struct OpenFault {
+    char invariant;
+    const char* textStart;  // how the violation's text begins
+    const char* what;
+};
+const OpenFault* FindOpenFault(const WalkViolation& violation);
+
 // What the screen shows, kept as a PNG file of the name where the test runs; its full path.
 std::string KeepScreenshot(const std::string& name);

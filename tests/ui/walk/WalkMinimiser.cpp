@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -31,11 +32,11 @@ std::vector<std::string> Without(const std::vector<std::string>& actions, std::s
 }  // namespace
 
 std::vector<std::string> MinimiseWalk(std::vector<std::string> actions, char invariant, const WalkTrial& trial,
-                                      int maxTrials)
+                                      int maxTrials, std::chrono::steady_clock::time_point deadline)
 {
     int trials = 0;
     const auto fails = [&](const std::vector<std::string>& candidate) {
-        if (trials >= maxTrials)
+        if (trials >= maxTrials || std::chrono::steady_clock::now() >= deadline)
             return false;
         ++trials;
         return trial(candidate) == invariant;
@@ -43,7 +44,7 @@ std::vector<std::string> MinimiseWalk(std::vector<std::string> actions, char inv
     // Complements only: a failing walk needs the actions that lead to the window where it fails,
     // so a chunk alone rarely fails where the rest without it still does.
     std::size_t parts = 2;
-    while (actions.size() >= 2 && trials < maxTrials) {
+    while (actions.size() >= 2 && trials < maxTrials && std::chrono::steady_clock::now() < deadline) {
         const std::size_t chunk = (actions.size() + parts - 1) / parts;
         bool cut = false;
         for (std::size_t begin = 0; begin < actions.size(); begin += chunk) {
@@ -64,7 +65,8 @@ std::vector<std::string> MinimiseWalk(std::vector<std::string> actions, char inv
     return actions;
 }
 
-std::optional<char> ReplayInFreshProgram(const std::vector<std::string>& actions)
+std::optional<char> ReplayInFreshProgram(const std::vector<std::string>& actions,
+                                         std::chrono::steady_clock::time_point deadline)
 {
     testsupport::TempFolder folder;
     const std::filesystem::path list = folder.Path() / "walk.txt";
@@ -98,7 +100,7 @@ std::optional<char> ReplayInFreshProgram(const std::vector<std::string>& actions
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0)
         return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + kReplayBound;
+    deadline = std::min(deadline, std::chrono::steady_clock::now() + kReplayBound);
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
