@@ -3,14 +3,17 @@
 // window is reached as a person reaches it, from the main window through the macro editor.
 #include "tests/editor/window/NestedScriptEditorFixture.h"
 
+#include "editor/slider/SliderAdjustWnd.h"
 #include "editor/slider/SliderHelperDlg.h"
 #include "res/SliderHelperDialogTemplate.h"
+#include "tests/support/RenderedPixels.h"
 #include "ui/macro-editor/EditorDlg.h"
 
 #include <wx/uiaction.h>
 
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -79,6 +82,53 @@ TEST_F(NestedWindowKeysTest, EscInTheScriptTextLeavesTheMacroEditorOpen)
         ClickOn(*script->m_btnCancel);
     });
     EXPECT_EQ(macro->commands.back()->text, L"x = 1\n");
+}
+
+// After Esc in the script text, the slider helper's capture (two corner clicks) leaves no grab
+// behind: a click reaches the helper again, and the helper is drawn whole above the windows below
+// it, no control of it hidden under another window or a black area.
+TEST_F(NestedWindowKeysTest, AfterEscTheSliderHelpersCaptureGivesThePointerBackAndDrawsTheHelper)
+{
+    EditScriptFromMainWindow([&] {
+        FocusText();
+        PressKeys(*script->m_pEditCtrl, {WXK_ESCAPE});
+        bool checked = false;
+        WhenShown<CSliderHelperDlg>([&](CSliderHelperDlg& helper) {
+            ClickOn(*platform::FindTemplateControl(helper, IDC_SLIDER_CAPTURE));
+            std::thread corners([] {
+                ASSERT_TRUE(testsupport::WaitFor(testsupport::PointerIsGrabbed, 30000));
+                ASSERT_TRUE(testsupport::Xdotool("mousemove 300 200 click 1 mousemove 700 240 click 1"));
+            });
+            const bool captured = testsupport::PumpUntil([&] { return helper.m_Preview->m_Model.m_bCaptured; }, 40000);
+            corners.join();
+            ASSERT_TRUE(captured);
+            ASSERT_TRUE(testsupport::WaitUntilReadyForInput(helper));
+            EXPECT_FALSE(testsupport::PointerIsGrabbed()) << "a grab outlived the capture window";
+            wxWindow* field = platform::FindTemplateControl(helper, IDC_SLIDER_X);
+            testsupport::EventSeen<wxMouseEvent> downs(field, wxEVT_LEFT_DOWN);
+            ClickOn(*field);
+            EXPECT_TRUE(downs.WaitFor()) << "the click did not reach the slider helper";
+            // No window of the program comes over the helper: one freshly shown there shows black
+            // until it has painted itself.
+            EXPECT_TRUE(testsupport::PumpUntil([&] {
+                return StackedInOrder({window->GetHandle(), editor->GetHandle(), script->GetHandle(), helper.GetHandle()});
+            })) << "the nest is not back in its order";
+            for (int id : {IDC_SLIDER_TEST, IDC_SLIDER_HORIZONTAL, IDC_SLIDER_X, IDC_SLIDER_HEIGHT}) {
+                wxWindow* control = platform::FindTemplateControl(helper, id);
+                const wxRect rect = control->GetScreenRect();
+                EXPECT_TRUE(testsupport::PumpUntil([&] {
+                    const wxImage shown = testsupport::GrabScreen(rect);
+                    return testsupport::CountPixels(shown, wxRect(shown.GetSize()), 0) < rect.width * rect.height / 2;
+                }, 5000)) << control->GetLabel() << " lies under a black area";
+            }
+            testsupport::SaveScreenshot("nest-slider-helper-after-capture.png", {0, 0, 1920, 1080});
+            checked = true;
+            sim.Char(WXK_ESCAPE);
+        });
+        MenuPick('t', 's');
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return checked && WindowNest::Top() == script; }, 60000));
+        ClickOn(*script->m_btnCancel);
+    });
 }
 
 // Each nested window takes the keys it does not use itself and the events of its own controls
