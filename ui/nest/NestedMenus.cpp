@@ -41,6 +41,11 @@ void OnActivate(GtkWidget* widget, gpointer data)
     int checked = -1;
     if (item->IsCheckable()) {
         checked = gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget)) ? 1 : 0;
+        // The toolkit activates a check item also when the program sets its mark (an update of
+        // the menu's state, as before a shortcut key): the toolkit layer has then recorded the
+        // new state already. Only a choice by the user changes it here, and only that is sent.
+        if ((checked != 0) == item->wxMenuItemBase::IsChecked())
+            return;
         // The base's Check only records the state: the toolkit's would choose the item again.
         item->wxMenuItemBase::Check(checked != 0);
     }

@@ -5,6 +5,7 @@
 
 #include "editor/slider/SliderAdjustWnd.h"
 #include "editor/slider/SliderHelperDlg.h"
+#include "editor/tabs/MicroTab.h"
 #include "res/SliderHelperDialogTemplate.h"
 #include "tests/support/RenderedPixels.h"
 #include "ui/macro-editor/EditorDlg.h"
@@ -82,6 +83,35 @@ TEST_F(NestedWindowKeysTest, EscInTheScriptTextLeavesTheMacroEditorOpen)
         ClickOn(*script->m_btnCancel);
     });
     EXPECT_EQ(macro->commands.back()->text, L"x = 1\n");
+}
+
+// Debug mode through the Debug tab, a click into the fourth line and F9: the line gets its break
+// point, and a run in debug mode stops there.
+TEST_F(NestedWindowKeysTest, F9AfterTheDebugTabSetsABreakPointWhereTheTextWasClicked)
+{
+    EditScriptFromMainWindow([&] {
+        CScriptTextCtrl& text = *script->m_pEditCtrl;
+        text.SetText("a = 1\nb = 2\nc = 3\nd = 4\ne = 5\n");
+        CMicroTab& tabs = *script->m_TabStrip;
+        int debugTab = 0;
+        while (debugTab < tabs.GetClientSize().x && tabs.HitTest(debugTab) != 1)
+            ++debugTab;
+        ASSERT_TRUE(testsupport::ClickAt(sim, &tabs, wxPoint(debugTab + 4, tabs.GetClientSize().y / 2)));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return tabs.m_nSelected == 1; }));
+        const wxPoint fourth = text.PointFromPosition(text.PositionFromLine(3) + 2);
+        ASSERT_TRUE(testsupport::ClickAt(sim, &text, fourth + wxPoint(0, text.TextHeight(3) / 2)));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return text.HasFocus() && text.GetCurrentLine() == 3; }));
+        PressKeys(text, {WXK_F9});
+        std::vector<int> points;
+        text.GetBreakpointLines(points);
+        EXPECT_EQ(points, std::vector<int> {3});
+        PressKeys(text, {WXK_F5});
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return script->IsPaused() && text.GetCurrentLine() == 3; }))
+            << "the run did not stop at the break point";
+        sim.Char(WXK_F5, wxMOD_SHIFT);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !script->IsPaused() && !script->IsRunInProgress(); }));
+        ClickOn(*script->m_btnCancel);
+    });
 }
 
 // After Esc in the script text, the slider helper's capture (two corner clicks) leaves no grab
