@@ -1,10 +1,12 @@
 // The main() of every GUI test program: GoogleTest on top of a started wx application whose
 // log goes to stderr and whose asserts become test failures, with the toolkit's UI-thread
-// dispatcher installed for windows that take messages and timers.
+// dispatcher installed for windows that take messages and timers, and a watchdog that fails a
+// test which stops making progress.
 #include "tests/support/WxTestMain.h"
 
 #include "platform/ui/WxUiDispatcher.h"
 #include "tests/support/Sanitizers.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -17,8 +19,9 @@
 
 namespace testsupport {
 
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs, const std::source_location& where)
 {
+    const WatchedWait watched(where);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeBound(timeoutMs));
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline)
@@ -56,6 +59,7 @@ int main(int argc, char** argv)
     {
         platform::WxUiDispatcher dispatcher;
         platform::InstallUiDispatcher(&dispatcher);
+        const testsupport::Watchdog watchdog;
         result = RUN_ALL_TESTS();
         platform::InstallUiDispatcher(nullptr);
     }
