@@ -36,15 +36,19 @@ inline bool PointAt(wxUIActionSimulator& sim, wxWindow* window, const wxPoint& p
 
 enum class Clicks { Single, Double };
 
+// A double click of the left button where the pointer is, sent to the X server in one go; false
+// without a display. Sent as two clicks from here, a busy machine could hold this process
+// between them past the double-click time, and the window would see two single clicks.
+bool SendDoubleClick();
+
 // A click at the point; false when the pointer could not be put there.
 inline bool ClickAt(wxUIActionSimulator& sim, wxWindow* window, const wxPoint& point, Clicks clicks = Clicks::Single)
 {
     if (!PointAt(sim, window, point))
         return false;
     if (clicks == Clicks::Double)
-        sim.MouseDblClick();
-    else
-        sim.MouseClick();
+        return SendDoubleClick();
+    sim.MouseClick();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "editor/slider/SliderAdjustWnd.h"
 #include "platform/ui/DialogTemplate.h"
 #include "res/SliderHelperDialogTemplate.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/PointerInput.h"
 #include "tests/support/RenderedPixels.h"
 #include "tests/support/Sanitizers.h"
@@ -303,6 +304,9 @@ TEST_F(SliderHelperTest, CaptureDragTestAndReplaceOnADrawnSlider)
         const bool captured = testsupport::PumpUntil([&] { return model.m_bCaptured; }, 40000);
         driver.join();
         ASSERT_TRUE(captured);
+        // Back on the screen and active again before the pointer goes to it: shown again, the
+        // dialog takes a while on a busy machine until the window manager has put it back.
+        ASSERT_TRUE(testsupport::WaitUntilReadyForInput(dialog));
         EXPECT_EQ(Text(IDC_SLIDER_X), "200");
         EXPECT_EQ(Text(IDC_SLIDER_Y), "955");
         EXPECT_EQ(Text(IDC_SLIDER_WIDTH), "260");
@@ -335,7 +339,7 @@ TEST_F(SliderHelperTest, CaptureDragTestAndReplaceOnADrawnSlider)
         ASSERT_TRUE(testsupport::PumpUntil([&] { return slider.Presses().size() >= 3; }, 20000));
         EXPECT_EQ(slider.Presses(), (std::vector<wxPoint>{{210, 970}, {335, 970}, {460, 970}}));
         EXPECT_TRUE(testsupport::PumpUntil([&] { return PointerPosition() == onTest; }, 5000));
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog.IsShownOnScreen(); }, 10000));
+        ASSERT_TRUE(testsupport::WaitUntilReadyForInput(dialog));
 
         Click(wxID_OK);
     });
