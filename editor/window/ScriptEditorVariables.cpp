@@ -53,8 +53,9 @@ void CScriptEditor::OnVariableDblClk(wxCommandEvent&)
 void CScriptEditor::AssignVariableFromEdit()
 {
     // A row's text is shortened and escaped for display: sent back untouched, it would write a
-    // damaged copy of the value. Only a text the user changed is assigned.
-    if (!m_bHoldsInterpreter || !m_AssignEdit->IsModified())
+    // damaged copy of the value. Only a text the user changed is assigned, and never while a run
+    // goes on: the run may be walking its variables while it lets the window in.
+    if (!m_bHoldsInterpreter || m_bInRun || !m_AssignEdit->IsModified())
         return;
     const auto assignment = ParseVariableAssignment(m_AssignEdit->GetValue().ToStdWstring());
     if (!assignment)

@@ -33,11 +33,8 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
 {
     const std::string base = ArrayBaseName(arrayName);
     // The elements are taken first: the results may go into the very array being walked.
-    std::vector<std::pair<std::string, _Variable>> elements;
-    for (const auto& [key, value] : std::as_const(m_Variables)) {
-        if (IsArrayElementOf(key, base))
-            elements.emplace_back(key.substr(base.size()), value);
-    }
+    LongWork longWork(*this);
+    const ElementCopies elements = CopyElementsOf(base, longWork);
 
     // An argument the operation takes as passed, the same for every element.
     const auto passed = [this](const _Variable* argument) -> const _Variable& {
@@ -48,12 +45,11 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
 
     int count = 0;
     int valType = -2;  // VAL decides the type once, at the first element
-    LongWork longWork(*this);
-    for (const auto& [suffix, element] : elements) {
-        longWork.Step();
+    for (const auto& [name, element] : elements) {
         ++count;
-        const std::string key = std::string(kTempArray) + suffix;
-        const std::string work = element.type == VAR_STRING ? element.text : element.Format();
+        const std::string key = std::string(kTempArray) + name.substr(base.size());
+        const std::string formatted = element.type == VAR_STRING ? std::string() : element.Format();
+        const std::string& work = element.type == VAR_STRING ? element.text : formatted;
         _Variable result;
         if (element.type == VAR_STRING) {
             result.iValue = ParseLong(work);
@@ -95,10 +91,10 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
             SetInt(result, static_cast<int>(work.size()));
             break;
         case kMakeUpper:
-            SetString(result, UpperCased(work));
+            SetString(result, UpperCased(work, &longWork));
             break;
         case kMakeLower:
-            SetString(result, LowerCased(work));
+            SetString(result, LowerCased(work, &longWork));
             break;
         case kMin:
         case kMax: {
@@ -135,10 +131,12 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
             SetInt(result, ReverseFind(LowerCased(work), LowerCased(GetElementArgString(key, arg2))));
             break;
         case kReplace:
-            SetString(result, ReplaceAll(work, GetElementArgString(key, arg2), GetElementArgString(key, arg3)));
+            SetString(result,
+                      ReplaceAll(work, GetElementArgString(key, arg2), GetElementArgString(key, arg3), longWork));
             break;
         case kReplaceNoCase:
-            SetString(result, ReplaceNoCase(work, GetElementArgString(key, arg2), GetElementArgString(key, arg3)));
+            SetString(result, ReplaceNoCase(work, GetElementArgString(key, arg2), GetElementArgString(key, arg3),
+                                            longWork));
             break;
         case kReverse:
             SetString(result, ReversedText(work));
@@ -160,7 +158,7 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
             SetString(result, DeletePart(work, GetElementArgInt(key, arg2), GetElementArgInt(key, arg3)));
             break;
         case kInsert:
-            SetString(result, InsertPart(work, GetElementArgInt(key, arg2), GetElementArgString(key, arg3)));
+            SetString(result, InsertPart(work, GetElementArgInt(key, arg2), GetElementArgString(key, arg3), longWork));
             break;
         case kTrim:
             SetString(result, TrimmedText(work));
@@ -209,6 +207,7 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
             RaiseError(BASIC_ERR_SCRIPT, "Function is not implemented ");
         }
         result.bInitialised = 1;
+        longWork.Step(result.text.size());
         m_Variables.Set(key, std::move(result));
     }
     return count;

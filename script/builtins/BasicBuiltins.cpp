@@ -196,7 +196,7 @@ bool CBasic::GetConstant(_Variable& out)
         SetInt(out, INT_MAX);
         break;
     case NamedValue::Output:
-        SetString(out, m_strOutput);
+        SetString(out, m_TextPace.Copy(m_strOutput));
         break;
     case NamedValue::MidiValue:
         SetInt(out, m_nMIDIValue);

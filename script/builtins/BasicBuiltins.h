@@ -59,9 +59,10 @@ int ParseLong(std::string_view text);
 float ParseFloat(std::string_view text);
 
 // Case of narrow text: UTF-8 letters where the other case has the same length in bytes (so that
-// positions found in a lower-cased copy hold in the original), else ASCII letters only.
-std::string LowerCased(std::string_view text);
-std::string UpperCased(std::string_view text);
+// positions found in a lower-cased copy hold in the original), else ASCII letters only. With a
+// pace, the work is counted as it goes.
+std::string LowerCased(std::string_view text, TextPace* pace = nullptr);
+std::string UpperCased(std::string_view text, TextPace* pace = nullptr);
 
 // Parts of texts; positions and counts in bytes.
 std::string LeftPart(const std::string& text, int count);
@@ -69,12 +70,12 @@ std::string RightPart(const std::string& text, int count);
 std::string MidPart(const std::string& text, int position, int count);
 int FindNoCase(const std::string& text, const std::string& part);
 int FindOneOfNoCase(const std::string& text, const std::string& set);
-std::string ReplaceAll(std::string text, const std::string& oldPart, const std::string& newPart);
+std::string ReplaceAll(std::string text, const std::string& oldPart, const std::string& newPart, TextPace& pace);
 std::string ReversedText(std::string text);
 std::string CharAt(const std::string& text, int position);
 std::string WithCharAt(std::string text, const std::string& character, int position);
 std::string DeletePart(std::string text, int position, int count);
-std::string InsertPart(std::string text, int position, const std::string& inserted);
+std::string InsertPart(const std::string& text, int position, const std::string& inserted, TextPace& pace);
 std::string TrimmedText(const std::string& text);
 std::string FirstNumberRun(const std::string& text);
 std::string LastNumberRun(const std::string& text);

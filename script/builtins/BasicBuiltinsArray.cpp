@@ -50,28 +50,33 @@ void BuiltInArray(CBasic& basic, BuiltInCall& call)
     // An array fill value becomes every row. Its elements are taken before the temporary is
     // emptied, as it may be the temporary itself; "_TEMP2_" is left alone, since it may hold
     // the left operand of the expression this call stands in.
-    std::vector<std::pair<std::string, _Variable>> rows;
+    // Every copy is counted, with its text: one long fill value makes thousands of them.
+    CBasic::LongWork work(basic);
+    CBasic::ElementCopies rows;
     if (fill.IsRef()) {
         const std::string base = ArrayBaseName(fill.text);
-        for (const auto& [key, value] : std::as_const(basic.m_Variables)) {
-            if (IsArrayElementOf(key, base))
-                rows.emplace_back(key.substr(base.size()), value);
-        }
+        rows = basic.CopyElementsOf(base, work);
+        for (auto& [key, value] : rows)
+            key.erase(0, base.size());
     }
     basic.DeleteArray(kTempArray);
 
     int counter = 0;
     for (std::int64_t i = lo; i <= lo + n; ++i) {
         ++counter;
+        work.Step();
         const std::string element = std::string(kTempArray) + "[" + std::to_string(i) + "]";
         if (!fill.IsRef()) {
-            _Variable stored = fill;
+            _Variable stored;
+            stored.CopyFrom(fill, 0, &work);
             stored.bInitialised = 1;
             basic.m_Variables.Set(element, std::move(stored));
             continue;
         }
         for (const auto& [suffix, value] : rows) {
-            _Variable stored = value;
+            work.Step();
+            _Variable stored;
+            stored.CopyFrom(value, 0, &work);
             stored.bInitialised = 1;
             basic.m_Variables.Set(element + suffix, std::move(stored));
             if (++counter > kMaxArrayElements)

@@ -87,10 +87,11 @@ void BuiltInTimeElapsed(CBasic& basic, BuiltInCall& call)
     SetInt(call.out, elapsed);
 }
 
-void BuiltInBase64(CBasic&, BuiltInCall& call)
+void BuiltInBase64(CBasic& basic, BuiltInCall& call)
 {
     const std::string& text = call.args[0].text;
-    SetString(call.out, text.empty() ? std::string() : ConvertBase64(text, TruncatedValue(call.args[1])));
+    CBasic::LongWork work(basic);
+    SetString(call.out, text.empty() ? std::string() : ConvertBase64(text, TruncatedValue(call.args[1]), work));
 }
 
 void BuiltInType(CBasic&, BuiltInCall& call)

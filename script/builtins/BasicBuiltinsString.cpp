@@ -7,7 +7,9 @@
 #include "script/support/RegexMatch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <locale.h>
+#include <new>
 #include <vector>
 #include <wctype.h>
 
@@ -47,11 +49,16 @@ void Encode(char32_t c, char* out, std::size_t length)
 }
 
 template <typename MapAscii, typename MapWide>
-std::string ChangeCase(std::string_view text, MapAscii mapAscii, MapWide mapWide)
+std::string ChangeCase(std::string_view text, MapAscii mapAscii, MapWide mapWide, TextPace* pace)
 {
-    std::string out(text);
+    std::string out = pace ? pace->Copy(text) : std::string(text);
     const bool wide = CaseLocale() && platform::IsValidUtf8(text);
+    std::size_t counted = 0;
     for (std::size_t i = 0; i < out.size();) {
+        if (pace && i - counted >= TextPace::kPiece) {
+            pace->Step(i - counted);
+            counted = i;
+        }
         const unsigned char lead = static_cast<unsigned char>(out[i]);
         if (lead < 0x80 || !wide) {
             out[i] = mapAscii(out[i]);
@@ -82,22 +89,23 @@ std::vector<std::string_view> Characters(std::string_view text)
     return characters;
 }
 
-// The tokens of Tokenize: runs of bytes that are not delimiters.
-std::vector<std::string> SplitTokens(const std::string& text, const std::string& delimiters)
+// Hands the tokens of Tokenize, runs of bytes that are not delimiters, to take in order while it
+// answers true. Nothing is gathered on the way: a long text of short tokens holds many of them.
+template <typename Take>
+void ForEachToken(std::string_view text, std::string_view delimiters, Take take)
 {
-    std::vector<std::string> tokens;
     if (delimiters.empty()) {
         if (!text.empty())
-            tokens.push_back(text);
-        return tokens;
+            take(text);
+        return;
     }
     std::size_t at = text.find_first_not_of(delimiters);
-    while (at != std::string::npos) {
+    while (at != std::string_view::npos) {
         const std::size_t end = text.find_first_of(delimiters, at);
-        tokens.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        at = end == std::string::npos ? end : text.find_first_not_of(delimiters, end);
+        if (!take(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at)))
+            return;
+        at = end == std::string_view::npos ? end : text.find_first_not_of(delimiters, end);
     }
-    return tokens;
 }
 
 void StoreTempElement(CBasic& basic, int index, std::string text)
@@ -111,22 +119,35 @@ void StoreTempElement(CBasic& basic, int index, std::string text)
 
 // The text with each piece that find gives (from a position on) replaced by newPart, the search
 // going on after the piece. Built in one pass: a text with many pieces takes time in proportion to
-// its length, where replacing them in place one by one moves the rest of the text every time.
+// its length, where replacing them in place one by one moves the rest of the text every time. The
+// pieces are counted first, so that the result is made once at its full size, which may be far
+// beyond the text's, and then filled at the pace's rate.
 template <typename FindFrom>
-std::string ReplacePieces(std::string& text, std::size_t pieceSize, const std::string& newPart, FindFrom find)
+std::string ReplacePieces(std::string& text, std::size_t pieceSize, const std::string& newPart, FindFrom find,
+                          TextPace& pace)
 {
-    std::size_t at = find(0);
-    if (at == std::string::npos)
+    const std::size_t first = find(0);
+    if (first == std::string::npos)
         return std::move(text);
-    std::string out;
-    out.reserve(text.size());
-    std::size_t from = 0;
-    for (; at != std::string::npos; at = find(from)) {
-        out.append(text, from, at - from);
-        out += newPart;
+    std::uint64_t pieces = 0;
+    for (std::size_t at = first, from = 0; at != std::string::npos; at = find(from)) {
+        pace.Step(at - from);
+        ++pieces;
         from = at + pieceSize;
     }
-    out.append(text, from, std::string::npos);
+    const std::uint64_t kept = text.size() - pieces * pieceSize;
+    if (!newPart.empty() && pieces > (UINT64_MAX - kept) / newPart.size())
+        throw std::bad_alloc();
+    std::string out;
+    TextPace::Reserve(out, kept + pieces * newPart.size());
+    const std::string_view whole = text;
+    std::size_t from = 0;
+    for (std::size_t at = first; at != std::string::npos; at = find(from)) {
+        pace.Append(out, whole.substr(from, at - from));
+        pace.Append(out, newPart);
+        from = at + pieceSize;
+    }
+    pace.Append(out, whole.substr(from));
     return out;
 }
 
@@ -139,16 +160,18 @@ std::string ReplacePieces(std::string& text, std::size_t pieceSize, const std::s
 
 // ---- Text routines ----------------------------------------------------------------------------------
 
-std::string LowerCased(std::string_view text)
+std::string LowerCased(std::string_view text, TextPace* pace)
 {
     return ChangeCase(
-        text, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }, ::towlower_l);
+        text, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }, ::towlower_l,
+        pace);
 }
 
-std::string UpperCased(std::string_view text)
+std::string UpperCased(std::string_view text, TextPace* pace)
 {
     return ChangeCase(
-        text, [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }, ::towupper_l);
+        text, [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }, ::towupper_l,
+        pace);
 }
 
 std::string LeftPart(const std::string& text, int count)
@@ -191,11 +214,12 @@ int FindOneOfNoCase(const std::string& text, const std::string& set)
     return -1;
 }
 
-std::string ReplaceAll(std::string text, const std::string& oldPart, const std::string& newPart)
+std::string ReplaceAll(std::string text, const std::string& oldPart, const std::string& newPart, TextPace& pace)
 {
     if (oldPart.empty())
         return text;
-    return ReplacePieces(text, oldPart.size(), newPart, [&](std::size_t from) { return text.find(oldPart, from); });
+    return ReplacePieces(
+        text, oldPart.size(), newPart, [&](std::size_t from) { return text.find(oldPart, from); }, pace);
 }
 
 std::string ReversedText(std::string text)
@@ -230,10 +254,16 @@ std::string DeletePart(std::string text, int position, int count)
     return text;
 }
 
-std::string InsertPart(std::string text, int position, const std::string& inserted)
+std::string InsertPart(const std::string& text, int position, const std::string& inserted, TextPace& pace)
 {
     const std::size_t at = position < 0 ? 0 : std::min<std::size_t>(position, text.size());
-    return text.insert(at, inserted);
+    const std::string_view whole = text;
+    std::string out;
+    TextPace::Reserve(out, std::uint64_t{text.size()} + inserted.size());
+    pace.Append(out, whole.substr(0, at));
+    pace.Append(out, inserted);
+    pace.Append(out, whole.substr(at));
+    return out;
 }
 
 std::string TrimmedText(const std::string& text)
@@ -274,15 +304,16 @@ std::string ExtractNth(const std::string& text, const std::string& start, const 
     }
 }
 
-std::string CBasic::ReplaceNoCase(std::string text, std::string oldPart, std::string newPart)
+std::string CBasic::ReplaceNoCase(std::string text, std::string oldPart, std::string newPart, TextPace& pace)
 {
     if (oldPart.empty())
         return text;
     // Found in a lower-cased copy (of the same length), taken from the text: the rest of the text
     // keeps its case.
-    const std::string lower = LowerCased(text);
-    const std::string lowerOld = LowerCased(oldPart);
-    return ReplacePieces(text, oldPart.size(), newPart, [&](std::size_t from) { return lower.find(lowerOld, from); });
+    const std::string lower = LowerCased(text, &pace);
+    const std::string lowerOld = LowerCased(oldPart, &pace);
+    return ReplacePieces(
+        text, oldPart.size(), newPart, [&](std::size_t from) { return lower.find(lowerOld, from); }, pace);
 }
 
 std::string CBasic::ExtractBetween(std::string& source, std::string start, std::string end)
@@ -352,9 +383,17 @@ void BuiltInMid(CBasic&, BuiltInCall& call)
 
 void BuiltInLength(CBasic&, BuiltInCall& call) { SetInt(call.out, static_cast<int>(call.args[0].text.size())); }
 
-void BuiltInMakeUpper(CBasic&, BuiltInCall& call) { SetString(call.out, UpperCased(call.args[0].text)); }
+void BuiltInMakeUpper(CBasic& basic, BuiltInCall& call)
+{
+    CBasic::LongWork work(basic);
+    SetString(call.out, UpperCased(call.args[0].text, &work));
+}
 
-void BuiltInMakeLower(CBasic&, BuiltInCall& call) { SetString(call.out, LowerCased(call.args[0].text)); }
+void BuiltInMakeLower(CBasic& basic, BuiltInCall& call)
+{
+    CBasic::LongWork work(basic);
+    SetString(call.out, LowerCased(call.args[0].text, &work));
+}
 
 void BuiltInFind(CBasic&, BuiltInCall& call) { SetInt(call.out, FindNoCase(call.args[0].text, call.args[1].text)); }
 
@@ -368,14 +407,17 @@ void BuiltInReverseFind(CBasic&, BuiltInCall& call)
     SetInt(call.out, CBasic::ReverseFind(LowerCased(call.args[0].text), LowerCased(call.args[1].text)));
 }
 
-void BuiltInReplace(CBasic&, BuiltInCall& call)
+void BuiltInReplace(CBasic& basic, BuiltInCall& call)
 {
-    SetString(call.out, ReplaceAll(call.args[0].text, call.args[1].text, call.args[2].text));
+    CBasic::LongWork work(basic);
+    SetString(call.out, ReplaceAll(std::move(call.args[0].text), call.args[1].text, call.args[2].text, work));
 }
 
-void BuiltInReplaceNoCase(CBasic&, BuiltInCall& call)
+void BuiltInReplaceNoCase(CBasic& basic, BuiltInCall& call)
 {
-    SetString(call.out, CBasic::ReplaceNoCase(call.args[0].text, call.args[1].text, call.args[2].text));
+    CBasic::LongWork work(basic);
+    SetString(call.out,
+              CBasic::ReplaceNoCase(std::move(call.args[0].text), call.args[1].text, call.args[2].text, work));
 }
 
 void BuiltInReverse(CBasic&, BuiltInCall& call) { SetString(call.out, ReversedText(call.args[0].text)); }
@@ -392,18 +434,30 @@ void BuiltInSetCharAt(CBasic&, BuiltInCall& call)
 
 void BuiltInTokenize(CBasic& basic, BuiltInCall& call)
 {
-    const std::vector<std::string> tokens = SplitTokens(call.args[0].text, call.args[1].text);
     const int k = IntegerValue(call.args[2]);
+    CBasic::LongWork work(basic);
     if (k == -1) {
-        CBasic::LongWork longWork(basic);
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            longWork.Step();
-            StoreTempElement(basic, static_cast<int>(i), tokens[i]);
-        }
+        int index = 0;
+        ForEachToken(call.args[0].text, call.args[1].text, [&](std::string_view token) {
+            StoreTempElement(basic, index++, work.Copy(token));
+            return true;
+        });
         SetTempArrayResult(call.out);
         return;
     }
-    SetString(call.out, (k >= 0 && static_cast<std::size_t>(k) < tokens.size()) ? tokens[k] : std::string());
+    std::string found;
+    int index = 0;
+    // A negative index other than -1 finds nothing.
+    if (k >= 0)
+        ForEachToken(call.args[0].text, call.args[1].text, [&](std::string_view token) {
+        if (index++ < k) {
+            work.Step();
+            return true;
+        }
+        found = work.Copy(token);
+        return false;
+    });
+    SetString(call.out, std::move(found));
 }
 
 void BuiltInExtract(CBasic& basic, BuiltInCall& call)
@@ -435,9 +489,10 @@ void BuiltInDelete(CBasic&, BuiltInCall& call)
     SetString(call.out, DeletePart(call.args[0].text, call.args[1].iValue, call.args[2].iValue));
 }
 
-void BuiltInInsert(CBasic&, BuiltInCall& call)
+void BuiltInInsert(CBasic& basic, BuiltInCall& call)
 {
-    SetString(call.out, InsertPart(call.args[0].text, call.args[1].iValue, call.args[2].text));
+    CBasic::LongWork work(basic);
+    SetString(call.out, InsertPart(call.args[0].text, call.args[1].iValue, call.args[2].text, work));
 }
 
 void BuiltInEquals(CBasic& basic, BuiltInCall& call)
@@ -472,13 +527,17 @@ void BuiltInRegexSearch(CBasic& basic, BuiltInCall& call)
 {
     if (call.args[0].type != VAR_STRING || call.args[1].type != VAR_STRING)
         FailWithTypes(basic, "Both parameters in 'RegexSearch' must be string", call);
-    std::vector<std::wstring> matches;
+    // Each match is stored as it is found: a long text can match many times over.
+    CBasic::LongWork work(basic);
+    int count = 0;
     std::string error;
-    if (RegexSearchStrings(call.args[0].text, call.args[1].text, matches, error) < 0)
+    const auto store = [&](std::string_view match) {
+        work.Step(match.size());
+        StoreTempElement(basic, count++, platform::WideToNarrow(platform::NarrowToWide(match)));
+    };
+    if (RegexSearchEach(call.args[0].text, call.args[1].text, store, error) < 0)
         basic.RaiseError(BASIC_ERR_SCRIPT, "Regex Error: " + error);
-    if (matches.empty())
+    if (count == 0)
         StoreTempElement(basic, 0, std::string());
-    for (std::size_t i = 0; i < matches.size(); ++i)
-        StoreTempElement(basic, static_cast<int>(i), platform::WideToNarrow(matches[i]));
     SetTempArrayResult(call.out);
 }

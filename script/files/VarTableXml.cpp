@@ -26,15 +26,16 @@ constexpr Reference kDecodedReferences[] = {
 
 std::string Escaped(std::string text)
 {
+    UncountedPace pace;
     for (const Reference& reference : kReferences)
-        text = ReplaceAll(std::move(text), reference.character, reference.escaped);
+        text = ReplaceAll(std::move(text), reference.character, reference.escaped, pace);
     return text;
 }
 
-std::string Unescaped(std::string text)
+std::string Unescaped(std::string text, TextPace& pace)
 {
     for (auto reference = std::rbegin(kDecodedReferences); reference != std::rend(kDecodedReferences); ++reference)
-        text = ReplaceAll(std::move(text), reference->escaped, reference->character);
+        text = ReplaceAll(std::move(text), reference->escaped, reference->character, pace);
     return text;
 }
 
@@ -119,7 +120,7 @@ void CBasic::ParseVarTableXml(const std::string& text)
         if (value.type == VAR_REFERENCE)
             value.text = valueText;
         else if (value.type == VAR_STRING)
-            value.text = Unescaped(valueText);
+            value.text = Unescaped(valueText, longWork);
         value.bInitialised = 1;
         m_Variables.Set(name, std::move(value));
     }

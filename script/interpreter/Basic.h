@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -151,24 +152,31 @@ public:
     // the run loop would between two statements when a terminate request or a stop came or the
     // time limit has passed.
     void CheckDuringLongWork();
-    // The steps of a loop over many elements or entries: the run's limits are checked after
-    // every so many. Only for loops during which nothing holds a place in the variables, as the
-    // host's pump may let other code at them.
-    class LongWork {
+    // The steps of a loop over many elements or entries, or of a text built piece by piece: the
+    // run's limits are checked after every so many steps or so many bytes, whichever comes first.
+    // The host's pump may run then, which reads the variables at most: no host changes those of a
+    // running script, so a walk over the table or a copy out of a variable may go on after it.
+    class LongWork final : public TextPace {
     public:
         explicit LongWork(CBasic& basic) : m_basic(basic) {}
-        void Step()
+        void Step(std::size_t bytes = 0) override
         {
-            if (--m_nStepsLeft == 0) {
-                m_nStepsLeft = kStepsPerCheck;
-                m_basic.CheckDuringLongWork();
+            const std::size_t cost = kStepCost + bytes;
+            if (cost < m_nBudget) {
+                m_nBudget -= cost;
+                return;
             }
+            m_nBudget = kBudget;
+            m_basic.CheckDuringLongWork();
         }
 
     private:
-        static constexpr int kStepsPerCheck = 4096;
+        // About a megabyte of fresh memory between two checks, a few milliseconds here; a step
+        // that handles no text counts as a small piece of it (4096 steps).
+        static constexpr std::size_t kBudget = TextPace::kPiece;
+        static constexpr std::size_t kStepCost = kBudget / 4096;
         CBasic& m_basic;
-        int m_nStepsLeft = kStepsPerCheck;
+        std::size_t m_nBudget = kBudget;
     };
     void OutputText(const std::string& text, bool bEndLine, bool bNewLine);
     void SetStatusText(const std::string& text);
@@ -220,6 +228,11 @@ public:
     int DeleteArray(const std::string& name);
     bool ArrayExists(const std::string& name) const;
     int CopyArray(const std::string& destination, const std::string& source);
+    // The elements of the array of this base name with their whole names, each copied at the
+    // work's pace, taken before anything is written (a result may go into the same array). Held
+    // in blocks: a list of millions never moves all of them at once to grow.
+    using ElementCopies = std::deque<std::pair<std::string, _Variable>>;
+    ElementCopies CopyElementsOf(const std::string& base, LongWork& work);
     void GetArrayBounds(const std::string& name, int* lowest, int* highest) const;
     bool LookupParallelElement(const std::string& elementKey, const std::string& otherName, _Variable* out) const;
     int GetElementArgInt(const std::string& key, const _Variable* argument);
@@ -295,7 +308,7 @@ public:
     static int Hex2Dec(const std::string& text);
 
     // ---- Text routines of the string built-ins -------------------------------------------------
-    static std::string ReplaceNoCase(std::string text, std::string oldPart, std::string newPart);
+    static std::string ReplaceNoCase(std::string text, std::string oldPart, std::string newPart, TextPace& pace);
     // Cuts the text between the tags out of source and moves source on past the end tag.
     static std::string ExtractBetween(std::string& source, std::string start, std::string end);
     // The same over a view that moves on: the piece is a view of the same text, and nothing is
@@ -664,4 +677,8 @@ private:
         if (text.size() >= kLongText)
             CheckDuringLongWork();
     }
+    // Long texts that statements read from variables, join and record go at this pace.
+    LongWork m_TextPace{*this};
+    // left + right into left; a long result is made a piece at a time.
+    void JoinText(std::string& left, const std::string& right);
 };

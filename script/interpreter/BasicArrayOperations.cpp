@@ -14,8 +14,6 @@ using namespace scriptmath;
 
 namespace {
 
-using ElementList = std::vector<std::pair<std::string, _Variable>>;
-
 // Failed pairs of one operation: how many, the kind of the latest, and an example.
 struct FailureRecord {
     int count = 0;
@@ -50,17 +48,6 @@ void SetArithmetic(_Variable& result, float value, bool asFloat)
 
 }  // namespace
 
-// Collects the elements of an array before anything is written.
-static ElementList CollectElements(const VariableTable& variables, const std::string& base)
-{
-    ElementList elements;
-    for (const auto& [key, value] : variables) {
-        if (IsArrayElementOf(key, base))
-            elements.emplace_back(key, value);
-    }
-    return elements;
-}
-
 int CBasic::ArrayOperation(_Variable* left, _Variable* right, int op, std::string* example)
 {
     const bool leftDrives = left->IsRef();
@@ -73,8 +60,8 @@ int CBasic::ArrayOperation(_Variable* left, _Variable* right, int op, std::strin
     FailureRecord failures;
     _Variable other;
     LongWork longWork(*this);
-    for (const auto& [key, element] : CollectElements(m_Variables, base)) {
-        longWork.Step();
+    for (const auto& [key, element] : CopyElementsOf(base, longWork)) {
+        longWork.Step(element.text.size());
         const std::string target = kTempArray + key.substr(base.size());
         if (!GetElementArgValue(target, &partner, &other)) {
             m_Variables.Set(target, element);
@@ -194,8 +181,8 @@ int CBasic::ArrayConditional(_Variable* condition, _Variable* valueIfTrue, _Vari
     int count = 0;
     _Variable chosen;
     LongWork longWork(*this);
-    for (const auto& [key, element] : CollectElements(m_Variables, base)) {
-        longWork.Step();
+    for (const auto& [key, element] : CopyElementsOf(base, longWork)) {
+        longWork.Step(element.text.size());
         const std::string target = kTempArray + key.substr(base.size());
         // Unlike the scalar form, a negative integer and a float below 1.0 count as false.
         bool isTrue = false;

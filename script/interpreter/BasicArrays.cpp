@@ -43,8 +43,10 @@ int CBasic::DeleteIfTempArray(const _Variable* value)
 int CBasic::DeleteArray(const std::string& name)
 {
     const std::string base = ArrayBaseName(name);
-    std::vector<std::string> doomed;
+    LongWork longWork(*this);
+    std::deque<std::string> doomed;
     for (const auto& [key, value] : std::as_const(m_Variables)) {
+        longWork.Step();
         if (value.IsRef() && value.text == name) {
             Warning("Auto-destroying reference: \a08,01 " + key);
             doomed.push_back(key);
@@ -52,11 +54,14 @@ int CBasic::DeleteArray(const std::string& name)
             doomed.push_back(key);
         }
     }
-    LongWork longWork(*this);
     for (const std::string& key : doomed) {
-        longWork.Step();
-        if (!key.empty())
-            m_Variables.erase(key);
+        if (key.empty())
+            continue;
+        // Giving back a long text's memory takes a while too.
+        const _Variable* doomedValue = m_Variables.Find(key);
+        const std::size_t bytes = doomedValue ? doomedValue->text.capacity() : 0;
+        m_Variables.erase(key);
+        longWork.Step(bytes);
     }
     if (!doomed.empty())
         ForgetVariableSlots();
@@ -83,18 +88,31 @@ int CBasic::CopyArray(const std::string& destination, const std::string& source)
     }
     // a[1][] = a[] writes elements of a itself: the source is taken whole before anything is
     // written, so each of its elements is copied exactly once.
-    std::vector<std::pair<std::string, _Variable>> copies;
-    for (const auto& [key, value] : std::as_const(m_Variables)) {
-        if (IsArrayElementOf(key, sourceBase))
-            copies.emplace_back(destinationBase + key.substr(sourceBase.size()), value);
-    }
     LongWork longWork(*this);
+    ElementCopies copies = CopyElementsOf(sourceBase, longWork);
     for (auto& [key, value] : copies) {
         longWork.Step();
         value.bInitialised = 1;
-        m_Variables.Set(key, std::move(value));
+        m_Variables.Set(destinationBase + key.substr(sourceBase.size()), std::move(value));
     }
     return static_cast<int>(copies.size());
+}
+
+CBasic::ElementCopies CBasic::CopyElementsOf(const std::string& base, LongWork& work)
+{
+    // The names first, the values after the walk: a value is copied from where it is now.
+    ElementCopies elements;
+    for (const auto& entry : std::as_const(m_Variables)) {
+        work.Step();
+        if (IsArrayElementOf(entry.first, base))
+            elements.emplace_back(entry.first, _Variable());
+    }
+    for (auto& [key, value] : elements) {
+        work.Step();
+        if (const _Variable* found = m_Variables.Find(key))
+            value.CopyFrom(*found, 0, &work);
+    }
+    return elements;
 }
 
 void CBasic::GetArrayBounds(const std::string& name, int* lowest, int* highest) const

@@ -115,7 +115,7 @@ void CBasic::ExecThrow()
 
 void CBasic::RecordLastAssignment(std::string_view target, int index, const _Variable& value)
 {
-    m_LastAssigned.CopyFrom(value);
+    m_LastAssigned.CopyFrom(value, 0, &m_TextPace);
     m_strLastAssignedName = target;
     m_nLastAssignedIndex = index;
 }

@@ -104,7 +104,7 @@ inline void CBasic::RunOperand(const CompiledOperand& operand, _Variable& out)
     }
     if (operand.kind == CompiledOperand::Kind::Variable) {
         if (const _Variable* remembered = RememberedVariableAt(operand.word)) {
-            out.CopyFrom(*remembered, kRoomToJoin);
+            out.CopyFrom(*remembered, kRoomToJoin, &m_TextPace);
             AfterLongText(out.text);
             return;
         }
@@ -162,7 +162,7 @@ void CBasic::RunCompiledOperand(const CompiledOperand& operand, _Variable& out)
         return;
     case CompiledOperand::Kind::Variable:
         if (const _Variable* remembered = RememberedVariableAt(operand.word)) {
-            out.CopyFrom(*remembered, kRoomToJoin);
+            out.CopyFrom(*remembered, kRoomToJoin, &m_TextPace);
             AfterLongText(out.text);
         } else {
             ReadCompiledVariable(operand, out);
@@ -187,7 +187,7 @@ void CBasic::ReadCompiledVariable(const CompiledOperand& operand, _Variable& out
 {
     const std::string& name = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
     if (const _Variable* found = LookUpVariableAt(operand.word, name)) {
-        out.CopyFrom(*found, kRoomToJoin);
+        out.CopyFrom(*found, kRoomToJoin, &m_TextPace);
         AfterLongText(out.text);
         return;
     }
@@ -202,7 +202,7 @@ void CBasic::ReadCompiledElement(const CompiledOperand& operand, _Variable& out)
     // The index passes through single precision, as ReadIndexValue takes it.
     const int index = scriptmath::FloatToInt(indexValue.GetFloat());
     const std::string& word = std::as_const(m_Tokenizer.m_Tokens)[static_cast<std::size_t>(operand.word)].text;
-    if (m_Variables.CopyElement(word, index, out, kRoomToJoin)) {
+    if (m_Variables.CopyElement(word, index, out, kRoomToJoin, &m_TextPace)) {
         AfterLongText(out.text);
         return;
     }

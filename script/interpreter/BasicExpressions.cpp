@@ -341,7 +341,7 @@ void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& 
         tok = Next();
         if (tok != '[') {
             PushBack();
-            if (m_Variables.CopyElement(word, index, out, kRoomToJoin)) {
+            if (m_Variables.CopyElement(word, index, out, kRoomToJoin, &m_TextPace)) {
                 AfterLongText(out.text);
                 return;
             }
@@ -360,7 +360,7 @@ void CBasic::ReadVariable(const std::string& word, int wordPosition, _Variable& 
 void CBasic::ReadNamedVariable(const std::string& name, int wordPosition, _Variable& out)
 {
     if (const _Variable* found = FindVariableAt(wordPosition, name)) {
-        out.CopyFrom(*found, kRoomToJoin);
+        out.CopyFrom(*found, kRoomToJoin, &m_TextPace);
         AfterLongText(out.text);
         return;
     }

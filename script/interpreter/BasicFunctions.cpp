@@ -11,6 +11,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <array>
+#include <deque>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -220,7 +221,7 @@ bool CBasic::CallUserFunction(_Variable* result, const _RecursiveFunction& decla
         result->iValue = copied;
         result->bInitialised = 1;
     } else {
-        result->CopyFrom(returned);
+        result->CopyFrom(returned, 0, &m_TextPace);
     }
     if (!returned.bInitialised) {
         std::string callText = name + " (";
@@ -290,7 +291,7 @@ bool CBasic::TakeArgumentsInPlace(const _RecursiveFunction& entry, std::span<con
     }
     ForgetLocals();
     for (std::size_t i = 0; i < count; ++i)
-        m_ParameterPlaces[i].value->CopyFrom(values[i]);
+        m_ParameterPlaces[i].value->CopyFrom(values[i], 0, &m_TextPace);
     return true;
 }
 
@@ -410,15 +411,25 @@ namespace {
 // Copies the elements of the array source in one variable table to the array target in
 // another, marked initialised; the number copied.
 int CopyElements(const VariableTable& from, const std::string& source, VariableTable& to,
-                 const std::string& target)
+                 const std::string& target, CBasic::LongWork& work)
 {
     const std::string base = ArrayBaseName(source);
     const std::string into = ArrayBaseName(target);
-    int copied = 0;
+    // The names first, the values after the walk: a value is copied from where it is now.
+    std::deque<std::string> keys;
     for (const auto& [key, value] : from) {
-        if (!IsArrayElementOf(key, base))
+        work.Step();
+        if (IsArrayElementOf(key, base))
+            keys.push_back(key);
+    }
+    int copied = 0;
+    for (const std::string& key : keys) {
+        work.Step();
+        const _Variable* value = from.Find(key);
+        if (!value)
             continue;
-        _Variable element = value;
+        _Variable element;
+        element.CopyFrom(*value, 0, &work);
         element.bInitialised = 1;
         to.Set(into + key.substr(base.size()), std::move(element));
         ++copied;
@@ -432,7 +443,8 @@ int CBasic::CopyArrayToChild(const std::string& parameter, const std::string& so
 {
     if (!m_pChild)
         return 0;
-    const int copied = CopyElements(m_Variables, source, m_pChild->m_Variables, parameter);
+    LongWork work(*this);
+    const int copied = CopyElements(m_Variables, source, m_pChild->m_Variables, parameter, work);
     // The parameter itself refers to the copy.
     const std::string target = ArrayBaseName(parameter);
     _Variable& reference = m_pChild->m_Variables[target];
@@ -447,5 +459,6 @@ int CBasic::CopyArrayFromChild(const std::string& target, const std::string& sou
 {
     if (!m_pChild)
         return 0;
-    return CopyElements(m_pChild->m_Variables, source, m_Variables, target);
+    LongWork work(*this);
+    return CopyElements(m_pChild->m_Variables, source, m_Variables, target, work);
 }

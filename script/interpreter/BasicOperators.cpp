@@ -7,6 +7,8 @@
 #include "script/interpreter/BasicNumbers.h"
 #include "script/interpreter/NumberOperators.h"
 
+#include <algorithm>
+
 using namespace scriptmath;
 
 namespace {
@@ -208,6 +210,21 @@ namespace {
 
 }  // namespace
 
+void CBasic::JoinText(std::string& left, const std::string& right)
+{
+    const std::uint64_t size = std::uint64_t{left.size()} + right.size();
+    if (size < TextPace::kPiece || left.capacity() >= size) {
+        m_TextPace.Append(left, right);
+        return;
+    }
+    // Made anew, as the string itself would grow (doubling), but a piece at a time.
+    std::string joined;
+    TextPace::Reserve(joined, std::max<std::uint64_t>(size, std::uint64_t{2} * left.capacity()));
+    m_TextPace.Append(joined, left);
+    m_TextPace.Append(joined, right);
+    left = std::move(joined);
+}
+
 void CBasic::ApplyArithmetic(int op, _Variable& left, _Variable& right)
 {
     const bool leftString = left.type == VAR_STRING;
@@ -219,7 +236,7 @@ void CBasic::ApplyArithmetic(int op, _Variable& left, _Variable& right)
         switch (op) {
         case '+':
             if (leftString && rightString) {
-                left.text += right.text;
+                JoinText(left.text, right.text);
                 AfterLongText(left.text);
             } else if (leftString) {
                 if (!IsUndefinedNumber(right))

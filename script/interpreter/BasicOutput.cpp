@@ -27,15 +27,21 @@ void ReplaceAll(std::string& text, const std::string& tag, const std::string& re
         text.replace(at, tag.size(), replacement);
 }
 
-std::string ElementText(const _Variable& value)
+// Appends what print shows of an array element, its text at the pace's rate.
+void AppendElementText(std::string& out, const _Variable& value, TextPace& pace)
 {
-    if (!value.bInitialised)
-        return "#NULL#";
-    if (value.type == VAR_STRING)
-        return "\"" + value.text + "\"";
-    if (value.IsRef())
-        return "<*ref>" + value.text;
-    return value.Format();
+    if (!value.bInitialised) {
+        out += "#NULL#";
+    } else if (value.type == VAR_STRING) {
+        out += '"';
+        pace.Append(out, value.text);
+        out += '"';
+    } else if (value.IsRef()) {
+        out += "<*ref>";
+        pace.Append(out, value.text);
+    } else {
+        out += value.Format();
+    }
 }
 
 }  // namespace
@@ -43,8 +49,10 @@ std::string ElementText(const _Variable& value)
 std::string CBasic::FormatArrayValues(const std::string& arrayName, int limit)
 {
     const std::string base = ArrayBaseName(arrayName);
+    // The names first, the texts after the walk, a long one copied at the pace of the run.
     std::vector<std::pair<std::uint32_t, std::string>> items;
     bool cut = false;
+    std::uint64_t size = 0;
     for (const auto& [key, value] : std::as_const(m_Variables)) {
         if (!IsArrayElementOf(key, base))
             continue;
@@ -54,15 +62,20 @@ std::string CBasic::FormatArrayValues(const std::string& arrayName, int limit)
         }
         // The first index orders the items, compared unsigned: negative indices come last.
         const int index = platform::ParseIntSaturating(std::string_view(key).substr(base.size() + 1));
-        items.emplace_back(static_cast<std::uint32_t>(index), ElementText(value));
+        items.emplace_back(static_cast<std::uint32_t>(index), key);
+        size += value.text.size() + 64;
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string text = cut ? "[...." : "[";
+    std::string text;
+    TextPace::Reserve(text, size + 10);
+    text = cut ? "[...." : "[";
+    LongWork work(*this);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             text += ',';
-        text += items[i].second;
+        if (const _Variable* value = m_Variables.Find(items[i].second))
+            AppendElementText(text, *value, work);
     }
     text += cut ? "....]" : "]";
     return text;

@@ -53,8 +53,14 @@ int _Variable::GetInt() const
     return 0;
 }
 
-void _Variable::CopyText(const std::string& source, std::size_t roomToGrow)
+void _Variable::CopyText(const std::string& source, std::size_t roomToGrow, TextPace* pace)
 {
+    if (pace && source.size() >= TextPace::kPiece) {
+        text = pace->Copy(source, roomToGrow);
+        return;
+    }
+    if (pace)
+        pace->Step(source.size());
     if (roomToGrow != 0 && source.size() >= roomToGrow && text.capacity() < source.size() + roomToGrow)
         text.reserve(source.size() + roomToGrow);
     text = source;
@@ -150,6 +156,10 @@ void CBasic::Reset()
     m_Functions.clear();
     m_Variables.clear();
     ForgetVariableSlots();
+    // Only a function's return reads it, and every call starts it afresh: the copy of what the
+    // last run assigned, however long, need not stay (an assignment would keep its room).
+    m_LastAssigned = _Variable();
+    m_LastAssigned.text.shrink_to_fit();
     m_Constants.clear();
     m_nErrorLine = -1;
     m_nErrorValue = -1;

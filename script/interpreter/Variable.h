@@ -1,6 +1,8 @@
 // One script value, as variables, constants, arguments and results hold it.
 #pragma once
 
+#include "script/interpreter/TextPace.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -34,14 +36,15 @@ struct _Variable {
     // The same as assigning the source; cheaper where both texts are empty, as numbers' are.
     // A text of at least roomToGrow characters is copied with that much room to grow: a
     // variable read into an expression, so that joining more text to it does not copy it again.
-    void CopyFrom(const _Variable& source, std::size_t roomToGrow = 0)
+    // With a pace, the copy is counted, and a long text is copied a piece at a time.
+    void CopyFrom(const _Variable& source, std::size_t roomToGrow = 0, TextPace* pace = nullptr)
     {
         type = source.type;
         fValue = source.fValue;
         iValue = source.iValue;
         bInitialised = source.bInitialised;
         if (!text.empty() || !source.text.empty())
-            CopyText(source.text, roomToGrow);
+            CopyText(source.text, roomToGrow, pace);
     }
     // What an assignment stores: the source's type and numbers, marked initialised, its text moved.
     void TakeAssigned(_Variable& source)
@@ -53,7 +56,7 @@ struct _Variable {
         text = std::move(source.text);
     }
     // The text part of CopyFrom.
-    void CopyText(const std::string& source, std::size_t roomToGrow);
+    void CopyText(const std::string& source, std::size_t roomToGrow, TextPace* pace = nullptr);
     // "%d", "%f", or the text of a string or reference.
     std::string Format() const;
     // "<int>%d", "<float>%f", "<string>'%s'", "<*ref>'%s'".

@@ -36,11 +36,11 @@ public:
     // Takes the element away; its value goes back to the default.
     void Remove(std::size_t slot);
 
-    // out.CopyFrom(value, roomToGrow), the page keeping its form.
-    void CopyTo(std::size_t slot, _Variable& out, std::size_t roomToGrow) const
+    // out.CopyFrom(value, roomToGrow, pace), the page keeping its form.
+    void CopyTo(std::size_t slot, _Variable& out, std::size_t roomToGrow, TextPace* pace) const
     {
         if (m_pWhole) {
-            out.CopyFrom((*m_pWhole)[slot], roomToGrow);
+            out.CopyFrom((*m_pWhole)[slot], roomToGrow, pace);
             return;
         }
         Unpack(slot, out);
@@ -52,7 +52,7 @@ public:
     {
         if (m_pWhole)
             return (*m_pWhole)[slot];
-        CopyTo(slot, scratch, 0);
+        CopyTo(slot, scratch, 0, nullptr);
         return scratch;
     }
     // The whole value, to be changed in place: the page keeps whole values from then on.

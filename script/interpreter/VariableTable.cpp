@@ -122,12 +122,13 @@ VariablePage* VariableTable::FindPage(std::string_view base, int index)
     return array ? FindPage(*array, static_cast<std::uint32_t>(index)) : nullptr;
 }
 
-bool VariableTable::CopyElement(std::string_view base, int index, _Variable& out, std::size_t roomToGrow)
+bool VariableTable::CopyElement(std::string_view base, int index, _Variable& out, std::size_t roomToGrow,
+                                TextPace* pace)
 {
     const VariablePage* page = FindPage(base, index);
     if (!page)
         return false;
-    page->CopyTo(static_cast<std::size_t>(index) % kPageSize, out, roomToGrow);
+    page->CopyTo(static_cast<std::size_t>(index) % kPageSize, out, roomToGrow, pace);
     return true;
 }
 

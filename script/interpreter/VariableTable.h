@@ -175,7 +175,7 @@ public:
     const _Variable* Find(std::string_view name) const { return const_cast<VariableTable*>(this)->Find(name); }
     // The element base[index] read as out.CopyFrom(value, roomToGrow) reads it, when the pages
     // hold it; false, with out as it was, when it is not there or is not kept in pages.
-    bool CopyElement(std::string_view base, int index, _Variable& out, std::size_t roomToGrow);
+    bool CopyElement(std::string_view base, int index, _Variable& out, std::size_t roomToGrow, TextPace* pace);
     // Where the pages keep an element, to read it and then write it while nothing else changes
     // the table; false when they do not hold it.
     class ElementPlace {

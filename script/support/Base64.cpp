@@ -1,5 +1,7 @@
 #include "script/support/Base64.h"
 
+#include "script/interpreter/TextPace.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -26,10 +28,13 @@ int Base64CharIndex(char c)
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-std::string Base64Encode(std::string_view bytes)
+namespace {
+
+// The whole groups of a long text go this many at a time between two counts of the pace.
+constexpr std::size_t kGroupsPerPiece = TextPace::kPiece / 4;
+
+void AppendEncoded(std::string& out, std::string_view bytes)
 {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
         std::uint32_t group = 0;
@@ -39,12 +44,10 @@ std::string Base64Encode(std::string_view bytes)
         for (std::size_t k = 0; k < 4; ++k)
             out += k <= count ? g_Base64Alphabet[(group >> (18 - 6 * k)) & 63] : kPad;
     }
-    return out;
 }
 
-std::string Base64Decode(std::string_view text)
+void AppendDecoded(std::string& out, std::string_view text)
 {
-    std::string out;
     std::uint32_t group = 0;
     std::size_t count = 0;
     for (const char c : text) {
@@ -67,6 +70,38 @@ std::string Base64Decode(std::string_view text)
         if (count == 3)
             out += static_cast<char>(group >> 8);
     }
+}
+
+// Encodes or decodes the text in pieces of whole groups (three bytes, four characters), each
+// counted, into a result given its full room first.
+template <typename AppendGroups>
+std::string InPieces(std::string_view text, std::size_t groupSize, std::uint64_t resultSize, AppendGroups append,
+                     TextPace& pace)
+{
+    std::string out;
+    TextPace::Reserve(out, resultSize);
+    const std::size_t piece = kGroupsPerPiece * groupSize;
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+        append(out, text.substr(at, piece));
+        pace.Step(piece);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Base64Encode(std::string_view bytes)
+{
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    AppendEncoded(out, bytes);
+    return out;
+}
+
+std::string Base64Decode(std::string_view text)
+{
+    std::string out;
+    AppendDecoded(out, text);
     return out;
 }
 
@@ -85,15 +120,16 @@ bool IsBase64(std::string_view text)
     return true;
 }
 
-std::string ConvertBase64(std::string_view text, int direction)
+std::string ConvertBase64(std::string_view text, int direction, TextPace& pace)
 {
     if (direction != 0 && direction != -1)
-        return Base64Encode(text);
+        return InPieces(text, 3, (std::uint64_t{text.size()} + 2) / 3 * 4, AppendEncoded, pace);
     // The trimmed text is what was checked, so it is also what is decoded: leading blanks
     // would otherwise stop the decoder at once.
     text = Trim(text);
     if (!IsBase64(text))
         return {};
-    const std::string bytes = Base64Decode(text);
-    return bytes.substr(0, bytes.find('\0'));
+    std::string bytes = InPieces(text, 4, text.size() / 4 * 3, AppendDecoded, pace);
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    return bytes;
 }

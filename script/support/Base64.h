@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class TextPace;
+
 std::string Base64Encode(std::string_view bytes);
 
 // Decodes from the start up to the first "=" or the first character outside the alphabet
@@ -20,5 +22,6 @@ bool IsBase64(std::string_view text);
 int Base64CharIndex(char c);
 
 // Direction 0 or -1 decodes: the trimmed text when it is valid Base64, up to the first zero
-// byte of the result, else the empty text. Any other direction encodes the text's bytes.
-std::string ConvertBase64(std::string_view text, int direction);
+// byte of the result, else the empty text. Any other direction encodes the text's bytes. The
+// result is made a piece at a time at the pace's rate.
+std::string ConvertBase64(std::string_view text, int direction, TextPace& pace);

@@ -51,15 +51,28 @@ int RegexSearchStrings(std::string_view text, std::string_view pattern, std::vec
                        std::string& error)
 {
     matches.clear();
+    const int count = RegexSearchEach(
+        text, pattern, [&](std::string_view match) { matches.push_back(platform::NarrowToWide(match)); }, error);
+    if (count < 0)
+        matches.clear();
+    return count;
+}
+
+int RegexSearchEach(std::string_view text, std::string_view pattern,
+                    const std::function<void(std::string_view)>& found, std::string& error)
+{
     text = UpToZero(text);
     try {
         const boost::regex expression = Compile(UpToZero(pattern));
         const char* const first = text.data();
-        for (boost::cregex_iterator match(first, first + text.size(), expression), end; match != end; ++match)
-            matches.push_back(platform::NarrowToWide(match->str()));
-        return static_cast<int>(matches.size());
+        int count = 0;
+        for (boost::cregex_iterator match(first, first + text.size(), expression), end; match != end; ++match) {
+            const auto& whole = (*match)[0];
+            found(std::string_view(whole.first, static_cast<std::size_t>(whole.second - whole.first)));
+            ++count;
+        }
+        return count;
     } catch (const std::runtime_error& failure) {
-        matches.clear();
         error = MessageOf(failure);
         return -1;
     }

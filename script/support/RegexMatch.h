@@ -4,6 +4,7 @@
 // and a message for the script error.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,3 +18,9 @@ int RegexMatchString(std::string_view text, std::string_view pattern, std::strin
 // matches. Text and pattern end at their first zero byte.
 int RegexSearchStrings(std::string_view text, std::string_view pattern, std::vector<std::wstring>& matches,
                        std::string& error);
+
+// Hands the text of every match to found as it is met, in order, and returns their number; -1
+// with the message in error, after the matches met before the failure. An exception that found
+// throws ends the search and passes on to the caller.
+int RegexSearchEach(std::string_view text, std::string_view pattern,
+                    const std::function<void(std::string_view)>& found, std::string& error);

@@ -32,6 +32,16 @@ inline std::uint64_t AddressSpaceInUse()
     return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
+// The memory this process holds in pages of its own now, in bytes.
+inline std::uint64_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    std::uint64_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
 inline void ExpectInLimitedChild(std::uint64_t room, unsigned seconds, const std::function<std::string()>& part)
 {
     if (!kAddressSpaceLimitWorks)

@@ -56,6 +56,23 @@ TEST(BasicRunLoopMemory, RunningOutIsARunTimeErrorAndNothingElseGoes)
     });
 }
 
+// Each pass asks for the square of what the text holds: the third asks for more than any
+// machine has, which fails as it is asked for, before anything is built.
+TEST(BasicRunLoopMemory, AResultTooLargeToMakeEndsTheRunAtOnce)
+{
+    testsupport::ExpectInLimitedChild(kRoom, kChildSeconds, []() -> std::string {
+        ScriptRun run;
+        run.Start("SETTIMEOUT_MS = -1\ns = '" + std::string(72, 'a') +
+                  "'\nfor i = 1 to 10\n  s = Replace(s, 'a', s)\nnext i\n");
+        if (run.Kind() != BASIC_ERR_RUNTIME || run.Line() != 4 ||
+            run.Message() != "Out of memory - a string or array grew too large?")
+            return "the run ended with " + Ending(run);
+        if (run.Typed("i") != "<int>3")
+            return "the run failed at pass " + run.Typed("i");
+        return "";
+    });
+}
+
 // A console that takes the user's click on Terminate as soon as "big" shows; the click reaches
 // the interpreter the next time the run lets the editor's events in (its pump).
 class ClickingConsole final : public platform::OutputConsole {

@@ -160,7 +160,7 @@ TEST(VariableTable, KeptToAFewNamesForgetsEveryOther)
         EXPECT_EQ(table.count(gone), 0u) << gone;
     }
     _Variable _;
-    EXPECT_FALSE(table.CopyElement("x", 5, _, 0));
+    EXPECT_FALSE(table.CopyElement("x", 5, _, 0, nullptr));
     bool added = false;
     EXPECT_EQ(table.FindOrAdd("x[5]", &added).FormatTyped(), "<int>0");
     EXPECT_TRUE(added);
@@ -200,7 +200,7 @@ TEST(VariableTable, ElementsKeepEveryFieldWhateverFormTheirPageTakes)
     VariableTable numbers = table;
     _Variable read;
     read.text = "old";
-    ASSERT_TRUE(table.CopyElement("a", 0, read, 0));
+    ASSERT_TRUE(table.CopyElement("a", 0, read, 0, nullptr));
     EXPECT_TRUE(read == values[0]);
     table.Set("a[4]", values[4]);
     expectAll(table, 5);

@@ -1,5 +1,7 @@
 #include "script/support/Base64.h"
 
+#include "script/interpreter/TextPace.h"
+
 #include <gtest/gtest.h>
 
 using namespace std::string_literals;
@@ -89,6 +91,7 @@ TEST(Base64, ConvertDecodesTheTrimmedTextUpToAZeroByte)
         {"ab", 7, "YWI="},
         {"a\0b"s, -2, "YQBi"},    // encoding takes every byte, a zero byte too
     };
+    UncountedPace unpaced;
     for (const Case& c : cases)
-        EXPECT_EQ(ConvertBase64(c.text, c.direction), c.result) << c.text << ' ' << c.direction;
+        EXPECT_EQ(ConvertBase64(c.text, c.direction, unpaced), c.result) << c.text << ' ' << c.direction;
 }
