@@ -4,6 +4,8 @@
 #include "editor/slider/SliderIllustration.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/PaneFit.h"
 #include "res/SliderHelperDialogTemplate.h"
 #include "ui/controls/HeadStatic.h"
 
@@ -30,6 +32,9 @@ wxEND_EVENT_TABLE()
 namespace {
 
 constexpr std::uint32_t kPlaceholderGrey = 0x808080;
+// The preview's least height in dialog units: the instructions below it, moved up with it, stay
+// below the caption of the picture beside it.
+constexpr int kLeastPreviewHeightUnits = 145;
 
 // An integer field as the user may type it: blanks around an optionally signed number that
 // fits an int.
@@ -113,7 +118,15 @@ bool CSliderHelperDlg::Create(wxWindow* parent)
             return nullptr;
         }
     };
-    return platform::CreateDialogFromTemplate(*this, parent, SliderHelperDialogTemplate, factory);
+    if (!platform::CreateDialogFromTemplate(*this, parent, SliderHelperDialogTemplate, factory))
+        return false;
+    // On a small screen the preview gives up height, so that the buttons below it stay on the
+    // screen; the instructions beside it then still clear its caption.
+    if (platform::ShrinkPaneDown(*this, *platform::FindTemplateControl(*this, IDC_SLIDER_PREVIEW_HOST),
+                                 platform::DialogYToPixels(kLeastPreviewHeightUnits),
+                                 platform::ClientRoom(*this, parent).y) > 0)
+        CentreOnParent();
+    return true;
 }
 
 bool CSliderHelperDlg::DoDataExchange(bool save)

@@ -12,7 +12,6 @@
 #include "platform/files/UserDiffData.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/ProfileValues.h"
-#include "platform/ui/WorkArea.h"
 #include "res/ScriptEditorTemplate.h"
 #include "res/TextResources.h"
 #include "script/interpreter/Basic.h"
@@ -27,7 +26,6 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
-#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -140,7 +138,7 @@ bool CScriptEditor::Create()
     CreateEditorToolBar();
 
     // The template's controls live on a panel, which gives them the dialog's keyboard navigation;
-    // where the screen is too small for the whole window, the panel scrolls.
+    // where the screen is too small for the template, its panes give up room (ScriptEditorFit.cpp).
     auto* panel = new wxScrolled<wxPanel>(this);
     m_pPanel = panel;
     m_pPanel->SetFont(platform::DialogFont());
@@ -157,26 +155,6 @@ bool CScriptEditor::Create()
     else
         Centre();
     return true;
-}
-
-void CScriptEditor::FitOnScreen(wxScrolled<wxPanel>& panel, const wxSize& templateSize)
-{
-    const wxRect area = platform::WorkAreaOf(m_pParent ? m_pParent : this);
-    const wxSize chrome = GetSize() - GetClientSize();
-    if (GetSize().x <= area.width && GetSize().y <= area.height)
-        return;
-    panel.SetVirtualSize(templateSize);
-    panel.SetScrollRate(platform::DialogXToPixels(4), platform::DialogYToPixels(8));
-    // Room for the scroll bar of the direction that scrolls, so that the other one need not.
-    const int barWidth = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    const int barHeight = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
-    const wxSize room = area.GetSize() - chrome;
-    wxSize client = templateSize;
-    if (client.y > room.y)
-        client.x += barWidth;
-    if (client.x > room.x)
-        client.y += barHeight;
-    SetClientSize(std::min(client.x, room.x), std::min(client.y, room.y));
 }
 
 void CScriptEditor::DoDataExchange()

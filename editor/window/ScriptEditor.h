@@ -11,7 +11,8 @@
 //
 // The class is split by responsibility: ScriptEditor.cpp (window, modal loop, OK, Cancel,
 // close, idle timer), ScriptEditorRun.cpp (runs, debug mode, break points, build commands),
-// ScriptEditorVariables.cpp (the variables view), ScriptEditorCatalogue.cpp (the catalogue).
+// ScriptEditorVariables.cpp (the variables view), ScriptEditorCatalogue.cpp (the catalogue),
+// ScriptEditorFit.cpp (the window in less room than its template asks for).
 #pragma once
 
 #include "editor/model/ScriptFileState.h"
@@ -192,8 +193,8 @@ protected:
     void RemoveAllBreakpoints();
     void ShowBreakpoints(bool show, std::uint32_t marginColour);
     void CreateTabStrip();
-    // Where the window with its template size would leave the work area, it is made as large
-    // as the area and the panel scrolls over the template.
+    // Where the window with its template size would leave the work area, its panes give up room
+    // until it fits; where they cannot give enough, the panel scrolls over the rest.
     void FitOnScreen(wxScrolled<wxPanel>& panel, const wxSize& templateSize);
     // Step and Continue are tabs only while a run is paused.
     void EnablePauseTabs(bool enable);

@@ -1,7 +1,7 @@
 // Checks a window as a person sees it: every text of its labels, buttons, check boxes, radio
 // buttons, combo boxes and captions shows whole (nothing wrapped past its height, cut or
-// ellipsized, no text control laid over another), and the window lies within the work area of
-// the screen its owner is on. Also keeps a screenshot of the window for people to look at.
+// ellipsized, no text control laid over another), every button shows whole where it can be
+// clicked, and the window lies within the work area of the screen its owner is on. Also keeps a screenshot of the window for people to look at.
 #pragma once
 
 // GoogleTest first: Xlib defines None as a macro.
@@ -143,6 +143,30 @@ inline void CollectTextControls(wxWindow& parent, std::vector<wxWindow*>& contro
     }
 }
 
+// A shown button lies whole within what its parents show of it (a scrolled panel shows only a
+// part of itself) and within the work area, so a person can see and click all of it.
+inline void ExpectButtonsReachable(wxWindow& window, const wxRect& area, std::vector<std::string>& faults)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        if (!dynamic_cast<wxAnyButton*>(child)) {
+            ExpectButtonsReachable(*child, area, faults);
+            continue;
+        }
+        const wxRect button = child->GetScreenRect();
+        wxRect visible = area;
+        for (wxWindow* parent = child->GetParent(); parent; parent = parent->IsTopLevel() ? nullptr : parent->GetParent())
+            visible.Intersect(wxRect(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize()));
+        if (!visible.Contains(button))
+            faults.push_back(Describe(*child, child->GetLabel()) + ": the button at " + std::to_string(button.x) + "," +
+                             std::to_string(button.y) + " " + std::to_string(button.width) + "x" +
+                             std::to_string(button.height) + " is not whole within the shown " +
+                             std::to_string(visible.x) + "," + std::to_string(visible.y) + " " +
+                             std::to_string(visible.width) + "x" + std::to_string(visible.height));
+    }
+}
+
 }  // namespace wholetexts
 
 // The work area of the screen that the window's owner (or the window itself) is on.
@@ -165,6 +189,7 @@ inline std::vector<std::string> WholeTextFaults(wxTopLevelWindow& window)
                          std::to_string(placed.width) + "x" + std::to_string(placed.height) +
                          " leaves the work area " + std::to_string(area.width) + "x" + std::to_string(area.height));
     }
+    wholetexts::ExpectButtonsReachable(window, area, faults);
     std::vector<wxWindow*> controls;
     wholetexts::CollectTextControls(window, controls);
     for (wxWindow* control : controls) {
@@ -197,11 +222,16 @@ inline std::vector<std::string> WholeTextFaults(wxTopLevelWindow& window)
     return faults;
 }
 
-// The folder the screenshots of a run go to: in the build folder, one sub-folder per font scale.
+// The folder the screenshots of a run go to: in the build folder, one sub-folder per screen size,
+// work area and font scale ("1366x768-area-1366x736-scale-1.5").
 inline std::filesystem::path ScreenshotFolder()
 {
     const char* scale = std::getenv("GDK_DPI_SCALE");
-    return std::filesystem::path(PADWRIGHT_SCREENSHOT_DIR) / (std::string("scale-") + (scale && *scale ? scale : "1"));
+    const wxDisplay display(0u);
+    const auto size = [](const wxRect& rect) { return std::to_string(rect.width) + "x" + std::to_string(rect.height); };
+    return std::filesystem::path(PADWRIGHT_SCREENSHOT_DIR) / (size(display.GetGeometry()) + "-area-" +
+                                                              size(display.GetClientArea()) + "-scale-" +
+                                                              (scale && *scale ? scale : "1"));
 }
 
 // Mapped and framed by the window manager: what the screen shows there is the window.

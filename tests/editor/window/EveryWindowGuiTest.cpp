@@ -1,7 +1,7 @@
 // Every window of the program, reached as a person reaches it, at the font and resolution the
 // desktop gives (CTest runs this program a second time with GDK_DPI_SCALE=1.5): each text shows
 // whole and each window lies on the screen of its owner. A screenshot of each window lands in the
-// build folder (screenshots/scale-<scale>/<window>.png).
+// build folder (screenshots/<screen>-area-<work area>-scale-<scale>/<window>.png).
 #include "tests/ui/macro-editor/MacroEditorFixture.h"
 
 #include "editor/slider/SliderHelperDlg.h"
