@@ -50,6 +50,8 @@ public:
     virtual void SetTopIndex(int row) = 0;
     // "" for a bad index, -1 included.
     virtual std::wstring GetRowText5(int row) const = 0;
+    // The width a column needs to show the text whole in one of its cells.
+    virtual int CellWidthFor(const std::wstring& text) const = 0;
 };
 
 // A list filled in one go: the rows added while it lasts count into the list at its end.

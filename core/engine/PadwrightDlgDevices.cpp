@@ -9,6 +9,7 @@
 #include "platform/files/NumberText.h"
 #include "platform/files/TextEncoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -17,6 +18,13 @@
 namespace {
 
 constexpr std::uint32_t kDisabledDeviceColour = 0xC0C0C0;
+
+// The text up to the end of its first sentence (a full stop before a space), or all of it.
+std::wstring FirstSentence(const std::wstring& text)
+{
+    const size_t end = text.find(L". ");
+    return end == std::wstring::npos ? text : text.substr(0, end + 1);
+}
 
 // Lists the ports of one direction into the set, numbered in the service's order. Two ports
 // with one identifier share an entry, which keeps the later port's number.
@@ -187,9 +195,18 @@ void CPadwrightDlg::FillDeviceLists()
                                       port->deviceId, 0);
     }
     // Without a MIDI system the list says why it is empty. The row names no device, so selecting
-    // it selects none.
-    if (const std::string reason = m_services.midi.UnavailableReason(); !reason.empty())
-        m_ConnectedDeviceList->AddRow(-1, kDisabledDeviceColour, platform::NarrowToWide(reason), L"", L"", L"", L"", 0);
+    // it selects none. Its column shows the reason's first sentence whole (the row's tool tip
+    // shows all of it), and the header above the list keeps to the same columns.
+    if (const std::string reason = m_services.midi.UnavailableReason(); !reason.empty()) {
+        const std::wstring text = platform::NarrowToWide(reason);
+        m_ConnectedDeviceList->AddRow(-1, kDisabledDeviceColour, text, L"", L"", L"", L"", 0);
+        const int width = m_ConnectedDeviceList->CellWidthFor(FirstSentence(text));
+        for (GridListView* list : {m_ConnectedDeviceList, m_ConnectedListHeader}) {
+            GridListLayout layout = list->GetLayout();
+            layout.columnWidth[1] = std::max(layout.columnWidth[1], width);
+            list->SetLayout(layout);
+        }
+    }
 }
 
 // ---- Device actions -------------------------------------------------------------------------

@@ -30,6 +30,8 @@ public:
     void SetCurSel(int row) override { selection = row; }
     void SetTopIndex(int row) override { topIndex = row; }
     std::wstring GetRowText5(int row) const override;
+    // As a font of fixed pitch would measure it, cell insets included.
+    int CellWidthFor(const std::wstring& text) const override { return static_cast<int>(text.size()) * 7 + 10; }
 
     GridListLayout layout;
     std::vector<Row> rows;

@@ -4,6 +4,7 @@
 #include "ui/controls/DcDrawing.h"
 #include "ui/controls/MemDC2.h"
 
+#include <gtk/gtk.h>
 #include <wx/dcclient.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 wxBEGIN_EVENT_TABLE(CGridListBox, wxVListBox)
     EVT_PAINT(CGridListBox::OnPaint)
     EVT_LEFT_DOWN(CGridListBox::OnLeftDown)
+    EVT_MOTION(CGridListBox::OnMotion)
+    EVT_LEAVE_WINDOW(CGridListBox::OnLeave)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -54,6 +57,12 @@ uint32_t Blend(uint32_t colour2, uint32_t colour)
     for (int shift = 0; shift <= 16; shift += 8)
         result |= ((((colour2 >> shift) & 0xFF) + ((colour >> shift) & 0xFF) + 1) / 2) << shift;
     return result;
+}
+
+// The row's rectangle, moved right when the row is indented.
+wxRect Indented(const wxRect& rect, const CGridRowData& data)
+{
+    return data.indent ? wxRect(rect.x + IndentWidth, rect.y, rect.width - IndentWidth, rect.height) : rect;
 }
 
 bool IsLight(uint32_t colour)
@@ -114,16 +123,19 @@ CGridListBox::~CGridListBox()
         PopEventHandler(true);
 }
 
+int CGridListBox::CellWidthFor(const std::wstring& text) const
+{
+    wxClientDC dc(const_cast<CGridListBox*>(this));
+    dc.SetFont(GetFont());
+    return SingleLineTextWidth(dc, text) + kCellInsets;
+}
+
 void CGridListBox::WidenColumnsToTexts()
 {
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
     const auto widen = [&](int column, const std::wstring& text) {
         if (column >= MaxColumns || text.empty())
             return;
-        // A text of several lines shows its first one.
-        const std::wstring line = text.substr(0, text.find_first_of(L"\r\n"));
-        columnWidth[column] = std::max(columnWidth[column], dc.GetTextExtent(line).x + kCellInsets);
+        columnWidth[column] = std::max(columnWidth[column], CellWidthFor(text));
     };
     for (const auto& row : m_rows) {
         if (!row || row->text1 == GRID_HEADER_ROW_MARK)
@@ -279,8 +291,7 @@ void CGridListBox::PaintTo(wxDC& dc) const
     const wxRect client(GetClientSize());
     dc.SetFont(GetFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    // Rows as wide as the columns, shifted by the sideways scroll.
-    const wxRect rows(-m_nScrollX, 0, std::max(client.width + m_nScrollX, ColumnsWidth(columnCount) + 1), client.height);
+    const wxRect rows = RowsRect();
     // The background carries the column lines on below the last row.
     FillSolidRect(dc, client, White);
     DrawGridLines(dc, rows);
@@ -298,11 +309,7 @@ void CGridListBox::DrawItem(wxDC& dc, const wxRect& itemRect, int row, bool sele
     if (!data)
         return;
 
-    wxRect rect = itemRect;
-    if (data->indent) {
-        rect.x += IndentWidth;
-        rect.width -= IndentWidth;
-    }
+    const wxRect rect = Indented(itemRect, *data);
     const uint32_t colour = data->colour;
     const bool headerRow = data->text1 == GRID_HEADER_ROW_MARK;
     const bool greyRow = data->text1 == GRID_GREY_ROW_MARK;
@@ -375,19 +382,11 @@ void CGridListBox::DrawCellText(wxDC& dc, const std::wstring& text, const wxRect
 {
     if (text.empty())
         return;
+    const wxRect textRect = CellTextRect(rect, column);
     if (column == -1) {
-        DrawSingleLineText(dc, text, wxRect(rect.x + 5, rect.y + 1, rect.width - 5, rect.height - 1),
-                           wxALIGN_LEFT | wxALIGN_TOP);
+        DrawSingleLineText(dc, text, textRect, wxALIGN_LEFT | wxALIGN_TOP);
         return;
     }
-
-    wxRect cell(rect.x, rect.y + 1, rect.width, rect.height - 1);
-    if (column < columnCount) {
-        cell.x = rect.x + ColumnsWidth(column);
-        cell.width = ColumnsWidth(column + 1) - ColumnsWidth(column) + 1;
-    }
-    const int inset = cell.width > 30 ? 5 : 1;
-    const wxRect textRect(cell.x + inset, cell.y, cell.width - inset, cell.height);
 
     // "Name [...] more" shows as "Name" with a "..." box at the cell's end; a text that opens
     // with a bracket stays whole.
@@ -409,7 +408,7 @@ void CGridListBox::DrawCellText(wxDC& dc, const std::wstring& text, const wxRect
         return;
 
     const int textEnd = textRect.x + SingleLineTextWidth(dc, shown);
-    const wxRect box(cell.GetRight() + 1 - ShortenedBoxWidth, cell.y, ShortenedBoxWidth, cell.height);
+    const wxRect box(textRect.GetRight() + 1 - ShortenedBoxWidth, textRect.y, ShortenedBoxWidth, textRect.height);
     FillSolidRect(dc, box, ShortenedBoxFill);
     DrawSingleLineText(dc, L"...", box, wxALIGN_CENTRE);
     if (textEnd < box.x - BracketMarkShift) {
@@ -419,6 +418,86 @@ void CGridListBox::DrawCellText(wxDC& dc, const std::wstring& text, const wxRect
                            wxALIGN_LEFT | wxALIGN_TOP);
         dc.SetTextForeground(previous);
     }
+}
+
+wxRect CGridListBox::CellTextRect(const wxRect& rect, int column) const
+{
+    if (column == -1)
+        return wxRect(rect.x + 5, rect.y + 1, rect.width - 5, rect.height - 1);
+    wxRect cell(rect.x, rect.y + 1, rect.width, rect.height - 1);
+    if (column < columnCount) {
+        cell.x = rect.x + ColumnsWidth(column);
+        cell.width = ColumnsWidth(column + 1) - ColumnsWidth(column) + 1;
+    }
+    const int inset = cell.width > 30 ? 5 : 1;
+    return wxRect(cell.x + inset, cell.y, cell.width - inset, cell.height);
+}
+
+wxRect CGridListBox::RowsRect() const
+{
+    const wxSize client = GetClientSize();
+    return wxRect(-m_nScrollX, 0, std::max(client.x + m_nScrollX, ColumnsWidth(columnCount) + 1), client.y);
+}
+
+wxString CGridListBox::CutTexts(int row)
+{
+    const CGridRowData* data = Row(row);
+    if (!data)
+        return {};
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const wxRect rows = RowsRect();
+    const wxRect rect = Indented(wxRect(rows.x, 0, rows.width, rowHeight), *data);
+    const int clientWidth = GetClientSize().x;
+    wxString cut;
+    const auto add = [&](const std::wstring& text, int column) {
+        if (text.empty())
+            return;
+        const wxRect room = CellTextRect(rect, column);
+        const int end = room.x + SingleLineTextWidth(dc, text);
+        const bool whole = text.find_first_of(L"\r\n") == std::wstring::npos && room.x >= 0 &&
+                           end <= room.GetRight() + 1 && end <= clientWidth;
+        if (!whole)
+            cut += (cut.empty() ? L"" : L"\n") + wxString(text);
+    };
+    if (data->text1 == GRID_HEADER_ROW_MARK) {
+        add(data->text2, -1);
+        return cut;
+    }
+    if (data->text1 != GRID_GREY_ROW_MARK)
+        add(data->text1, 1);
+    add(data->text2, 2);
+    add(data->text3, 3);
+    if (columnCount > 4)
+        add(data->text4, 4);
+    return cut;
+}
+
+void CGridListBox::ShowRowToolTip(int row)
+{
+    const wxString tip = row == wxNOT_FOUND ? wxString() : CutTexts(row);
+    if (tip == GetToolTipText())
+        return;
+    if (tip.empty()) {
+        UnsetToolTip();
+        return;
+    }
+    SetToolTip(tip);
+    // The toolkit asks about a tool tip on the next motion only: the pointer that just came to
+    // the row may rest there.
+    gtk_widget_trigger_tooltip_query(static_cast<GtkWidget*>(GetHandle()));
+}
+
+void CGridListBox::OnMotion(wxMouseEvent& event)
+{
+    ShowRowToolTip(VirtualHitTest(event.GetY()));
+    event.Skip();
+}
+
+void CGridListBox::OnLeave(wxMouseEvent& event)
+{
+    ShowRowToolTip(wxNOT_FOUND);
+    event.Skip();
 }
 
 void CGridListBox::DrawGridLines(wxDC& dc, const wxRect& rect) const

@@ -61,11 +61,17 @@ public:
     // Paints the whole client area as the window shows it.
     void PaintTo(wxDC& dc) const;
 
+    // The width a column needs to show the text whole in one of its cells.
+    int CellWidthFor(const std::wstring& text) const;
     // Widens each column to the widest of its texts. A list made with wxHSCROLL whose columns
     // are wider than it scrolls sideways to them.
     void WidenColumnsToTexts();
     // How far the list is scrolled sideways, in pixels.
     int GetSidewaysScroll() const { return m_nScrollX; }
+    // The texts of the row that the list does not show whole where they stand now (cut by their
+    // cell or by the list's edges), one a line; empty when it shows them all. The row's tool tip
+    // shows them while the pointer is over it.
+    wxString CutTexts(int row);
 
     // Settings owners change directly after construction, before the first paint.
     int columnCount = 4;
@@ -91,11 +97,19 @@ private:
     void DrawItem(wxDC& dc, const wxRect& itemRect, int row, bool selected) const;
     void DrawRowImage(wxDC& dc, const wxRect& rect, int image) const;
     void DrawCellText(wxDC& dc, const std::wstring& text, const wxRect& rect, int column) const;
+    // Where a cell's text is drawn (and cut) in the row's rectangle; column -1 is the whole row
+    // of a header row.
+    wxRect CellTextRect(const wxRect& rect, int column) const;
+    // The rows' span: as wide as the columns or the list, shifted by the sideways scroll.
+    wxRect RowsRect() const;
     void DrawGridLines(wxDC& dc, const wxRect& rect) const;
     int ColumnsWidth(int count) const;
 
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void ShowRowToolTip(int row);
     void UpdateSidewaysScrollbar();
     void ScrollSideways(const wxScrollWinEvent& event);
 

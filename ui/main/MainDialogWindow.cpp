@@ -105,6 +105,7 @@ public:
     void SetCurSel(int row) override { m_list.SetSelection(row); }
     void SetTopIndex(int row) override { m_list.ScrollToRow(row); }
     std::wstring GetRowText5(int row) const override { return m_list.GetRowText5(row); }
+    int CellWidthFor(const std::wstring& text) const override { return m_list.CellWidthFor(text); }
 
 private:
     CGridListBox& m_list;

@@ -81,6 +81,10 @@ TEST_F(MidiDeviceTest, WithoutAMidiSystemTheListAndRescanSayWhyAndWhatToDo)
     EXPECT_EQ(ConnectedList().rows[0].text[0], text);
     EXPECT_EQ(ConnectedList().rows[0].text[4], L"");  // no device: selecting it selects none
     EXPECT_TRUE(view.messageBoxTexts.empty());        // the start asks nothing of the user
+    // The column shows the first sentence whole; the header above keeps to the same column.
+    const int sentence = ConnectedList().CellWidthFor(L"No MIDI: there is no ALSA sequencer device (/dev/snd/seq).");
+    EXPECT_GE(ConnectedList().layout.columnWidth[1], sentence);
+    EXPECT_EQ(view.lists[IDC_CONNECTED_LIST_HEADER].layout.columnWidth[1], ConnectedList().layout.columnWidth[1]);
 
     dlg->OnBnClickedRescan();
     EXPECT_EQ(view.messageBoxTexts, std::vector<std::wstring> {text});

@@ -22,6 +22,7 @@
 #include "tests/support/RefusedFiles.h"
 #include "tests/support/RenderedPixels.h"
 #include "tests/support/Sanitizers.h"
+#include "tests/support/ShownToolTip.h"
 #include "tests/support/WindowManagerClose.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/controls/GridListBox.h"
@@ -596,6 +597,36 @@ TEST_F(ScriptEditorTest, ACatalogueDoubleClickInsertsTheExample)
         ClickAt(list, RowPoint(list, 0, 1), testsupport::Clicks::Double);
         ASSERT_TRUE(releases.WaitFor(2));
         EXPECT_EQ(editor->m_pEditCtrl->GetText(), "//My Script\nthrow \"I had enough\"") << "a header inserts nothing";
+    });
+}
+
+TEST_F(ScriptEditorTest, EveryCatalogueDescriptionReadsWholeInTheListOrInTheToolTipOfItsRow)
+{
+    Open(L"", [&] {
+        CGridListBox* list = editor->m_CatalogueList;
+        // The longer descriptions run on past the list's right edge.
+        ASSERT_GT(list->columnWidth[0] + list->columnWidth[1] + list->columnWidth[2], list->GetClientSize().x);
+        const int descriptionStart = list->columnWidth[0] + list->columnWidth[1] + 5;
+        std::vector<int> cut;
+        for (int row = 0; row < list->GetCount(); ++row) {
+            const wxString description = list->GetRowText2(row);
+            if (list->GetRowText1(row) == GRID_HEADER_ROW_MARK ||
+                descriptionStart + list->GetTextExtent(description).x <= list->GetClientSize().x)
+                continue;  // the list shows it whole
+            cut.push_back(row);
+            EXPECT_TRUE(list->CutTexts(row).Contains(description)) << description;
+        }
+        ASSERT_GT(cut.size(), 40u);
+
+        // The pointer resting on a row shows its tool tip: on the first entry, one in the middle
+        // and the last, which the list is scrolled to.
+        for (const int row : {cut.front(), cut[cut.size() / 2], cut.back()}) {
+            ASSERT_TRUE(testsupport::PointAt(sim, editor->m_pEditCtrl, wxPoint(20, 20)));
+            ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::ShownToolTip().empty(); }));
+            ASSERT_TRUE(testsupport::PointAt(sim, list, list->ScreenToClient(RowPoint(list, row, 1))));
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return testsupport::ShownToolTip().Contains(list->GetRowText2(row)); }))
+                << list->GetRowText2(row) << " / shown: " << testsupport::ShownToolTip();
+        }
     });
 }
 

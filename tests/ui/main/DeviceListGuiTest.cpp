@@ -5,6 +5,7 @@
 
 #include "tests/fakes/DispatchRecordingDlg.h"
 #include "tests/support/RenderedPixels.h"
+#include "tests/support/ShownToolTip.h"
 #include "ui/controls/GridListBox.h"
 
 #include <wx/imagpng.h>
@@ -94,8 +95,18 @@ TEST_F(DeviceListTest, WithoutAMidiSystemTheListSaysWhyAndRescanSaysWhatToDo)
     midi.MakeUnavailable(reason);
     Start<DispatchRecordingDlg>();
     ASSERT_TRUE(WaitUntilShown());
-    ASSERT_EQ(List(IDC_CONNECTED_DEVICE_LIST).GetCount(), 1);
-    EXPECT_EQ(List(IDC_CONNECTED_DEVICE_LIST).GetRowText1(0), wxString(reason));
+    CGridListBox& list = List(IDC_CONNECTED_DEVICE_LIST);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetRowText1(0), wxString(reason));
+
+    // The row's first sentence shows whole in its column, within the list.
+    const int sentence = list.CellWidthFor(L"No MIDI: there is no ALSA sequencer device (/dev/snd/seq).");
+    EXPECT_GE(list.columnWidth[1], sentence);
+    EXPECT_LE(list.columnWidth[0] + sentence, list.GetClientSize().x);
+    // The pointer resting on the row shows the whole reason.
+    ASSERT_TRUE(testsupport::PointAt(sim, &list, wxPoint(list.GetClientSize().x / 2, list.rowHeight / 2)));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return testsupport::ShownToolTip() == wxString(reason); }))
+        << testsupport::ShownToolTip();
     SaveScreenshot("device-list-no-midi.png");
 
     bool told = false;
