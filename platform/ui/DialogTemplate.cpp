@@ -19,6 +19,8 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace platform {
 
@@ -38,22 +40,29 @@ long DialogWindowStyle(uint32_t style)
 
 // GTK's theme pads its widgets for roomier layouts than dialog units give (a check box of 10
 // units is 16 pixels high; the theme asks for more), so template controls get a compact style
-// of their own. It is scoped by a style class, so other windows keep the theme's look.
+// of their own. It is scoped by a style class, so other windows keep the theme's look. The box
+// of a check box or radio button grows with the display's font resolution, as the texts and the
+// dialog units do.
 constexpr const char* CompactStyleClass = "padwright-template";
-constexpr const char* CompactStyle = R"(
+std::string CompactStyle()
+{
+    const std::string box = std::to_string(std::lround(12 * DisplayScale())) + "px";
+    const std::string gap = std::to_string(std::lround(2 * DisplayScale())) + "px";
+    return R"(
     button.padwright-template { padding: 0 4px; min-height: 0; min-width: 0; }
     checkbutton.padwright-template, radiobutton.padwright-template { padding: 0; }
     checkbutton.padwright-template check, radiobutton.padwright-template radio {
-        min-width: 12px; min-height: 12px; margin: 0 2px 0 0; }
+        min-width: )" + box + "; min-height: " + box + "; margin: 0 " + gap + R"( 0 0; }
     entry.padwright-template { min-height: 0; padding-top: 0; padding-bottom: 0; }
     combobox.padwright-template button, combobox.padwright-template entry {
         min-height: 0; padding-top: 0; padding-bottom: 0; }
 )";
+}
 
 void InstallCompactStyle()
 {
     GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, CompactStyle, -1, nullptr);
+    gtk_css_provider_load_from_data(css, CompactStyle().c_str(), -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);

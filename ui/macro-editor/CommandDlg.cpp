@@ -6,6 +6,7 @@
 #include "platform/files/TextEncoding.h"
 #include "platform/files/UserDiffData.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogUnits.h"
 #include "platform/ui/TemplateFit.h"
 #include "res/CommandDialogTemplate.h"
 #include "res/CommandMenu.h"
@@ -197,11 +198,12 @@ bool CCommandDlg::OnInitDialog()
     m_Backup = MacroFileBytes(*m_pMacro);
     WriteMacroFile(BackupPath(), *m_pMacro);
 
+    // Widths are given for a 12-pixel menu font and grow with it, as the list does.
+    const double scale = platform::MenuFontHeight() / 12.0;
+    const int widths[] = {18, 200, 200, 20};
     m_CommandList->columnCount = 2;
-    m_CommandList->columnWidth[0] = 18;
-    m_CommandList->columnWidth[1] = 200;
-    m_CommandList->columnWidth[2] = 200;
-    m_CommandList->columnWidth[3] = 20;
+    for (int column = 0; column < 4; ++column)
+        m_CommandList->columnWidth[column] = static_cast<int>(widths[column] * scale);
     m_CommandList->hasImages = CreateCommandImageList(m_CommandList->imageList) ? 1 : 0;
 
     m_nNewCommandKind = 0;

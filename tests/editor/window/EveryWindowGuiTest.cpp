@@ -1,7 +1,9 @@
 // Every window of the program, reached as a person reaches it, at the font and resolution the
-// desktop gives (CTest runs this program a second time with GDK_DPI_SCALE=1.5): each text shows
-// whole and each window lies on the screen of its owner. A screenshot of each window lands in the
-// build folder (screenshots/<screen>-area-<work area>-scale-<scale>/<window>.png).
+// desktop gives (CTest runs this program again on small and large screens with a panel at the
+// top, at the default font and with GDK_DPI_SCALE=1.5): each text shows whole, each button shows
+// whole where it can be clicked and each window lies within the work area of its owner's screen.
+// A screenshot of each window lands in the build folder
+// (screenshots/<screen>-area-<work area>-scale-<scale>/<window>.png).
 #include "tests/ui/macro-editor/MacroEditorFixture.h"
 
 #include "editor/slider/SliderHelperDlg.h"
@@ -20,8 +22,10 @@
 #include "ui/main/RecordingDlg.h"
 
 #include <X11/Xatom.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -195,6 +199,21 @@ TEST_F(EveryWindow, TheMacroEditorWithEveryKindAndTheEditorsItOpens)
 {
     RunEditor([&] {
         testsupport::ExpectWholeTexts(*editor, "Macro");
+
+        // Check boxes and the command list's columns grow with the font: the box of each check
+        // box as the theme lays it out, and no empty column at the list's right.
+        const int box = std::lround(12 * platform::DisplayScale());
+        for (wxWindow* child : editor->GetChildren()) {
+            if (auto* check = dynamic_cast<wxCheckBox*>(child); check && check->IsShown()) {
+                auto* button = static_cast<GtkWidget*>(check->GetHandle());
+                int whole = 0, text = 0;
+                gtk_widget_get_preferred_width(button, nullptr, &whole);
+                gtk_widget_get_preferred_width(gtk_bin_get_child(GTK_BIN(button)), nullptr, &text);
+                EXPECT_GE(whole - text, box) << check->GetLabel();
+            }
+        }
+        const CGridListBox& commands = *editor->m_CommandList;
+        EXPECT_GE(commands.columnWidth[0] + commands.columnWidth[1], commands.GetClientSize().x);
 
         // The Add Command menu shows the image of each kind beside its entry.
         {
