@@ -170,4 +170,16 @@ TEST_F(WalkTest, EscLeavesTheMacroEditorAfterAnInternalFunctionWasAdded)
     });
 }
 
+// A walk that ends while a script runs without end: Cancel waits for the run, so the walk leaves
+// through the close box, which stops the run, and then through Cancel.
+TEST_F(WalkTest, AWalkEndingDuringAnEndlessRunLeavesTheScriptEditor)
+{
+    ExpectWalkHolds({
+        "Main window: Add Script",
+        "Key Input: strike a free pad",
+        "Script editor: type \"SETTIMEOUT_MS = -1|again:|goto again\"",
+        "Script editor: F5",
+    });
+}
+
 }  // namespace

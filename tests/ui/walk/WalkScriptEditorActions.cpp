@@ -133,12 +133,16 @@ WalkActions OfferScriptEditor(WalkSession& session, CScriptEditor& editor)
     actions.push_back(KeyAction(session, "Script editor", "Escape"));
     // A close during a run only stops the run; the next one ends the editor.
     const auto closed = [weak, running] { return !weak || WindowNest::Top() != weak.get() || (running && !static_cast<CScriptEditor*>(weak.get())->IsRunInProgress()); };
-    actions.push_back({name + "close box", {{[weak] {
-                                                  if (weak)
-                                                      testsupport::CloseFromTheWindowManager(weak.get());
-                                              },
-                                              {}},
-                                             WalkSession::Until(closed)}});
+    WalkAction closeBox {name + "close box", {{[weak] {
+                                                   if (weak)
+                                                       testsupport::CloseFromTheWindowManager(weak.get());
+                                               },
+                                               {}},
+                                              WalkSession::Until(closed)}};
+    // A run holds Cancel back: a walk that ends during one leaves through the close box, which
+    // stops the run, and then through Cancel.
+    closeBox.leaves = running;
+    actions.push_back(std::move(closeBox));
     actions.push_back({name + "Alt+F4", {session.RawKey("F4", "alt"), WalkSession::Until(closed)}});
     if (editor.m_btnRun->IsShownOnScreen() && editor.m_btnRun->IsEnabled())
         actions.push_back({name + "Run", session.ClickOn(editor.m_btnRun)});
