@@ -286,15 +286,7 @@ void WalkRunner::CheckSetFile()
         return Fail('e', "Quit left no whole set file");
     if (const std::string differences = CompareSets(m_session.model.set, ModelOf(written)); !differences.empty())
         return Fail('e', "the set file differs from the walk's model:\n" + differences);
-    // A loop whose window already ended it (an ending that took the wrong loop) still runs: it
-    // goes the same way, the innermost first, down to the loop the walk started in.
-    if (wxEventLoopBase* active = wxEventLoopBase::GetActive(); active && active != m_baseLoop) {
-        active->ScheduleExit(wxID_CANCEL);
-        return;
-    }
-    if (m_trace)
-        std::cerr << "walk: every window ended" << std::endl;
-    m_state = State::Finished;
+    FinishOnceEveryLoopEnded();
 }
 
 void WalkRunner::CleanUp()
@@ -325,6 +317,11 @@ void WalkRunner::CleanUp()
             return;
         }
     }
+    FinishOnceEveryLoopEnded();
+}
+
+void WalkRunner::FinishOnceEveryLoopEnded()
+{
     // A loop whose window already ended it (an ending that took the wrong loop) still runs: it
     // goes the same way, the innermost first, down to the loop the walk started in.
     if (wxEventLoopBase* active = wxEventLoopBase::GetActive(); active && active != m_baseLoop) {

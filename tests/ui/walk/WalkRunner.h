@@ -45,6 +45,8 @@ private:
     void Choose();
     void Act();
     void Leave();
+    // Ends one loop a tick that still runs above the walk's own, then finishes the walk.
+    void FinishOnceEveryLoopEnded();
     void StartAction(WalkAction action);
     void ObserveMacroEditor();
     void CheckSetFile();
