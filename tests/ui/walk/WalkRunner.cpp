@@ -2,6 +2,7 @@
 
 #include "core/engine/PadwrightDlg.h"
 #include "core/model/RecordFile.h"
+#include "editor/text/ScriptTextCtrl.h"
 #include "editor/window/ScriptEditor.h"
 #include "platform/ui/DialogTemplate.h"
 #include "res/MainDialogIds.h"
@@ -115,17 +116,27 @@ void WalkRunner::Settle()
     const bool waiting = m_session.awaitScriptEditor && top.kind != WalkWindow::ScriptEditor;
     if (top.kind == WalkWindow::ScriptEditor)
         m_session.awaitScriptEditor = false;
-    if (violation || waiting) {
+    if (violation || waiting || OkAboutToGo(top)) {
         if (Clock::now() - m_since > kSettleBound) {
             if (violation)
                 Fail(violation->invariant, violation->text);
-            else
+            else if (waiting)
                 Fail('a', "the script editor did not open over the macro editor of Add Script");
+            else
+                Fail('a', "the script editor kept OK enabled for a text it has not run cleanly");
         }
         return;
     }
     m_lastTop = top.kind;
     m_state = m_quitting ? State::Leaving : State::Choosing;
+}
+
+// The script editor takes OK back at its next tick once the text differs from its last clean run;
+// a click chosen before that tick would land on a button that is about to be disabled.
+bool WalkRunner::OkAboutToGo(const TopWindow& top)
+{
+    const auto* editor = top.kind == WalkWindow::ScriptEditor ? dynamic_cast<CScriptEditor*>(top.window) : nullptr;
+    return editor && editor->m_btnOk->IsEnabled() && editor->m_pEditCtrl->IsModified() && !editor->IsTextOfLastCleanRun();
 }
 
 void WalkRunner::ObserveMacroEditor()

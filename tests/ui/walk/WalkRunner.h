@@ -48,6 +48,7 @@ private:
     // Ends one loop a tick that still runs above the walk's own, then finishes the walk.
     void FinishOnceEveryLoopEnded();
     void StartAction(WalkAction action);
+    static bool OkAboutToGo(const TopWindow& top);
     void ObserveMacroEditor();
     void CheckSetFile();
     void Fail(char invariant, const std::string& text);
