@@ -120,12 +120,14 @@ WalkActions OfferCapture(WalkSession& session, wxTopLevelWindow& capture)
 {
     WalkActions actions;
     const std::string name = "Capture: ";
-    actions.push_back(LeavingWindow({name + "Esc", {session.Xdotool("key Escape")}}, capture));
+    using End = WalkSession::XdotoolEnd;
+    actions.push_back(LeavingWindow({name + "Esc", {session.Xdotool("key Escape", End::KeyUp)}}, capture));
     actions.back().leaves = true;
-    actions.push_back({name + "click at 700,500", {session.Xdotool("mousemove 700 500 click 1")}});
-    actions.push_back({name + "click at 900,620", {session.Xdotool("mousemove 900 620 click 1")}});
+    actions.push_back({name + "click at 700,500", {session.Xdotool("mousemove 700 500 click 1", End::MouseUp)}});
+    actions.push_back({name + "click at 900,620", {session.Xdotool("mousemove 900 620 click 1", End::MouseUp)}});
     actions.push_back({name + "drag from 600,400 to 760,520",
-                       {session.Xdotool("mousemove 600 400 mousedown 1 mousemove 680 460 mousemove 760 520 mouseup 1")}});
+                       {session.Xdotool("mousemove 600 400 mousedown 1 mousemove 680 460 mousemove 760 520 mouseup 1",
+                                        End::MouseUp)}});
     return actions;
 }
 

@@ -182,4 +182,21 @@ TEST_F(WalkTest, AWalkEndingDuringAnEndlessRunLeavesTheScriptEditor)
     });
 }
 
+// The release that ends an area capture was handled in the same turn of the loop as the walk's
+// next tick, which then took the next action on the capture gone from the screen (every window
+// still hidden, so that the main window offered nothing), or on the slider helper shown again
+// before the window manager had put it back, where the pointer never found its Close.
+TEST_F(WalkTest, TheSliderHelperTakesTheNextActionOnceItIsBackFromItsCapture)
+{
+    ExpectWalkHolds({
+        "Main window: Add Script",
+        "Key Input: strike a free pad",
+        "Script editor: Tools > Slider Helper",
+        "Slider Helper: Capture Slider from screen",
+        "Capture: click at 700,500",
+        "Capture: drag from 600,400 to 760,520",
+        "Slider Helper: Close",
+    });
+}
+
 }  // namespace

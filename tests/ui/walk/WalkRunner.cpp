@@ -128,6 +128,7 @@ void WalkRunner::Settle()
         return;
     }
     m_lastTop = top.kind;
+    m_settledTop = top;
     m_state = m_quitting ? State::Leaving : State::Choosing;
 }
 
@@ -185,6 +186,15 @@ void WalkRunner::ObserveMacroEditor()
 
 void WalkRunner::Choose()
 {
+    // The input of the last action can still change the nest after it settled: a release that
+    // ends a window is handled in the same turn of the loop as the walk's tick, which then sees
+    // that window off the screen with its loop about to end and the windows below still hidden.
+    // Only a window checked on top takes the next action.
+    if (!(FindTopWindow(m_session.window) == m_settledTop)) {
+        m_since = Clock::now();
+        m_state = State::Settling;
+        return;
+    }
     const bool done = m_plan.replay ? m_replayIndex >= m_plan.replay->size()
                                     : static_cast<int>(m_outcome.performed.size()) >= m_plan.steps;
     if (done) {

@@ -66,6 +66,7 @@ private:
     bool m_quitting = false;
     bool m_trace = false;  // PADWRIGHT_WALK_TRACE=1: each action on stderr as it starts
     WalkWindow m_lastTop = WalkWindow::Main;
+    TopWindow m_settledTop;  // the window the nest was last checked with
     std::chrono::steady_clock::time_point m_since;
     std::chrono::steady_clock::time_point m_deadline;
     wxEventLoopBase* m_baseLoop = nullptr;  // the loop Run started in

@@ -15,7 +15,7 @@
 
 namespace {
 
-gint CountKeyRelease(GtkWidget*, GdkEventKey* event, gpointer watch)
+gint CountKeyUp(GtkWidget*, GdkEventKey* event, gpointer watch)
 {
     if (event->type == GDK_KEY_RELEASE)
         ++static_cast<WalkEventWatch*>(watch)->keyUps;
@@ -28,7 +28,7 @@ WalkEventWatch::WalkEventWatch()
 {
     wxEvtHandler::AddFilter(this);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    m_snooper = gtk_key_snooper_install(CountKeyRelease, this);
+    m_snooper = gtk_key_snooper_install(CountKeyUp, this);
     G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
@@ -93,38 +93,41 @@ bool WalkSession::ClickStandsAlone() const
     return !near || std::chrono::steady_clock::now() - m_lastClickTime > std::chrono::milliseconds(DoubleClickMs() + 100);
 }
 
-WalkPhase WalkSession::Click(int button)
+WalkPhase WalkSession::Handled(std::function<void()> send, const int& releases, int count)
 {
     auto before = std::make_shared<std::pair<int, TopSignature>>();
-    return {[this, button, before] {
-                *before = {events.mouseUps, TopSignature {}};
-                input.Click(button);
-                m_lastClickAt = wxGetMousePosition();
-                m_lastClickTime = std::chrono::steady_clock::now();
+    return {[&releases, send = std::move(send), before] {
+                *before = {releases, TopSignature {}};
+                send();
             },
-            [this, before] { return events.mouseUps > before->first || !(TopSignature {} == before->second); }};
+            [&releases, count, before] { return releases >= before->first + count || !(TopSignature {} == before->second); }};
+}
+
+WalkPhase WalkSession::Click(int button)
+{
+    return Handled(
+        [this, button] {
+            input.Click(button);
+            m_lastClickAt = wxGetMousePosition();
+            m_lastClickTime = std::chrono::steady_clock::now();
+        },
+        events.mouseUps, 1);
 }
 
 WalkPhase WalkSession::DoubleClick()
 {
-    auto before = std::make_shared<std::pair<int, TopSignature>>();
-    return {[this, before] {
-                *before = {events.mouseUps, TopSignature {}};
-                input.DoubleClick();
-                m_lastClickAt = wxGetMousePosition();
-                m_lastClickTime = std::chrono::steady_clock::now();
-            },
-            [this, before] { return events.mouseUps >= before->first + 2 || !(TopSignature {} == before->second); }};
+    return Handled(
+        [this] {
+            input.DoubleClick();
+            m_lastClickAt = wxGetMousePosition();
+            m_lastClickTime = std::chrono::steady_clock::now();
+        },
+        events.mouseUps, 2);
 }
 
 WalkPhase WalkSession::Key(const std::string& key, const std::string& modifiers)
 {
-    auto before = std::make_shared<std::pair<int, TopSignature>>();
-    return {[this, key, modifiers, before] {
-                *before = {events.keyUps, TopSignature {}};
-                input.Key(key, modifiers);
-            },
-            [this, before] { return events.keyUps > before->first || !(TopSignature {} == before->second); }};
+    return Handled([this, key, modifiers] { input.Key(key, modifiers); }, events.keyUps, 1);
 }
 
 WalkPhase WalkSession::RawKey(const std::string& key, const std::string& modifiers)
@@ -134,18 +137,13 @@ WalkPhase WalkSession::RawKey(const std::string& key, const std::string& modifie
 
 WalkPhase WalkSession::Type(const std::string& text)
 {
-    auto before = std::make_shared<std::pair<int, TopSignature>>();
-    const int keys = static_cast<int>(text.size());
-    return {[this, text, before] {
-                *before = {events.keyUps, TopSignature {}};
-                input.Type(text);
-            },
-            [this, before, keys] { return events.keyUps >= before->first + keys || !(TopSignature {} == before->second); }};
+    return Handled([this, text] { input.Type(text); }, events.keyUps, static_cast<int>(text.size()));
 }
 
-WalkPhase WalkSession::Xdotool(const std::string& arguments)
+WalkPhase WalkSession::Xdotool(const std::string& arguments, XdotoolEnd end)
 {
-    return {[arguments] { testsupport::Xdotool(arguments); }, {}};
+    return Handled([arguments] { testsupport::Xdotool(arguments); },
+                   end == XdotoolEnd::KeyUp ? events.keyUps : events.mouseUps, 1);
 }
 
 WalkPhase WalkSession::Until(std::function<bool()> condition)

@@ -88,8 +88,10 @@ struct WalkSession {
     // Keys the program's own windows never see (a message box of the toolkit's); done at once.
     WalkPhase RawKey(const std::string& key, const std::string& modifiers = {});
     WalkPhase Type(const std::string& text);
-    // An xdotool command line, as a capture window takes its input.
-    WalkPhase Xdotool(const std::string& arguments);
+    // An xdotool command line, as a capture window takes its input; done once the program has
+    // handled the release it ends with.
+    enum class XdotoolEnd { MouseUp, KeyUp };
+    WalkPhase Xdotool(const std::string& arguments, XdotoolEnd end);
     // Waits for the condition alone.
     static WalkPhase Until(std::function<bool()> condition);
     // A click on the control: the pointer over it, then the click once it cannot join the last
@@ -98,6 +100,10 @@ struct WalkSession {
     bool ClickStandsAlone() const;
 
 private:
+    // Sends the input, then waits until the program has handled `count` more of the releases
+    // that `releases` counts, or the window on top changed.
+    WalkPhase Handled(std::function<void()> send, const int& releases, int count);
+
     wxPoint m_lastClickAt {-100, -100};
     std::chrono::steady_clock::time_point m_lastClickTime;
 };

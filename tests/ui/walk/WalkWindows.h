@@ -32,6 +32,7 @@ struct TopWindow {
     WalkWindow kind = WalkWindow::Main;
     wxTopLevelWindow* window = nullptr;  // null for a message box or a menu
     GtkWidget* widget = nullptr;         // the toolkit's window
+    bool operator==(const TopWindow&) const = default;
 };
 
 TopWindow FindTopWindow(MainDialogWindow& main);
