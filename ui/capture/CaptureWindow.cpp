@@ -80,6 +80,9 @@ int CCaptureWindow::DoModal()
     gtk_widget_realize(GetHandle());
     if (GdkWindow* window = gtk_widget_get_window(GetHandle()))
         gdk_window_set_override_redirect(window, TRUE);
+    // The input is taken as the window maps, before its picture first shows: a key or a click
+    // given on seeing it must not go to the window that had the focus before.
+    g_signal_connect_after(GetHandle(), "map", G_CALLBACK(&CCaptureWindow::OnMapped), this);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CCaptureWindow::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CCaptureWindow::OnLButtonDown, this);
@@ -308,25 +311,34 @@ void CCaptureWindow::ReleaseInput()
     }
 }
 
+void CCaptureWindow::TakeInput()
+{
+    if (m_bGrabbed || !GrabInput())
+        return;
+    m_bGrabbed = true;
+    // Keys reach the window through its focused child; the window has no other.
+    if (m_wxwindow) {
+        gtk_widget_set_can_focus(m_wxwindow, TRUE);
+        gtk_widget_grab_focus(m_wxwindow);
+    }
+}
+
+void CCaptureWindow::OnMapped(GtkWidget*, void* capture)
+{
+    static_cast<CCaptureWindow*>(capture)->TakeInput();
+}
+
 void CCaptureWindow::OnInputTimer(wxTimerEvent&)
 {
     if (!IsModal())
         return;
-    if (m_bGrabbed) {
-        // The toolkit can hold motion events back for a while after another of its windows
-        // went away; the pointer is followed all the same.
-        const wxPoint pointer = ScreenToClient(wxGetMousePosition());
-        if (pointer != m_ptLastPointer)
-            PointerMovedTo(pointer);
+    if (!m_bGrabbed) {
+        TakeInput();
         return;
     }
-    // The grab needs the window on the screen; the first ticks may come before it is.
-    if (GrabInput()) {
-        m_bGrabbed = true;
-        // Keys reach the window through its focused child; the window has no other.
-        if (m_wxwindow) {
-            gtk_widget_set_can_focus(m_wxwindow, TRUE);
-            gtk_widget_grab_focus(m_wxwindow);
-        }
-    }
+    // The toolkit can hold motion events back for a while after another of its windows went
+    // away; the pointer is followed all the same.
+    const wxPoint pointer = ScreenToClient(wxGetMousePosition());
+    if (pointer != m_ptLastPointer)
+        PointerMovedTo(pointer);
 }

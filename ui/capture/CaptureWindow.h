@@ -85,12 +85,19 @@ private:
     void DrawClickMarker(int x, int y);
 
     void Finish(int result);
+    // Grabs the keyboard and the pointer once the window is on the screen; false while it is not,
+    // or while another client holds them.
     bool GrabInput();
+    // The grab, and the keys through the window's focused child, once it can be had.
+    void TakeInput();
     void ReleaseInput();
+    // The toolkit's map signal: the window is being put on the screen.
+    static void OnMapped(GtkWidget* widget, void* capture);
 
     CaptureCanvas m_canvas;
     bool m_bScreenOnCanvas = false;  // the grab left the frozen screen on the canvas as it is
-    // Retries the keyboard and pointer grab until the window can take it, then follows the pointer.
+    // Retries the keyboard and pointer grab until the window can take it (another client may hold
+    // it when the window maps), then follows the pointer.
     wxTimer m_inputTimer;
     wxPoint m_ptLastPointer;  // where the pointer was last seen
     bool m_bGrabbed = false;

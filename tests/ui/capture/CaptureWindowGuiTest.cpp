@@ -263,6 +263,27 @@ TEST_F(CaptureWindowTest, WorkGivenToTheHidingRunsOnceTheScreenBeneathWasDrawnAg
     EXPECT_EQ(runs, 0);
 }
 
+// A person who presses Esc as soon as the picture shows ends the window: it holds the keyboard
+// and the pointer from the moment it maps, before it first paints, where a grab taken a moment
+// later let a key pressed meanwhile go to whatever had the focus.
+TEST_F(CaptureWindowTest, HoldsTheInputOnceItsPictureShows)
+{
+    testsupport::XBackdrop backdrop(testsupport::Solid(300, 200, 0x4080C0), 100, 100);
+    bool heldWhenShown = false;
+    CCaptureWindow capture;
+    const int result = RunCapture(capture, [&] {
+        std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+        // Looked at without pause, so that the first picture is seen as it comes.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (testsupport::ScreenPixel(*grab, 200, 200) != 0x204060u && std::chrono::steady_clock::now() < deadline) {
+        }
+        heldWhenShown = testsupport::PointerIsGrabbed();
+        ASSERT_TRUE(Xdotool("key Escape"));
+    });
+    EXPECT_TRUE(heldWhenShown) << "the picture showed before the window held the input";
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 // The way the macro editor opens it: from a modal dialog, which is hidden for the grab and comes
 // back still running its loop.
 TEST_F(CaptureWindowTest, AModalDialogThatOpensItIsHiddenAndComesBackRunning)

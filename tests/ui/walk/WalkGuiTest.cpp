@@ -182,6 +182,18 @@ TEST_F(WalkTest, AWalkEndingDuringAnEndlessRunLeavesTheScriptEditor)
     });
 }
 
+// The capture window took the keyboard and the pointer only a moment after it was put on the
+// screen: Esc pressed meanwhile went to no window of the program, and the capture stayed.
+TEST_F(WalkTest, EscAsTheCaptureComesEndsIt)
+{
+    ExpectWalkHolds({
+        "Main window: select row 2",
+        "Main window: Edit",
+        "Macro editor: Edit",
+        "Capture: Esc",
+    });
+}
+
 // The release that ends an area capture was handled in the same turn of the loop as the walk's
 // next tick, which then took the next action on the capture gone from the screen (every window
 // still hidden, so that the main window offered nothing), or on the slider helper shown again
