@@ -20,11 +20,15 @@ namespace {
 
 // A client that receives our keys decodes them with the keyboard map it holds when it reads
 // them, and it reads the map anew only after the change notice. Lending waits for the server;
-// changing the map while key codes are lent (or giving them back) waits longer, so that
-// receivers have decoded what was typed on them. Lent codes are kept while the input lives, so that wait
-// matters only where a text needs more codes than there are spares, and when the input ends.
+// taking a lent code from its symbol (lending it anew, or giving it back) waits until the window
+// that got the keys has read them, or this long when it cannot tell. Lent codes are kept while the
+// input lives, so that wait matters only where a text needs more codes than there are spares,
+// and when the input ends.
 constexpr auto kLendSettle = std::chrono::milliseconds(10);
 constexpr auto kDecodeSettle = std::chrono::milliseconds(50);
+// A long text pings the window it goes to now and then: each answer while we wait for the
+// window to read its keys shows that it still reads.
+constexpr int kLentStrokesPerPing = 64;
 
 // The keysym of a character: Latin-1 keysyms are the code points themselves, every other
 // character has a keysym of its own in the Unicode block. 0 for characters nobody can type.
@@ -67,7 +71,10 @@ std::unique_ptr<XTestInput> XTestInput::Create(std::unique_ptr<X11Connection> co
 }
 
 XTestInput::XTestInput(std::unique_ptr<X11Connection> connection)
-    : m_connection(std::move(connection)), m_keymap(m_connection->GetDisplay()), m_lender(m_connection->GetDisplay())
+    : m_connection(std::move(connection)),
+      m_keymap(m_connection->GetDisplay()),
+      m_lender(m_connection->GetDisplay()),
+      m_ping(m_connection->GetDisplay())
 {
     // Our input must get through even while another client holds the server.
     Display* display = m_connection->GetDisplay();
@@ -104,12 +111,13 @@ void XTestInput::RefreshKeymap()
     // when done each time: it is read again only when the server said that it changed (or
     // each time when it cannot say).
     Display* display = m_connection->GetDisplay();
-    bool changed = m_nKeyboardEventBase < 0;
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        changed = changed || event.type == MappingNotify || event.type == m_nKeyboardEventBase;
+        NoteEvent(event);
     }
+    const bool changed = m_bKeymapChanged || m_nKeyboardEventBase < 0;
+    m_bKeymapChanged = false;
     if (!changed)
         return;
     m_keymap.Reload();
@@ -120,6 +128,12 @@ void XTestInput::RefreshKeymap()
             swept.push_back(keycode);
     }
     m_lender.Forget(swept);
+}
+
+void XTestInput::NoteEvent(const XEvent& event)
+{
+    if (!m_ping.Note(event) && (event.type == MappingNotify || event.type == m_nKeyboardEventBase))
+        m_bKeymapChanged = true;
 }
 
 void XTestInput::FindShiftKeycode()
@@ -162,6 +176,7 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
         else
             m_keysDown.erase(keycode);
     }
+    AskReader(1);
     XFlush(m_connection->GetDisplay());
 }
 
@@ -237,11 +252,15 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
             if (stroke.keycode == 0)
                 stroke.keycode = round.keycodes.at(stroke.keysym);
             TypeStroke(stroke);
+            AskReader(kLentStrokesPerPing);
             goOn = !afterEachCharacter || afterEachCharacter();
         }
     }
+    AskReader(1);
+    XFlush(display);
     if (capsLocked) {
-        SettleBeforeChange();
+        m_connection->Sync();
+        std::this_thread::sleep_for(kDecodeSettle);
         XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
         XFlush(display);
     }
@@ -306,20 +325,33 @@ void XTestInput::Lend(const std::map<std::uint32_t, int>& lent)
     for (const auto& [keysym, keycode] : lent)
         keysymByKeycode[keycode] = keysym;
     // A key code that is lent already is lent on directly rather than given back in between
-    // (every change keeps the desktop busy). Whatever was typed on lent codes must be decoded
-    // before the map changes at all: a receiver that reads the new map while keys typed on lent
-    // codes wait in its queue was seen to lose them, and every lent key after them.
-    if (!m_lender.LentKeycodes().empty())
-        SettleBeforeChange();
+    // (every change keeps the desktop busy). Whatever was typed on it must be decoded before:
+    // a receiver fetches the map when it takes the change notice, and a key typed on a code
+    // that has since changed is read as the new symbol, or as nothing. Lending spare codes
+    // changes no symbol a waiting key was typed with.
+    if (std::any_of(keysymByKeycode.begin(), keysymByKeycode.end(),
+                    [&](const auto& entry) { return m_lender.IsLent(entry.first); }))
+        WaitUntilKeysRead();
     m_lender.Lend(keysymByKeycode);
     m_connection->Sync();
     std::this_thread::sleep_for(kLendSettle);
 }
 
-void XTestInput::SettleBeforeChange()
+void XTestInput::AskReader(int lentStrokes)
 {
+    if (m_nLentStrokesUnasked < lentStrokes)
+        return;
+    m_ping.Ask();
+    m_nLentStrokesUnasked = 0;
+}
+
+void XTestInput::WaitUntilKeysRead()
+{
+    AskReader(1);
     m_connection->Sync();
-    std::this_thread::sleep_for(kDecodeSettle);
+    if (m_ping.CannotTell())
+        std::this_thread::sleep_for(kDecodeSettle);
+    m_ping.WaitUntilRead([this](const XEvent& event) { NoteEvent(event); });
 }
 
 void XTestInput::GiveBack()
@@ -331,7 +363,7 @@ void XTestInput::GiveBack()
     }
     if (keycodes.empty())
         return;
-    SettleBeforeChange();
+    WaitUntilKeysRead();
     m_lender.GiveBack(keycodes);
     m_connection->Sync();
 }
@@ -349,8 +381,10 @@ void XTestInput::TypeStroke(const Stroke& stroke)
 
 void XTestInput::FakeKey(int keycode, bool down)
 {
-    if (down && m_lender.IsLent(keycode))
+    if (down && m_lender.IsLent(keycode)) {
         m_lastUse[keycode] = ++m_nPresses;
+        ++m_nLentStrokesUnasked;
+    }
     XTestFakeKeyEvent(m_connection->GetDisplay(), static_cast<unsigned>(keycode), down ? True : False, CurrentTime);
 }
 

@@ -3,9 +3,11 @@
 // decodes a key with the map it holds when it reads the key, which on a busy desktop can be
 // long after the key was sent; so a lent code keeps its symbol while the input lives, the same
 // symbol is typed on the same code again, and a code is lent anew only when no spare is left
-// (the one used longest ago). The codes go back when the input ends.
+// (the one used longest ago). The codes go back when the input ends. Taking a code from its
+// symbol waits until the window the keys went to has read them (see KeyReaderPing).
 #pragma once
 
+#include "platform/x11/KeyReaderPing.h"
 #include "platform/x11/KeyboardInput.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyLender.h"
@@ -52,6 +54,7 @@ private:
     // told of a change, so that a layout switched meanwhile is seen; loans that a new layout
     // swept away are forgotten.
     void RefreshKeymap();
+    void NoteEvent(const union _XEvent& event);
     void FindShiftKeycode();
     std::vector<Stroke> PlanStrokes(std::wstring_view text) const;
     std::vector<int> SpareKeycodes() const;
@@ -65,14 +68,20 @@ private:
     void Lend(const std::map<std::uint32_t, int>& lent);
     // Gives back every lent key code that is not held down (when the input ends).
     void GiveBack();
-    // Waits until receivers have decoded the keys sent with the current map.
-    void SettleBeforeChange();
+    // Pings the window the keys go to once enough keys went out on lent codes since the last ping.
+    void AskReader(int lentStrokes);
+    // Waits until receivers have decoded the keys sent with the current map: until the window
+    // the keys went to has answered, or a pause when it cannot answer.
+    void WaitUntilKeysRead();
     void TypeStroke(const Stroke& stroke);
     void FakeKey(int keycode, bool down);
 
     std::unique_ptr<X11Connection> m_connection;
     X11Keymap m_keymap;
     X11KeyLender m_lender;
+    KeyReaderPing m_ping;
+    int m_nLentStrokesUnasked = 0;  // keys pressed on lent codes since the last ping
+    bool m_bKeymapChanged = false;  // a change notice came and the map was not read since
     int m_shiftKeycode = 0;
     int m_nKeyboardEventBase = -1;  // the keyboard extension's event code; -1 without it
     std::set<int> m_keysDown;  // pressed by SendKeys and not released yet

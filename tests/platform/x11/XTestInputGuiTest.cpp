@@ -61,9 +61,10 @@ void RunInputThread(const std::function<void(platform::KeyboardInput&)>& work,
                     const std::function<void()>& whilePumping = {})
 {
     std::atomic<bool> done = false;
+    // The input ends before the thread says it is done: the window must go on reading while the
+    // input waits for it to read the keys typed on lent key codes.
     std::thread thread([&] {
-        const std::unique_ptr<platform::KeyboardInput> input = platform::CreateKeyboardInput();
-        if (input)
+        if (const std::unique_ptr<platform::KeyboardInput> input = platform::CreateKeyboardInput())
             work(*input);
         done = true;
     });
