@@ -74,10 +74,11 @@ protected:
     }
 
     // A kept walk replays whole and breaks nothing.
-    void ExpectWalkHolds(const std::vector<std::string>& walk)
+    void ExpectWalkHolds(const std::vector<std::string>& walk, int slowChecksMs = 0)
     {
         WalkPlan plan;
         plan.replay = walk;
+        plan.slowChecksMs = slowChecksMs;
         const WalkOutcome outcome = Walk(plan);
         EXPECT_EQ(outcome.performed, walk) << "the walk no longer goes where it went";
         if (outcome.violation)
@@ -96,6 +97,21 @@ TEST_F(WalkTest, EscInTheScriptTextLeavesTheMacroEditorOnTheScreen)
         "Key Input: strike a free pad",
         "Script editor: Esc in the text",
     });
+}
+
+// On a busy machine the script editor that Add Script opens stayed undrawn: inside its frame the
+// screen kept what the windows below had drawn there, and black elsewhere, as if it lay below
+// them. The walk's checks took longer than its tick, so its timer was due again at once, and the
+// toolkit, which serves a due timer before it draws, never drew the new window.
+TEST_F(WalkTest, AWindowOpenedWhileTheChecksTakeLongerThanATickIsDrawn)
+{
+    ExpectWalkHolds(
+        {
+            "Main window: Add Script",
+            "Key Input: strike a free pad",
+            "Script editor: Cancel",
+        },
+        30);
 }
 
 class ShortWalk : public WalkTest {};

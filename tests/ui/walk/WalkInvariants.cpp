@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -231,12 +232,8 @@ std::string KeepScreenshot(const std::string& name)
 
 const OpenFault* FindOpenFault(const WalkViolation& violation)
 {
-    static constexpr OpenFault kOpenFaults[] = {
-        {'f', "Script editor \"Script Editor\": ",
-         "the script editor opened over the macro editor (by Add Script, add Script or Edit Script) at times "
-         "shows only its frame, black inside, below the macro editor and the main window while it holds the "
-         "input; seen on a loaded machine, as in the walk of seed 85 of 300 actions"},
-    };
+    // None now; a fault found and not mended yet goes here with the start of its text.
+    static constexpr std::array<OpenFault, 0> kOpenFaults {};
     for (const OpenFault& fault : kOpenFaults) {
         if (fault.invariant == violation.invariant && violation.text.starts_with(fault.textStart))
             return &fault;

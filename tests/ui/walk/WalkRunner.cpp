@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -73,6 +74,12 @@ WalkOutcome WalkRunner::Run()
 
 void WalkRunner::OnTick(wxTimerEvent&)
 {
+    // The toolkit serves a timer that is due before it draws anything. A tick's checks can take
+    // longer than a tick on a busy machine, and the timer would then be due again at once, tick
+    // after tick: a window that opened meanwhile would never be drawn, and the walk would take it
+    // for one that shows a black block. So a tick skips its work until the toolkit had its turn.
+    if (Clock::now() - m_tickEnded < std::chrono::milliseconds(kTickMs))
+        return;
     if (m_state != State::CleaningUp && m_state != State::Finished && Clock::now() > m_deadline)
         Fail('a', "the walk did not end in time");
     switch (m_state) {
@@ -83,6 +90,7 @@ void WalkRunner::OnTick(wxTimerEvent&)
     case State::CleaningUp: CleanUp(); break;
     case State::Finished: break;
     }
+    m_tickEnded = Clock::now();
 }
 
 void WalkRunner::Fail(char invariant, const std::string& text)
@@ -99,6 +107,8 @@ void WalkRunner::Fail(char invariant, const std::string& text)
 
 void WalkRunner::Settle()
 {
+    if (m_plan.slowChecksMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_plan.slowChecksMs));
     for (const std::string& logged : m_logs.Take())
         return Fail('c', logged);
     if (m_quitting && m_session.window.GetEndResult())

@@ -23,6 +23,8 @@ struct WalkPlan {
     int steps = 40;
     // Names to take in order instead of picks; a name the window on top does not offer is skipped.
     std::optional<std::vector<std::string>> replay;
+    // The checks after each action take this much longer, as on a busy machine.
+    int slowChecksMs = 0;
 };
 
 struct WalkOutcome {
@@ -69,6 +71,7 @@ private:
     TopWindow m_settledTop;  // the window the nest was last checked with
     std::chrono::steady_clock::time_point m_since;
     std::chrono::steady_clock::time_point m_deadline;
+    std::chrono::steady_clock::time_point m_tickEnded;
     wxEventLoopBase* m_baseLoop = nullptr;  // the loop Run started in
     wxTimer m_timer;
 };
