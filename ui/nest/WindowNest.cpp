@@ -118,6 +118,12 @@ NestedWindow::NestedWindow(wxTopLevelWindow& window) : m_window(window)
 
 NestedWindow::~NestedWindow()
 {
+    // A button still held down as the window ends (Alt+F4 during a press on a tab or in the
+    // text's margin) leaves the mouse with the control that took it for the press; the toolkit
+    // would tell it of the loss only after the control is gone.
+    for (wxWindow* captured = wxWindow::GetCapture(); captured && wxGetTopLevelParent(captured) == &m_window;
+         captured = wxWindow::GetCapture())
+        captured->ReleaseMouse();
     if (GtkWindow* gtkWindow = GtkWindowOf(&m_window))
         gtk_window_set_modal(gtkWindow, FALSE);
     Remove(&m_window);

@@ -33,7 +33,8 @@ bool IsDialogRunningModally();
 
 // Runs a window with a loop of its own as the top of the nest while this lives: transient for
 // the window below it (its parent, else the top of the nest) and modal in the toolkit's sense.
-// No key or event of the window passes on to the window below it, then or later.
+// No key or event of the window passes on to the window below it, then or later, and no control
+// of it keeps the mouse once it ends.
 class NestedWindow {
 public:
     explicit NestedWindow(wxTopLevelWindow& window);

@@ -434,6 +434,38 @@ TEST_F(NestedScriptEditorTest, CloseDuringARunStopsTheRunTheNextCloseEndsTheEdit
     EXPECT_EQ(macro->commands.back()->text, L"x = 1\n");
 }
 
+// Alt+F4 while the mouse button is still down on a tab or in the line numbers: the control that
+// took the mouse for the press lets it go as the editor goes, and the macro editor below takes
+// the input again. The button comes up only after the editor has gone.
+TEST_F(NestedScriptEditorTest, ClosingWhileTheMouseIsHeldDownLeavesNoControlHoldingIt)
+{
+    const std::function<std::pair<wxWindow*, wxPoint>()> presses[] = {
+        [&] { return std::pair<wxWindow*, wxPoint>(script->m_TabStrip, {8, script->m_TabStrip->GetClientSize().y - 6}); },
+        [&] {
+            CScriptTextCtrl& text = *script->m_pEditCtrl;
+            const wxPoint numbers(text.GetMarginWidth(0) + text.GetMarginWidth(1) / 2, text.PointFromPosition(0).y + text.TextHeight(0) / 2);
+            return std::pair<wxWindow*, wxPoint>(&text, numbers);
+        },
+    };
+    for (const auto& press : presses) {
+        EditScriptFromMainWindow(
+            [&] {
+                const auto [control, point] = press();
+                ASSERT_TRUE(testsupport::PointAt(sim, control, point));
+                sim.MouseDown();
+                ASSERT_TRUE(testsupport::PumpUntil([control] { return control->HasCapture(); }))
+                    << control->GetName() << " did not take the mouse for the press";
+                testsupport::CloseFromTheWindowManager(script);
+            },
+            [&] {
+                sim.MouseUp();
+                ClickIn(IDC_COMMAND_CANCEL);
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
+            });
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    }
+}
+
 // After the script editor's Cancel the main window still takes no input while the macro editor
 // is open: Remove of the device whose macro is being edited goes nowhere, and OK in the macro
 // editor stores the edit into a macro that is still there.
