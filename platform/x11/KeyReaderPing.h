@@ -25,6 +25,8 @@ public:
     void Ask();
     // True when the event answered one of our pings.
     bool Note(const _XEvent& event);
+    // True when a window was pinged that has not answered yet.
+    bool Unanswered() const { return !m_pinged.empty(); }
     // True when the keys went to a window that cannot answer pings: only a pause can tell.
     bool CannotTell() const { return m_cannotTell; }
     // Waits until each window pinged and not answered yet has answered (asked once more), while

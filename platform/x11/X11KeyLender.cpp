@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -33,11 +34,39 @@ void ChangeKeys(Display* display, const std::vector<int>& keycodes, const std::f
 
 }  // namespace
 
-X11KeyLender::X11KeyLender(Display* display) : m_display(display) {}
+std::shared_ptr<X11KeyLender> X11KeyLender::ForDisplay(Display* display)
+{
+    static std::mutex s_mutex;
+    static std::map<std::string, std::weak_ptr<X11KeyLender>> s_lenders;
+    const std::string name = DisplayString(display);
+    std::lock_guard lock(s_mutex);
+    if (std::shared_ptr<X11KeyLender> lender = s_lenders[name].lock())
+        return lender;
+    std::unique_ptr<X11Connection> connection = X11Connection::Open(name);
+    if (!connection)
+        return nullptr;
+    auto lender = std::make_shared<X11KeyLender>(std::move(connection));
+    s_lenders[name] = lender;
+    return lender;
+}
+
+X11KeyLender::X11KeyLender(std::unique_ptr<X11Connection> connection) : m_connection(std::move(connection)) {}
 
 X11KeyLender::~X11KeyLender()
 {
     GiveBack(LentKeycodes());
+}
+
+void X11KeyLender::Release(int keycode)
+{
+    if (const auto held = m_held.find(keycode); held != m_held.end())
+        m_held.erase(held);
+}
+
+std::uint64_t X11KeyLender::LastPress(int keycode) const
+{
+    const auto used = m_lastUse.find(keycode);
+    return used == m_lastUse.end() ? 0 : used->second;
 }
 
 std::vector<int> X11KeyLender::LentKeycodes() const
@@ -68,7 +97,7 @@ void X11KeyLender::Lend(const std::map<int, std::uint32_t>& keysymByKeycode)
     std::vector<int> keycodes;
     for (const auto& [keycode, keysym] : keysymByKeycode)
         keycodes.push_back(keycode);
-    ChangeKeys(m_display, keycodes, [&](XkbDescPtr keyboard, int keycode) {
+    ChangeKeys(m_connection->GetDisplay(), keycodes, [&](XkbDescPtr keyboard, int keycode) {
         if (keycode < keyboard->min_key_code || keycode > keyboard->max_key_code)
             return;
         if (!IsLent(keycode)) {
@@ -89,13 +118,14 @@ void X11KeyLender::Lend(const std::map<int, std::uint32_t>& keysymByKeycode)
         keysyms[0] = keysyms[1] = keysymByKeycode.at(keycode);
         m_saved.at(keycode).lentKeysym = keysymByKeycode.at(keycode);
     });
+    m_connection->Sync();
 }
 
 void X11KeyLender::GiveBack(const std::vector<int>& keycodes)
 {
     std::vector<int> lent;
     std::copy_if(keycodes.begin(), keycodes.end(), std::back_inserter(lent), [&](int keycode) { return IsLent(keycode); });
-    ChangeKeys(m_display, lent, [&](XkbDescPtr keyboard, int keycode) {
+    ChangeKeys(m_connection->GetDisplay(), lent, [&](XkbDescPtr keyboard, int keycode) {
         SavedKey& saved = m_saved.at(keycode);
         const int groups = XkbNumGroups(saved.groupInfo);
         if (XkbChangeTypesOfKey(keyboard, keycode, groups, XkbAllGroupsMask, saved.typeIndexes, nullptr) != Success)
@@ -105,13 +135,16 @@ void X11KeyLender::GiveBack(const std::vector<int>& keycodes)
         const std::size_t count = std::min<std::size_t>(saved.keysyms.size(), XkbKeyNumSyms(keyboard, keycode));
         std::copy_n(saved.keysyms.begin(), count, keysyms);
     });
+    m_connection->Sync();
     Forget(lent);
 }
 
 void X11KeyLender::Forget(const std::vector<int>& keycodes)
 {
-    for (const int keycode : keycodes)
+    for (const int keycode : keycodes) {
         m_saved.erase(keycode);
+        m_lastUse.erase(keycode);
+    }
 }
 
 }  // namespace platform

@@ -67,13 +67,16 @@ std::unique_ptr<XTestInput> XTestInput::Create(std::unique_ptr<X11Connection> co
     int minor = 0;
     if (!XTestQueryExtension(connection->GetDisplay(), &eventBase, &errorBase, &major, &minor))
         return nullptr;
-    return std::unique_ptr<XTestInput>(new XTestInput(std::move(connection)));
+    std::shared_ptr<X11KeyLender> lender = X11KeyLender::ForDisplay(connection->GetDisplay());
+    if (!lender)
+        return nullptr;
+    return std::unique_ptr<XTestInput>(new XTestInput(std::move(connection), std::move(lender)));
 }
 
-XTestInput::XTestInput(std::unique_ptr<X11Connection> connection)
+XTestInput::XTestInput(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyLender> lender)
     : m_connection(std::move(connection)),
       m_keymap(m_connection->GetDisplay()),
-      m_lender(m_connection->GetDisplay()),
+      m_lender(std::move(lender)),
       m_ping(m_connection->GetDisplay())
 {
     // Our input must get through even while another client holds the server.
@@ -95,14 +98,24 @@ XTestInput::XTestInput(std::unique_ptr<X11Connection> connection)
 
 XTestInput::~XTestInput()
 {
-    // No later input object can find a lent key code again, so a key still held on one is
-    // released before the code goes back.
-    for (const int keycode : m_keysDown) {
-        if (m_lender.IsLent(keycode))
-            FakeKey(keycode, false);
+    bool lastWithLoans = false;
+    {
+        // No later input object knows the keys this one holds down: a key still held on a lent
+        // code is released, as the code may go back.
+        const auto lock = m_lender->Lock();
+        for (const int keycode : m_keysDown) {
+            if (m_lender->IsLent(keycode))
+                FakeKey(keycode, false);
+            m_lender->Release(keycode);
+        }
+        m_keysDown.clear();
+        XFlush(m_connection->GetDisplay());
+        lastWithLoans = m_lender.use_count() == 1 && !m_lender->LentKeycodes().empty();
     }
-    m_keysDown.clear();
-    GiveBack();
+    // The last input gives the codes back as it lets the lender go; the keys typed on them must
+    // have been read by then.
+    if (lastWithLoans)
+        WaitUntilKeysRead();
 }
 
 void XTestInput::RefreshKeymap()
@@ -123,11 +136,11 @@ void XTestInput::RefreshKeymap()
     m_keymap.Reload();
     FindShiftKeycode();
     std::vector<int> swept;
-    for (const int keycode : m_lender.LentKeycodes()) {
-        if (m_keymap.KeysymAt(keycode, 0) != m_lender.KeysymLentTo(keycode))
+    for (const int keycode : m_lender->LentKeycodes()) {
+        if (m_keymap.KeysymAt(keycode, 0) != m_lender->KeysymLentTo(keycode))
             swept.push_back(keycode);
     }
-    m_lender.Forget(swept);
+    m_lender->Forget(swept);
 }
 
 void XTestInput::NoteEvent(const XEvent& event)
@@ -147,6 +160,8 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
 {
     if (m_connection->IsLost())
         return;
+    // One batch is short: it keeps the lender to itself.
+    const auto lock = m_lender->Lock();
     RefreshKeymap();
 
     std::vector<std::pair<int, bool>> events;
@@ -154,7 +169,7 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
     std::optional<std::vector<int>> spares;
     for (const KeyRecord& record : records) {
         int keycode = m_keymap.KeycodeForVirtualKey(record.virtualKey, record.extended);
-        if (keycode == 0 || m_lender.IsLent(keycode)) {
+        if (keycode == 0 || m_lender->IsLent(keycode)) {
             const std::vector<KeyChoice> choices = KeyChoicesForVirtualKey(record.virtualKey, record.extended);
             if (choices.empty())
                 continue;
@@ -171,10 +186,10 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
 
     for (const auto& [keycode, down] : events) {
         FakeKey(keycode, down);
-        if (down)
-            m_keysDown.insert(keycode);
-        else
-            m_keysDown.erase(keycode);
+        if (down && m_keysDown.insert(keycode).second)
+            m_lender->Hold(keycode);
+        else if (!down && m_keysDown.erase(keycode) != 0)
+            m_lender->Release(keycode);
     }
     AskReader(1);
     XFlush(m_connection->GetDisplay());
@@ -215,9 +230,10 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
 {
     if (m_connection->IsLost())
         return;
+    std::unique_lock lock = m_lender->Lock();
     RefreshKeymap();
     const std::vector<Stroke> strokes = PlanStrokes(text);
-    std::vector<int> spares = SpareKeycodes();
+    lock.unlock();
 
     // Receivers turn every letter into a capital while Caps Lock is on, lent keys included:
     // it is off while the text is typed.
@@ -230,10 +246,14 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
 
     // Characters the map lacks are typed in rounds: each round finds key codes for as many of
     // them as it can (see ClaimKeycode), lends those that need it, and types up to the first
-    // character left without a code. The codes stay lent after the text.
+    // character left without a code. The codes stay lent after the text. Another input may
+    // lend codes between the rounds, but not those a round holds while it types (with the
+    // caller's pauses, without the lender).
     bool goOn = true;
     std::size_t next = 0;
     while (goOn && next < strokes.size()) {
+        lock.lock();
+        std::vector<int> spares = SpareKeycodes();
         LendingRound round;
         std::size_t end = next;
         for (; end < strokes.size(); ++end) {
@@ -242,11 +262,15 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
         }
         if (end == next) {
             // No key code can be lent at all: this character cannot be typed.
+            lock.unlock();
             ++next;
             continue;
         }
         if (!round.toLend.empty())
             Lend(round.toLend);
+        for (const auto& [keysym, keycode] : round.keycodes)
+            m_lender->Hold(keycode);
+        lock.unlock();
         for (; goOn && next < end; ++next) {
             Stroke stroke = strokes[next];
             if (stroke.keycode == 0)
@@ -255,6 +279,10 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
             AskReader(kLentStrokesPerPing);
             goOn = !afterEachCharacter || afterEachCharacter();
         }
+        lock.lock();
+        for (const auto& [keysym, keycode] : round.keycodes)
+            m_lender->Release(keycode);
+        lock.unlock();
     }
     AskReader(1);
     XFlush(display);
@@ -270,7 +298,7 @@ std::vector<int> XTestInput::SpareKeycodes() const
 {
     std::vector<int> spares;
     for (int keycode = m_keymap.MinKeycode(); keycode <= m_keymap.MaxKeycode(); ++keycode) {
-        if (m_keymap.IsFree(keycode) && !m_lender.IsLent(keycode))
+        if (m_keymap.IsFree(keycode) && !m_lender->IsLent(keycode))
             spares.push_back(keycode);
     }
     return spares;
@@ -279,7 +307,7 @@ std::vector<int> XTestInput::SpareKeycodes() const
 int XTestInput::MappedKeycode(std::uint32_t keysym, int column) const
 {
     const int keycode = m_keymap.FindKeycode(keysym, column);
-    return m_lender.IsLent(keycode) ? 0 : keycode;
+    return m_lender->IsLent(keycode) ? 0 : keycode;
 }
 
 int XTestInput::ClaimKeycode(std::uint32_t keysym, LendingRound& round, std::vector<int>& spares) const
@@ -291,7 +319,7 @@ int XTestInput::ClaimKeycode(std::uint32_t keysym, LendingRound& round, std::vec
                            [&](const auto& entry) { return entry.second == keycode; });
     };
     // A code this round lends anew to another symbol no longer serves the one it carries.
-    int keycode = m_lender.KeycodeLentTo(keysym);
+    int keycode = m_lender->KeycodeLentTo(keysym);
     if (inRound(keycode))
         keycode = 0;
     if (keycode == 0 && !spares.empty()) {
@@ -301,10 +329,9 @@ int XTestInput::ClaimKeycode(std::uint32_t keysym, LendingRound& round, std::vec
     if (keycode == 0) {
         // Lent anew: what was typed on it longest ago has had the longest time to be decoded.
         std::uint64_t oldest = UINT64_MAX;
-        for (const int lent : m_lender.LentKeycodes()) {
-            const bool busy = m_keysDown.count(lent) != 0 || inRound(lent);
-            const auto used = m_lastUse.find(lent);
-            const std::uint64_t when = used == m_lastUse.end() ? 0 : used->second;
+        for (const int lent : m_lender->LentKeycodes()) {
+            const bool busy = m_lender->IsHeld(lent) || inRound(lent);
+            const std::uint64_t when = m_lender->LastPress(lent);
             if (!busy && when < oldest) {
                 oldest = when;
                 keycode = lent;
@@ -313,7 +340,7 @@ int XTestInput::ClaimKeycode(std::uint32_t keysym, LendingRound& round, std::vec
     }
     if (keycode == 0)
         return 0;
-    if (m_lender.KeysymLentTo(keycode) != keysym)
+    if (m_lender->KeysymLentTo(keycode) != keysym)
         round.toLend[keysym] = keycode;
     round.keycodes[keysym] = keycode;
     return keycode;
@@ -330,10 +357,9 @@ void XTestInput::Lend(const std::map<std::uint32_t, int>& lent)
     // that has since changed is read as the new symbol, or as nothing. Lending spare codes
     // changes no symbol a waiting key was typed with.
     if (std::any_of(keysymByKeycode.begin(), keysymByKeycode.end(),
-                    [&](const auto& entry) { return m_lender.IsLent(entry.first); }))
+                    [&](const auto& entry) { return m_lender->IsLent(entry.first); }))
         WaitUntilKeysRead();
-    m_lender.Lend(keysymByKeycode);
-    m_connection->Sync();
+    m_lender->Lend(keysymByKeycode);
     std::this_thread::sleep_for(kLendSettle);
 }
 
@@ -349,23 +375,11 @@ void XTestInput::WaitUntilKeysRead()
 {
     AskReader(1);
     m_connection->Sync();
-    if (m_ping.CannotTell())
+    // Keys that another input typed, or that went to a window that cannot answer, are given a
+    // pause to be read.
+    if (m_ping.CannotTell() || !m_ping.Unanswered())
         std::this_thread::sleep_for(kDecodeSettle);
     m_ping.WaitUntilRead([this](const XEvent& event) { NoteEvent(event); });
-}
-
-void XTestInput::GiveBack()
-{
-    std::vector<int> keycodes;
-    for (const int keycode : m_lender.LentKeycodes()) {
-        if (!m_keysDown.count(keycode))
-            keycodes.push_back(keycode);
-    }
-    if (keycodes.empty())
-        return;
-    WaitUntilKeysRead();
-    m_lender.GiveBack(keycodes);
-    m_connection->Sync();
 }
 
 void XTestInput::TypeStroke(const Stroke& stroke)
@@ -381,9 +395,12 @@ void XTestInput::TypeStroke(const Stroke& stroke)
 
 void XTestInput::FakeKey(int keycode, bool down)
 {
-    if (down && m_lender.IsLent(keycode)) {
-        m_lastUse[keycode] = ++m_nPresses;
-        ++m_nLentStrokesUnasked;
+    if (down) {
+        const auto lock = m_lender->Lock();
+        if (m_lender->IsLent(keycode)) {
+            m_lender->NotePress(keycode);
+            ++m_nLentStrokesUnasked;
+        }
     }
     XTestFakeKeyEvent(m_connection->GetDisplay(), static_cast<unsigned>(keycode), down ? True : False, CurrentTime);
 }

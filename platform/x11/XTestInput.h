@@ -3,8 +3,9 @@
 // decodes a key with the map it holds when it reads the key, which on a busy desktop can be
 // long after the key was sent; so a lent code keeps its symbol while the input lives, the same
 // symbol is typed on the same code again, and a code is lent anew only when no spare is left
-// (the one used longest ago). The codes go back when the input ends. Taking a code from its
-// symbol waits until the window the keys went to has read them (see KeyReaderPing).
+// (the one used longest ago). The inputs of the program share the lent codes (see X11KeyLender),
+// which go back when the last of them ends. Taking a code from its symbol waits until the
+// window the keys went to has read them (see KeyReaderPing).
 #pragma once
 
 #include "platform/x11/KeyReaderPing.h"
@@ -48,7 +49,7 @@ private:
         std::map<std::uint32_t, int> toLend;
     };
 
-    explicit XTestInput(std::unique_ptr<X11Connection> connection);
+    XTestInput(std::unique_ptr<X11Connection> connection, std::shared_ptr<X11KeyLender> lender);
 
     // Drops the events the server sends every client and reads the map again when one of them
     // told of a change, so that a layout switched meanwhile is seen; loans that a new layout
@@ -66,8 +67,6 @@ private:
     int MappedKeycode(std::uint32_t keysym, int column) const;
     // Lends the key codes to the symbols (symbol -> key code), waits until the server has them.
     void Lend(const std::map<std::uint32_t, int>& lent);
-    // Gives back every lent key code that is not held down (when the input ends).
-    void GiveBack();
     // Pings the window the keys go to once enough keys went out on lent codes since the last ping.
     void AskReader(int lentStrokes);
     // Waits until receivers have decoded the keys sent with the current map: until the window
@@ -78,15 +77,13 @@ private:
 
     std::unique_ptr<X11Connection> m_connection;
     X11Keymap m_keymap;
-    X11KeyLender m_lender;
+    std::shared_ptr<X11KeyLender> m_lender;  // shared with the program's other inputs
     KeyReaderPing m_ping;
     int m_nLentStrokesUnasked = 0;  // keys pressed on lent codes since the last ping
     bool m_bKeymapChanged = false;  // a change notice came and the map was not read since
     int m_shiftKeycode = 0;
     int m_nKeyboardEventBase = -1;  // the keyboard extension's event code; -1 without it
-    std::set<int> m_keysDown;  // pressed by SendKeys and not released yet
-    std::map<int, std::uint64_t> m_lastUse;  // lent key code -> when it was last pressed (a count)
-    std::uint64_t m_nPresses = 0;
+    std::set<int> m_keysDown;  // pressed by SendKeys and not released yet (held at the lender)
 };
 
 }  // namespace platform

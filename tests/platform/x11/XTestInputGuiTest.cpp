@@ -155,19 +155,25 @@ protected:
     // makes before it lends a key code anew or gives it back.
     void Type(const std::wstring& text)
     {
+        TypeKeepingPace([&](platform::KeyboardInput& input, const std::function<bool()>& pause) {
+            input.TypeText(text, pause);
+        });
+    }
+
+    // Runs the typing on an input thread with a pause after each character that waits for it.
+    void TypeKeepingPace(const std::function<void(platform::KeyboardInput&, const std::function<bool()>&)>& typing)
+    {
         std::atomic<std::size_t> shown = 0;
         std::size_t typed = 0;
-        RunInputThread(
-            [&](platform::KeyboardInput& input) {
-                input.TypeText(text, [&] {
-                    ++typed;
-                    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                    while (shown < typed && std::chrono::steady_clock::now() < deadline)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    return true;
-                });
-            },
-            [&] { shown = m_text->GetValue().length(); });
+        const std::function<bool()> pause = [&] {
+            ++typed;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (shown < typed && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        };
+        RunInputThread([&](platform::KeyboardInput& input) { typing(input, pause); },
+                       [&] { shown = m_text->GetValue().length(); });
     }
 
     void SendBatches(const std::vector<std::vector<KeyRecord>>& batches)
@@ -217,6 +223,26 @@ TEST_F(XTestInputTest, TypesMoreDistinctCharactersThanThereAreSpareKeys)
 
     EXPECT_TRUE(TextBecomes(wxString(text))) << m_text->GetValue().utf8_str();
     EXPECT_EQ(ServerKeymap(), keymapBefore);
+}
+
+// The player and the script editor type on inputs of their own, and each input keeps the key
+// codes it lent while it lives: one that took every spare code leaves the other codes to type on.
+TEST_F(XTestInputTest, TwoInputsTypeWhatTheKeyboardLacksSideBySide)
+{
+    std::wstring greek;  // more letters than there are spare key codes
+    for (wchar_t letter = L'α'; letter <= L'ω'; ++letter)
+        greek += letter;
+    const std::vector<std::uint32_t> keymapBefore = ServerKeymap();
+
+    TypeKeepingPace([&](platform::KeyboardInput& first, const std::function<bool()>& pause) {
+        first.TypeText(greek, pause);
+        const std::unique_ptr<platform::KeyboardInput> second = platform::CreateKeyboardInput();
+        second->TypeText(L"€ÿ", pause);
+        first.TypeText(L"Ωé", pause);
+    });
+
+    EXPECT_TRUE(TextBecomes(wxString(greek + L"€ÿΩé"))) << m_text->GetValue().utf8_str();
+    EXPECT_EQ(ServerKeymap(), keymapBefore) << "lent key codes were not given back";
 }
 
 // A receiver that reads its keys late decodes them with the keyboard map of the moment it
