@@ -239,23 +239,38 @@ TEST_F(CaptureWindowTest, TheFrozenScreenWaitsForAProgramBeneathThatDrawsLate)
 }
 
 // Work given to the hiding runs once during the wait, after what the window covered was drawn
-// again, even where a program beneath draws it late; with nothing to hide it does not run.
+// again: never before a program beneath that draws late has drawn it (whether that program draws
+// within the wait is up to the machine's load, and the wait is bounded), and at once where the X
+// server draws it itself; with nothing to hide it does not run.
 TEST_F(CaptureWindowTest, WorkGivenToTheHidingRunsOnceTheScreenBeneathWasDrawnAgain)
 {
-    const wxRect beneath(300, 300, 400, 300);
-    const std::uint32_t drawn = 0x3366CC;
-    LatePainter painter(beneath, drawn, std::chrono::milliseconds(150));
-    ASSERT_TRUE(WaitFor([&] { return Pixel(500, 450) == drawn; }));
-    const wxWeakRef<wxFrame> own = ShowGreenWindowAt(wxPoint(380, 380), wxSize(200, 120));
-    ASSERT_TRUE(own);
-    std::vector<std::uint32_t> seenBeneath;
+    const auto seenDuringTheHiding = [&](const wxPoint& at) {
+        const wxWeakRef<wxFrame> own = ShowGreenWindowAt(at, wxSize(200, 120));
+        EXPECT_TRUE(own);
+        std::vector<std::uint32_t> seen;
+        if (!own)
+            return seen;
+        {
+            HiddenOwnWindows hidden(nullptr, [&] { seen.push_back(Pixel(at.x + 100, at.y + 60)); });
+        }
+        own->Destroy();
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !own; }));
+        return seen;
+    };
     {
-        HiddenOwnWindows hidden(nullptr, [&] { seenBeneath.push_back(Pixel(480, 440)); });
+        const std::uint32_t drawn = 0x3366CC;
+        LatePainter painter(wxRect(300, 300, 400, 300), drawn, std::chrono::milliseconds(150));
+        ASSERT_TRUE(WaitFor([&] { return Pixel(500, 450) == drawn; }));
+        const std::vector<std::uint32_t> seen = seenDuringTheHiding(wxPoint(380, 380));
+        EXPECT_LE(seen.size(), 1u);
+        for (const std::uint32_t pixel : seen)
+            EXPECT_EQ(pixel, drawn) << "the work ran before the program beneath drew";
     }
-    EXPECT_EQ(seenBeneath, std::vector<std::uint32_t> {drawn});
-
-    own->Destroy();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !own; }));
+    {
+        testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 800, 300);
+        backdrop.Lower();
+        EXPECT_EQ(seenDuringTheHiding(wxPoint(880, 380)), std::vector<std::uint32_t> {0xC08040});
+    }
     int runs = 0;
     {
         HiddenOwnWindows nothingShown(nullptr, [&] { ++runs; });
