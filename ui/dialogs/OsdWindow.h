@@ -55,6 +55,7 @@ public:
 
     void ShowText(const std::wstring& text, OsdStyle style) override;
     const COsdWindow& Window() const { return *m_window; }
+    COsdWindow& Window() { return *m_window; }
 
 private:
     COsdWindow* m_window;

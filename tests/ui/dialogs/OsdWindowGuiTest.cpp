@@ -43,6 +43,7 @@ protected:
         EXPECT_TRUE(testsupport::PumpUntil([&] { return !closing; }));
     }
     const COsdWindow& Window() const { return dynamic_cast<const OsdWindowHolder&>(*osd).Window(); }
+    COsdWindow& Window() { return dynamic_cast<OsdWindowHolder&>(*osd).Window(); }
     // The display's text is on the screen in its style's colour.
     bool ShowsItsText() const
     {
@@ -89,11 +90,17 @@ TEST_F(OsdWindowTest, ShowsAtTheBottomCentreWithoutFocusLetsClicksThroughAndGoes
 TEST_F(OsdWindowTest, BothStylesAreOutlinedText)
 {
     for (const auto& [style, name] : {std::pair {OsdStyle::Normal, "osd-normal.png"}, std::pair {OsdStyle::Preview, "osd-preview.png"}}) {
+        // The display goes 800 ms after its text, and a busy machine can take longer than that
+        // to grab the screen: it stays up until the test has looked, then goes as usual once its
+        // text is given again.
+        const int showMs = Window().showMs;
+        Window().showMs = 0;
         osd->ShowText(L"Volume Up", style);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return Window().IsShownOnScreen(); }));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return ShowsItsText(); }));
         const wxRect placed = Window().GetScreenRect();
         testsupport::SaveScreenshot(name, {placed.x - 10, placed.y - 10, placed.width + 20, placed.height + 20});
+        Window().showMs = showMs;
+        osd->ShowText(L"Volume Up", style);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !Window().IsShown(); }));
     }
 }
