@@ -5,31 +5,66 @@
 
 namespace {
 
-constexpr char kLineEnd[] = "\r\n";
-
 struct Reference {
     const char* character;
     const char* escaped;
 };
 
-// Escaping goes down this table and unescaping up it: "&" is escaped first, so that the
-// references made after it are not escaped again, and unescaped last, so that text a decoding
-// produced is never decoded again. A CR LF and a lone LF both become "&#13;&#10;"; a lone CR
-// stays as it is.
-constexpr Reference kReferences[] = {
-    {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"'", "&apos;"}, {"\"", "&quot;"}, {"\r\n", "&#13;&#10;"},
-    {"\n", "&#13;&#10;"},
-};
+// Reading decodes these references in the reverse order of the table, "&" last, so that text a
+// decoding produced is never decoded again.
 constexpr Reference kDecodedReferences[] = {
     {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"'", "&apos;"}, {"\"", "&quot;"}, {"\r", "&#13;"}, {"\n", "&#10;"},
 };
 
-std::string Escaped(std::string text)
+// What the character of a text value at `at` is written as, when it is not written as itself.
+// Each character is looked at once, so no reference is ever escaped again. A CR LF and a lone LF
+// both become "&#13;&#10;"; a lone CR stays as it is.
+std::string_view EscapeAt(std::string_view text, std::size_t at, std::size_t* used)
 {
-    UncountedPace pace;
-    for (const Reference& reference : kReferences)
-        text = ReplaceAll(std::move(text), reference.character, reference.escaped, pace);
-    return text;
+    *used = 1;
+    switch (text[at]) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\'': return "&apos;";
+    case '"': return "&quot;";
+    case '\n': return "&#13;&#10;";
+    case '\r':
+        if (at + 1 < text.size() && text[at + 1] == '\n') {
+            *used = 2;
+            return "&#13;&#10;";
+        }
+        return {};
+    default: return {};
+    }
+}
+
+// A walk over a text for its escaped form: each run of plain characters and each reference goes
+// to emit in order, and the walk counts its work a piece at a time, so that a long text can be
+// ended while it is measured or written.
+template <typename Emit>
+void WalkEscaped(std::string_view text, TextPace& pace, Emit emit)
+{
+    std::size_t plainFrom = 0;
+    std::size_t counted = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t used = 1;
+        const std::string_view reference = EscapeAt(text, at, &used);
+        if (!reference.empty()) {
+            emit(text.substr(plainFrom, at - plainFrom));
+            emit(reference);
+            plainFrom = at + used;
+        }
+        at += used;
+        if (at - counted >= TextPace::kPiece) {
+            emit(text.substr(plainFrom, at - plainFrom));
+            plainFrom = at;
+            pace.Step(at - counted);
+            counted = at;
+        }
+    }
+    emit(text.substr(plainFrom));
+    pace.Step(text.size() - counted);
 }
 
 std::string Unescaped(std::string text, TextPace& pace)
@@ -53,9 +88,20 @@ std::string TypeWord(int type)
     }
 }
 
-std::string ValueText(const _Variable& value)
+// The four lines of one variable element, each ending in CR LF, handed to emit in pieces.
+template <typename Emit>
+void WalkVariableXml(const std::string& name, const _Variable& value, TextPace& pace, Emit emit)
 {
-    return value.type == VAR_STRING ? Escaped(value.text) : value.Format();
+    emit("\t\t<var name=\"");
+    emit(name);
+    emit("\">\r\n\t\t\t<type>");
+    emit(TypeWord(value.type));
+    emit("</type>\r\n\t\t\t<value>");
+    if (value.type == VAR_STRING)
+        WalkEscaped(value.text, pace, emit);
+    else
+        emit(value.Format());
+    emit("</value>\r\n\t\t</var>\r\n");
 }
 
 std::string WithoutNameNoise(std::string_view name)
@@ -70,26 +116,29 @@ std::string WithoutNameNoise(std::string_view name)
 
 }  // namespace
 
-std::string FormatVariableXml(const std::string& name, const _Variable& value)
+std::string CBasic::BuildVarTableXml()
 {
-    return "\t\t<var name=\"" + name + "\">" + kLineEnd + "\t\t\t<type>" + TypeWord(value.type) + "</type>" +
-           kLineEnd + "\t\t\t<value>" + ValueText(value) + "</value>" + kLineEnd + "\t\t</var>" + kLineEnd;
-}
-
-std::string CBasic::BuildVarTableXml() const
-{
-    std::string xml = std::string("<?xml version=\"1.0\"?>") + kLineEnd + "<variables>" + kLineEnd;
-    xml += std::string("\t<global>") + kLineEnd;
-    for (const auto& [name, value] : m_Variables) {
-        if (VariableTable::IsGlobalName(name))
-            xml += FormatVariableXml(name, value);
-    }
-    xml += std::string("\t</global>") + kLineEnd + "\t<local>" + kLineEnd;
-    for (const auto& [name, value] : m_Variables) {
-        if (!VariableTable::IsGlobalName(name))
-            xml += FormatVariableXml(name, value);
-    }
-    xml += std::string("\t</local>") + kLineEnd + "</variables>";
+    LongWork work(*this);
+    const auto walkTable = [&](auto emit) {
+        emit("<?xml version=\"1.0\"?>\r\n<variables>\r\n\t<global>\r\n");
+        for (const bool global : {true, false}) {
+            if (!global)
+                emit("\t</global>\r\n\t<local>\r\n");
+            for (const auto& [name, value] : m_Variables) {
+                work.Step();
+                if (VariableTable::IsGlobalName(name) == global)
+                    WalkVariableXml(name, value, work, emit);
+            }
+        }
+        emit("\t</local>\r\n</variables>");
+    };
+    // Measured first and then written into its full room: a table of long texts never grows its
+    // text by copying all of it again.
+    std::uint64_t size = 0;
+    walkTable([&](std::string_view piece) { size += piece.size(); });
+    std::string xml;
+    TextPace::Reserve(xml, size);
+    walkTable([&](std::string_view piece) { xml.append(piece); });
     return xml;
 }
 

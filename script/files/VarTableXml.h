@@ -16,8 +16,3 @@
 #pragma once
 
 #include "script/interpreter/Basic.h"
-
-#include <string>
-
-// The four lines of one variable element, each ending in CR LF.
-std::string FormatVariableXml(const std::string& name, const _Variable& value);

@@ -345,7 +345,9 @@ public:
     int AccessUserFile(std::string* text, const std::string& name, bool write);
     // The folder bare data-file names land in, created when missing.
     std::wstring GetFileFolderPath();
-    std::string BuildVarTableXml() const;
+    // The XML variable table of every variable, built at the run's pace: a run can be ended
+    // while it builds a large one.
+    std::string BuildVarTableXml();
     // Merges the variables of an XML variable table into the variables, marked initialised.
     void ParseVarTableXml(const std::string& text);
     // The library is one script's source with its compiled token list, like a single macro with

@@ -1,6 +1,7 @@
 // Scripts in which one built-in (or one operator) makes a value grow without end, for the tests
 // that stop such runs while they grow. Each lifts the time limit first and then doubles what it
 // holds at every pass (BASE64 adds a third), so that it reaches any size within a few seconds.
+// SaveVarTable writes its table to a data file: the tests run it in a temporary home.
 #pragma once
 
 namespace testsupport {
@@ -23,6 +24,8 @@ inline constexpr GrowingScript kGrowingScripts[] = {
     {"Format of an array",
      "SETTIMEOUT_MS = -1\nfor i = 1 to 100\n  for j = 0 to 99\n    n = i * 100 + j\n    a[n] = n\n  next j\n"
      "  b[] = Format(a[], 65536)\nnext i\n"},
+    {"SaveVarTable",
+     "SETTIMEOUT_MS = -1\ns = '&<>&<>&<>'\nfor i = 1 to 100\n  s = s + s\n  n = SaveVarTable('growing.xml')\nnext i\n"},
     {"+ of texts", "SETTIMEOUT_MS = -1\ns = 'abcdefgh'\nfor i = 1 to 100\n  s = s + s\nnext i\n"},
     {"+ of arrays", "SETTIMEOUT_MS = -1\na[] = ARRAY(0, 99, 'abcd')\nfor i = 1 to 100\n  a[] = a[] + a[]\nnext i\n"},
 };

@@ -8,6 +8,7 @@
 
 #include "tests/support/GrowingScripts.h"
 #include "tests/support/LimitedChild.h"
+#include "tests/support/TestFolders.h"
 
 #include <malloc.h>
 
@@ -104,6 +105,9 @@ private:
 
 class ScriptGrowthStop : public MacroRunTest, public testing::WithParamInterface<StopCase> {
 protected:
+    // Data files go where the program puts them, in a home of the test's own.
+    void SetUp() override { basic.SetFileFolder(L"Padwright", L"Files"); }
+
     // Runs the script as a macro's Script command on a thread of its own, as the player does.
     std::optional<Clock::duration> RunOnPlayer(const std::string& script, Request request)
     {
@@ -143,6 +147,7 @@ protected:
         return watch.Finish();
     }
 
+    testsupport::TempHome home;
     CBasic basic;
     std::uint64_t base = 0;
 };

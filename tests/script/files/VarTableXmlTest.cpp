@@ -25,18 +25,29 @@ _Variable Value(int type, int i, float f, const std::string& text)
     return value;
 }
 
+// The element of a table that holds this one local variable.
+std::string ElementOf(const _Variable& value)
+{
+    CBasic basic;
+    basic.m_Variables["v"] = value;
+    const std::string xml = basic.BuildVarTableXml();
+    const std::string start = "\t<local>\r\n";
+    const std::size_t from = xml.find(start) + start.size();
+    return xml.substr(from, xml.find("\t</local>") - from);
+}
+
 TEST(VarTableXml, ElementsOfEachType)
 {
-    EXPECT_EQ(FormatVariableXml("n", Value(VAR_INT, -3, 0, "")),
-              "\t\t<var name=\"n\">\r\n\t\t\t<type>INTEGER</type>\r\n\t\t\t<value>-3</value>\r\n\t\t</var>\r\n");
-    EXPECT_EQ(FormatVariableXml("b", Value(VAR_FLOAT, 0, 2.5f, "")),
-              "\t\t<var name=\"b\">\r\n\t\t\t<type>FLOAT</type>\r\n\t\t\t<value>2.500000</value>\r\n\t\t</var>\r\n");
-    EXPECT_EQ(FormatVariableXml("r", Value(VAR_REFERENCE, 0, 0, "a&b[]")),
-              "\t\t<var name=\"r\">\r\n\t\t\t<type>REFERENCE</type>\r\n\t\t\t<value>a&b[]</value>\r\n\t\t</var>\r\n");
-    // & first; CR LF and a lone LF both become the two references, a lone CR stays.
-    EXPECT_EQ(FormatVariableXml("s", Value(VAR_STRING, 0, 0, "x<y&'q'\">\r\n\n\r")),
-              "\t\t<var name=\"s\">\r\n\t\t\t<type>STRING</type>\r\n"
-              "\t\t\t<value>x&lt;y&amp;&apos;q&apos;&quot;&gt;&#13;&#10;&#13;&#10;\r</value>\r\n\t\t</var>\r\n");
+    EXPECT_EQ(ElementOf(Value(VAR_INT, -3, 0, "")),
+              "\t\t<var name=\"v\">\r\n\t\t\t<type>INTEGER</type>\r\n\t\t\t<value>-3</value>\r\n\t\t</var>\r\n");
+    EXPECT_EQ(ElementOf(Value(VAR_FLOAT, 0, 2.5f, "")),
+              "\t\t<var name=\"v\">\r\n\t\t\t<type>FLOAT</type>\r\n\t\t\t<value>2.500000</value>\r\n\t\t</var>\r\n");
+    EXPECT_EQ(ElementOf(Value(VAR_REFERENCE, 0, 0, "a&b[]")),
+              "\t\t<var name=\"v\">\r\n\t\t\t<type>REFERENCE</type>\r\n\t\t\t<value>a&b[]</value>\r\n\t\t</var>\r\n");
+    // & first; CR LF and a lone LF both become the two references, a lone CR stays, also last.
+    EXPECT_EQ(ElementOf(Value(VAR_STRING, 0, 0, "x<y&'q'\">\r\n\n\r&amp;\r")),
+              "\t\t<var name=\"v\">\r\n\t\t\t<type>STRING</type>\r\n"
+              "\t\t\t<value>x&lt;y&amp;&apos;q&apos;&quot;&gt;&#13;&#10;&#13;&#10;\r&amp;amp;\r</value>\r\n\t\t</var>\r\n");
 }
 
 TEST(VarTableXml, WholeTableWithGlobalsFirst)
