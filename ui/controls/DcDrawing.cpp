@@ -1,14 +1,25 @@
 #include "ui/controls/DcDrawing.h"
 
-#include <wx/control.h>
 
 namespace {
 
-// The text without its "&" marks and the index of the underlined character (-1 for none).
+// The text without its "&" marks and the index of the underlined character (-1 for none): "&&"
+// shows one "&", a single "&" underlines the character after it, the first such one if there are
+// more. Read here and not by the toolkit, which asserts at a second mark: a cell shows whatever
+// a variable or a name holds, such as "R&D & more".
 wxString PlainText(const wxString& text, int* underlined)
 {
     wxString plain;
-    const int index = wxControl::FindAccelIndex(text, &plain);
+    int index = -1;
+    for (auto character = text.begin(); character != text.end(); ++character) {
+        if (*character == '&') {
+            if (++character == text.end())
+                break;
+            if (*character != '&' && index < 0)
+                index = static_cast<int>(plain.length());
+        }
+        plain += *character;
+    }
     if (underlined)
         *underlined = index;
     // One line: line breaks do not break it.

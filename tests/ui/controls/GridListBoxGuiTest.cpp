@@ -11,6 +11,8 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+
 namespace {
 
 using testsupport::Clicks;
@@ -228,6 +230,20 @@ TEST_F(GridListBoxTest, BracketShorteningInColumnTwo)
 
     list->shortenBrackets = 0;
     EXPECT_EQ(CountPixels(Render(), rowBox(box, 0), BoxFill), 0);
+}
+
+// A cell shows whatever a variable or a name holds: "&&" is one "&", a single "&" underlines the
+// character after it, and any further single "&" is left out as the first is.
+TEST_F(GridListBoxTest, ACellWithManyAmpersandsShowsAsItsMarksSay)
+{
+    Add(0, L"", L"a&b&c & d&&e");
+    Add(0, L"", L"a&bc  d&&e");
+    const wxImage image = Render();
+    const wxRect cell = Cell(0, 118, 238);
+    const wxImage many = image.GetSubImage(cell);
+    const wxImage one = image.GetSubImage(wxRect(cell.x, cell.y + RowTop(1), cell.width, cell.height));
+    EXPECT_TRUE(std::equal(many.GetData(), many.GetData() + cell.width * cell.height * 3, one.GetData()));
+    EXPECT_NE(InkColour(image, cell, White), White);
 }
 
 TEST_F(GridListBoxTest, TextsBeyondTheColumnCountRunAcrossTheRow)
