@@ -4,12 +4,16 @@
 // SaveVarTable writes its table to a data file: the tests run it in a temporary home.
 #pragma once
 
+#include <ostream>
+
 namespace testsupport {
 
 struct GrowingScript {
     const char* function;
     const char* script;
 };
+
+inline void PrintTo(const GrowingScript& growing, std::ostream* out) { *out << growing.function; }
 
 inline constexpr GrowingScript kGrowingScripts[] = {
     {"Replace", "SETTIMEOUT_MS = -1\ns = 'aaaaaaaa'\nfor i = 1 to 100\n  s = Replace(s, 'a', 'aa')\nnext i\n"},
