@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -257,7 +258,11 @@ public:
     void ExecEndif();
     void ExecPrint(bool bLineEnd);
     void ExecTrace();
-    std::string FormatArrayValues(const std::string& arrayName, int limit);
+    // "[" + the first limit + 1 values of the array + "]". A caller that shows only the start of
+    // the text gives the bytes it shows as room: no further value is added once the text is that
+    // long, and the text may then end without its closing bracket.
+    std::string FormatArrayValues(const std::string& arrayName, int limit,
+                                  std::size_t room = std::numeric_limits<std::size_t>::max());
     void ExecWordStatement();
     bool IsCallableName() const;
     bool AssignSpecialVariable(const std::string& name, const _Variable& value);

@@ -2,6 +2,7 @@
 #include "script/interpreter/Basic.h"
 
 #include "platform/files/NumberText.h"
+#include "platform/files/TextEncoding.h"
 #include "script/interpreter/BasicArrayNames.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ void AppendElementText(std::string& out, const _Variable& value, TextPace& pace)
 
 }  // namespace
 
-std::string CBasic::FormatArrayValues(const std::string& arrayName, int limit)
+std::string CBasic::FormatArrayValues(const std::string& arrayName, int limit, std::size_t room)
 {
     const std::string base = ArrayBaseName(arrayName);
     // The names first, the texts after the walk, a long one copied at the pace of the run.
@@ -68,10 +69,22 @@ std::string CBasic::FormatArrayValues(const std::string& arrayName, int limit)
     std::stable_sort(items.begin(), items.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string text;
-    TextPace::Reserve(text, size + 10);
+    TextPace::Reserve(text, std::min<std::uint64_t>(size + 10, room));
     text = cut ? "[...." : "[";
     LongWork work(*this);
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (text.size() >= room) {
+            // The whole text would not be UTF-8 when a value left out is not, and a reader of its
+            // start decodes it by the whole: a byte that is never UTF-8 says so in its place.
+            for (; i < items.size(); ++i) {
+                const _Variable* value = m_Variables.Find(items[i].second);
+                if (value && !platform::IsValidUtf8(value->text)) {
+                    text += '\xFF';
+                    break;
+                }
+            }
+            return text;
+        }
         if (i > 0)
             text += ',';
         if (const _Variable* value = m_Variables.Find(items[i].second))

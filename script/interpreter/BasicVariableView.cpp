@@ -18,6 +18,10 @@ constexpr int kMaxVariableRows = 500;
 constexpr int kMaxArrayItems = 100;
 constexpr int kSummaryValueLimit = 500;
 constexpr std::size_t kMaxShownLength = 60;
+// The bytes of UTF-8 text that always hold the characters a row shows of a value and one more:
+// a summary of an array's values is made no longer, for a few shown characters of what can be
+// hundreds of long texts.
+constexpr std::size_t kShownBytes = (kMaxShownLength + 1) * 4;
 
 constexpr wchar_t kTooManyVariables[] = L"<var>|<<<<| Displaying only first 500 variables|";
 constexpr wchar_t kArrayTooLong[] = L"|>>>>|Array too long, displaying only 100 items (may not be in sequence)|";
@@ -151,7 +155,7 @@ void CBasic::FillVariableForDisplay(std::vector<std::wstring>* rows)
         const std::wstring base = Wide(group.base);
         if (base != filter) {
             std::wstring values =
-                WidePrefix(FormatArrayValues(group.base + "[]", kSummaryValueLimit), kMaxShownLength + 1);
+                WidePrefix(FormatArrayValues(group.base + "[]", kSummaryValueLimit, kShownBytes), kMaxShownLength + 1);
             if (values.size() > kMaxShownLength)
                 values = values.substr(0, kMaxShownLength) + L"....";
             rows->push_back(base + L"[...]" + TypeField(group.type) + values + number);

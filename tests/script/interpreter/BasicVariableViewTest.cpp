@@ -106,6 +106,22 @@ TEST(BasicVariableView, ListsAreLimited)
               1);
 }
 
+// A summary shows the start of the values; what it shows depends on every value all the same: a
+// text that is no UTF-8 far behind the start makes the whole row read as Windows-1252.
+TEST(BasicVariableView, ASummaryOfLongTextsShowsTheirStart)
+{
+    CBasic basic;
+    for (int i = 0; i < 400; ++i) {
+        basic.m_Variables["t[" + std::to_string(i) + "]"] = Value(VAR_STRING, 0, 0, std::string(65536, 'x') + "\xC3\xA9");
+        basic.m_Variables["u[" + std::to_string(i) + "]"] = Value(VAR_STRING, 0, 0, "\xC3\xA9 y");
+    }
+    basic.m_Variables["u[399]"] = Value(VAR_STRING, 0, 0, "\xE9");
+    const std::vector<std::wstring> rows = Fill(basic);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], L"t[...]|string|[\"" + std::wstring(58, L'x') + L"....|1");
+    EXPECT_EQ(rows[1].substr(0, 28), L"u[...]|string|[\"\u00C3\u00A9 y\",\"\u00C3\u00A9 y\"");
+}
+
 TEST(BasicVariableView, ActiveViewShowsTheInnermostCall)
 {
     ScriptRun run;
