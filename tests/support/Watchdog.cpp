@@ -50,14 +50,6 @@ Watched& State()
     return state;
 }
 
-void NoteProgress(std::string what)
-{
-    Watched& state = State();
-    const std::lock_guard lock(state.mutex);
-    state.lastProgress = Clock::now();
-    state.lastProgressWhat = std::move(what);
-}
-
 std::string PlaceOf(const std::source_location& where)
 {
     return std::filesystem::path(where.file_name()).filename().string() + ":" + std::to_string(where.line());
@@ -154,6 +146,14 @@ void FailAndEndInnermostWindow(const std::string& why)
 }
 
 }  // namespace
+
+void NoteProgress(std::string what)
+{
+    Watched& state = State();
+    const std::lock_guard lock(state.mutex);
+    state.lastProgress = Clock::now();
+    state.lastProgressWhat = std::move(what);
+}
 
 struct Watchdog::Thread {
     std::mutex mutex;

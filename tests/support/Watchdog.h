@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <source_location>
+#include <string>
 
 namespace testsupport {
 
@@ -23,6 +24,10 @@ private:
     struct Thread;
     std::unique_ptr<Thread> m_thread;
 };
+
+// Progress made where no wait of this program sees it: a child program at work that has a
+// watchdog of its own.
+void NoteProgress(std::string what);
 
 // A wait for a condition, from its start to its end, at the caller's place in a test.
 class WatchedWait {

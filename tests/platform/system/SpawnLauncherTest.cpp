@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -40,10 +42,11 @@ void WriteScript(const fs::path& path, const std::string& body)
     fs::permissions(path, fs::perms::owner_all);
 }
 
-// Children of this process in the given state ('Z' for zombies).
-int ChildrenInState(char state)
+// The states of this process's children, one letter each ('Z' for a zombie), read in one pass
+// over /proc so that a child changing state during the pass is seen once.
+std::string ChildStates()
 {
-    int count = 0;
+    std::string states;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string line;
@@ -57,10 +60,10 @@ int ChildrenInState(char state)
         char childState = 0;
         int parent = 0;
         rest >> childState >> parent;
-        if (parent == getpid() && childState == state)
-            ++count;
+        if (parent == getpid())
+            states += childState;
     }
-    return count;
+    return states;
 }
 
 class SpawnLauncherTest : public testing::Test {
@@ -154,10 +157,10 @@ TEST_F(SpawnLauncherTest, LeavesNoZombies)
     for (int round = 0; round < 5; ++round)
         ASSERT_FALSE(m_launcher.Run("true", {}));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ChildrenInState('Z') + ChildrenInState('S') + ChildrenInState('R') > 0
-           && std::chrono::steady_clock::now() < deadline)
+    // The reaper takes each child a moment after it ends: wait until none is left in any state.
+    while (!ChildStates().empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ChildrenInState('Z'), 0);
+    EXPECT_EQ(std::ranges::count(ChildStates(), 'Z'), 0);
 }
 
 }  // namespace

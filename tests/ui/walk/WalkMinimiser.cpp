@@ -1,6 +1,7 @@
 #include "tests/ui/walk/WalkMinimiser.h"
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/Watchdog.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -108,6 +109,8 @@ std::optional<char> ReplayInFreshProgram(const std::vector<std::string>& actions
             waitpid(child, &status, 0);
             return std::nullopt;
         }
+        // The replay's program ends itself when it stops moving: while it lives, the walk moves on.
+        testsupport::NoteProgress("a replay in a fresh program runs");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::ifstream in(result);

@@ -13,6 +13,9 @@
 
 #include <wx/button.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Lines a person types: plain ones, one that does not compile, and a loop that runs until it is
@@ -67,8 +70,16 @@ WalkActions OfferScriptEditor(WalkSession& session, CScriptEditor& editor)
         point.y += text->TextHeight(line) / 2;
         return point;
     };
-    const int lines = std::min(text->GetLineCount(), text->LinesOnScreen());
-    for (int line = 0; line < std::min(lines, 6); ++line) {
+    // Only lines on the screen: a scrolled text has its first lines above the control, where a
+    // click would land on the toolbar.
+    std::vector<int> shownLines;
+    for (int shown = text->GetFirstVisibleLine(); shown < text->GetFirstVisibleLine() + std::clamp(text->LinesOnScreen(), 1, 6); ++shown) {
+        const int line = text->DocLineFromVisible(shown);
+        if (line >= text->GetLineCount() || (!shownLines.empty() && line <= shownLines.back()))
+            break;
+        shownLines.push_back(line);
+    }
+    for (const int line : shownLines) {
         actions.push_back({name + "click into line " + std::to_string(line + 1), session.ClickOn(text, lineStart(line))});
         const int marginLeft = text->GetMarginWidth(0);
         const wxPoint margin(marginLeft + text->GetMarginWidth(1) / 2, lineStart(line).y);
@@ -77,7 +88,7 @@ WalkActions OfferScriptEditor(WalkSession& session, CScriptEditor& editor)
     }
     if (!running) {
         for (const char* line : kLines) {
-            std::vector<WalkPhase> phases = session.ClickOn(text, lineStart(0));
+            std::vector<WalkPhase> phases = session.ClickOn(text, lineStart(shownLines.front()));
             phases.push_back(session.Key("End", "ctrl"));
             phases.push_back(session.Type(std::string("\n") + line));
             std::string shown = line;
@@ -126,7 +137,7 @@ WalkActions OfferScriptEditor(WalkSession& session, CScriptEditor& editor)
         chooser("Ctrl+S, saved.script chosen", "s", saved);
     }
     {
-        std::vector<WalkPhase> phases = session.ClickOn(text, lineStart(0));
+        std::vector<WalkPhase> phases = session.ClickOn(text, lineStart(shownLines.front()));
         phases.push_back(session.Key("Escape"));
         actions.push_back({name + "Esc in the text", phases});
     }
