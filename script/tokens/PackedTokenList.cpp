@@ -313,7 +313,9 @@ std::optional<PackedTokenList> PackedTokenList::Pack(std::span<const std::uint8_
         packed.emplace();
         packed->m_bytes.reset(new std::uint8_t[head.Used() + tokens.Used()]);
         std::memcpy(packed->m_bytes.get(), headRoom.data(), head.Used());
-        std::memcpy(packed->m_bytes.get() + head.Used(), tokenRoom.data(), tokens.Used());
+        // An empty list has no room to copy from, and memcpy takes no null source even for nothing.
+        if (tokens.Used() > 0)
+            std::memcpy(packed->m_bytes.get() + head.Used(), tokenRoom.data(), tokens.Used());
         packed->m_recordLength = *recordLength;
     }
     for (std::vector<std::uint8_t>* room : {&tokenRoom, &headRoom}) {
