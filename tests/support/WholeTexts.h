@@ -223,15 +223,17 @@ inline std::vector<std::string> WholeTextFaults(wxTopLevelWindow& window)
 }
 
 // The folder the screenshots of a run go to: in the build folder, one sub-folder per screen size,
-// work area and font scale ("1366x768-area-1366x736-scale-1.5").
+// work area, font scale and window manager ("1366x768-area-1366x736-scale-1.5-openbox").
 inline std::filesystem::path ScreenshotFolder()
 {
     const char* scale = std::getenv("GDK_DPI_SCALE");
+    const char* windowManager = std::getenv("PADWRIGHT_WINDOW_MANAGER");
     const wxDisplay display(0u);
     const auto size = [](const wxRect& rect) { return std::to_string(rect.width) + "x" + std::to_string(rect.height); };
     return std::filesystem::path(PADWRIGHT_SCREENSHOT_DIR) / (size(display.GetGeometry()) + "-area-" +
                                                               size(display.GetClientArea()) + "-scale-" +
-                                                              (scale && *scale ? scale : "1"));
+                                                              (scale && *scale ? scale : "1") + "-" +
+                                                              (windowManager ? windowManager : "none"));
 }
 
 // Mapped and framed by the window manager: what the screen shows there is the window.
