@@ -2,6 +2,7 @@
 
 #include "core/engine/PadwrightDlg.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DefaultWindowIcons.h"
 #include "platform/ui/DialogUnits.h"
 #include "res/AboutDialogTemplate.h"
 #include "res/MainDialogTemplate.h"
@@ -276,6 +277,8 @@ void MainDialogWindow::SetIcons(int bigIconId, int smallIconId)
     icons.AddIcon(ProgramIcon(bigIconId));
     icons.AddIcon(ProgramIcon(smallIconId));
     wxDialog::SetIcons(icons);
+    // The main window's icons are the program's: every window it opens shows them too.
+    platform::SetDefaultWindowIcons(icons);
 }
 
 void MainDialogWindow::AppendSystemMenuItem(int command, const std::wstring& text)

@@ -1,12 +1,14 @@
 // Every window of the program, reached as a person reaches it, at the font and resolution the
 // desktop gives (CTest runs this program again on small and large screens with a panel at the
 // top, at the default font and with GDK_DPI_SCALE=1.5): each text shows whole, each button shows
-// whole where it can be clicked and each window lies within the work area of its owner's screen.
+// whole where it can be clicked, each window lies within the work area of its owner's screen and
+// shows the program's icon in its title bar, however deep it is nested.
 // A screenshot of each window lands in the build folder
 // (screenshots/<screen>-area-<work area>-scale-<scale>/<window>.png).
 #include "tests/ui/macro-editor/MacroEditorFixture.h"
 
 #include "editor/slider/SliderHelperDlg.h"
+#include "editor/text/ScriptTextCtrl.h"
 #include "editor/window/MacroScriptEditing.h"
 #include "editor/window/ScriptEditor.h"
 #include "platform/ui/DialogUnits.h"
@@ -14,6 +16,8 @@
 #include "res/RecordingDialogTemplate.h"
 #include "res/ScriptEditorTemplate.h"
 #include "tests/support/RenderedPixels.h"
+#include "tests/support/ShownIcon.h"
+#include "tests/support/ToolkitMessageBox.h"
 #include "tests/support/WholeTexts.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/dialogs/ActivateWindowDlg.h"
@@ -102,6 +106,13 @@ void ExpectTitleButtons(wxTopLevelWindow& window, const std::string& name, bool 
     }
 }
 
+// The window's texts show whole and its title bar shows the program's icon.
+void ExpectWindowLooksRight(wxTopLevelWindow& window, const std::string& name)
+{
+    testsupport::ExpectWholeTexts(window, name);
+    testsupport::ExpectProgramIcon(window.GetHandle(), name);
+}
+
 class EveryWindow : public MacroEditorTest {
 protected:
     void StrikePad(int note) { midi.Feed(input, static_cast<std::uint32_t>(0x90 | note << 8 | 100 << 16)); }
@@ -117,7 +128,7 @@ protected:
     void CheckAndFillTextEditor(const std::string& name, const char* text)
     {
         WhenShown<CEditorDlg>([this, name, text](CEditorDlg& textEditor) {
-            testsupport::ExpectWholeTexts(textEditor, name);
+            ExpectWindowLooksRight(textEditor, name);
             ASSERT_TRUE(testsupport::PumpUntil([&] { return textEditor.m_Edit->HasFocus(); }));
             sim.Text(text);
             ASSERT_TRUE(testsupport::PumpUntil([&] { return textEditor.m_Edit->GetText() == text; }));
@@ -129,7 +140,7 @@ protected:
     void CheckModal(const wxString& title, const std::string& name, int openedBy, int endButton)
     {
         testsupport::ModalDriver driver(title, [&](wxDialog& dialog) {
-            testsupport::ExpectWholeTexts(dialog, name);
+            ExpectWindowLooksRight(dialog, name);
             ClickOn(*platform::FindTemplateControl(dialog, endButton));
         });
         Click(openedBy);
@@ -139,11 +150,11 @@ protected:
 
 TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
 {
-    testsupport::ExpectWholeTexts(*window, "Padwright");
+    ExpectWindowLooksRight(*window, "Padwright");
 
     // The window's own menu, on its background, holds the About box.
     testsupport::ModalDriver about("About Padwright", [&](wxDialog& dialog) {
-        testsupport::ExpectWholeTexts(dialog, "About Padwright");
+        ExpectWindowLooksRight(dialog, "About Padwright");
         ClickOn(*platform::FindTemplateControl(dialog, 1));
     });
     PickFromPopupMenu(window->ClientToScreen({platform::DialogXToPixels(200), platform::DialogYToPixels(237)}), 1);
@@ -151,7 +162,7 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
 
     CheckModal("Send SysEx", "Send SysEx", IDC_SYSEX, 2);
     testsupport::ModalDriver keyInput("Key Input", [&](wxDialog& dialog) {
-        testsupport::ExpectWholeTexts(dialog, "Key Input");
+        ExpectWindowLooksRight(dialog, "Key Input");
         ExpectTitleButtons(dialog, "Key Input", true);
         ClickOn(*platform::FindTemplateControl(dialog, IDC_KEY_INPUT_CANCEL));
     });
@@ -167,7 +178,7 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
     CRecordingDlg* recording = nullptr;
     ASSERT_TRUE(testsupport::PumpUntil([&] { return (recording = FindShown<CRecordingDlg>()) != nullptr; }));
     ASSERT_TRUE(WaitUntilPlaced(*recording));
-    testsupport::ExpectWholeTexts(*recording, "Recording");
+    ExpectWindowLooksRight(*recording, "Recording");
     ExpectTitleButtons(*recording, "Recording", false);
     testsupport::CloseFromTheWindowManager(recording);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !dlg->m_pRecordingDlg; }, 5000)) << "the recording went on";
@@ -186,7 +197,7 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
     CMonitorDlg* monitor = nullptr;
     ASSERT_TRUE(testsupport::PumpUntil([&] { return (monitor = FindShown<CMonitorDlg>()) != nullptr; }));
     ASSERT_TRUE(WaitUntilPlaced(*monitor));
-    testsupport::ExpectWholeTexts(*monitor, "Monitor");
+    ExpectWindowLooksRight(*monitor, "Monitor");
     if (area.width >= window->GetScreenRect().width + monitor->GetScreenRect().width + 8) {
         EXPECT_FALSE(monitor->GetScreenRect().Intersects(window->GetScreenRect())) << "the monitor covers the main window";
     }
@@ -198,7 +209,7 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
 TEST_F(EveryWindow, TheMacroEditorWithEveryKindAndTheEditorsItOpens)
 {
     RunEditor([&] {
-        testsupport::ExpectWholeTexts(*editor, "Macro");
+        ExpectWindowLooksRight(*editor, "Macro");
 
         // Check boxes and the command list's columns grow with the font: the box of each check
         // box as the theme lays it out, and no empty column at the list's right.
@@ -237,7 +248,7 @@ TEST_F(EveryWindow, TheMacroEditorWithEveryKindAndTheEditorsItOpens)
             EXPECT_EQ(images.second, images.first);
         }
         WhenShown<CSimpleKeyDlg>([&](CSimpleKeyDlg& shortcut) {
-            testsupport::ExpectWholeTexts(shortcut, "Define Shortcut");
+            ExpectWindowLooksRight(shortcut, "Define Shortcut");
             ClickOn(*platform::FindTemplateControl(shortcut, 2));
         });
         AddAndCheck(1, 0, CMD_KEYBOARD_SHORTCUT, "Keyboard Shortcut");
@@ -257,7 +268,7 @@ TEST_F(EveryWindow, TheMacroEditorWithEveryKindAndTheEditorsItOpens)
         ASSERT_TRUE(testsupport::PumpUntil([&] { return closed && !FindShown<CEditorDlg>(); }));
         testsupport::ExpectWholeTexts(*editor, "Macro - Open Web Page or Folder");
         WhenShown<CActivateWindowDlg>([&](CActivateWindowDlg& dialog) {
-            testsupport::ExpectWholeTexts(dialog, "Activate Window");
+            ExpectWindowLooksRight(dialog, "Activate Window");
             // The two lines that join Test to the result list show, dark on the dialog.
             const wxImage screen = testsupport::GrabScreen(dialog.GetScreenRect());
             int lines = 0;
@@ -293,7 +304,7 @@ TEST_F(EveryWindow, TheScriptEditorAndTheSliderHelper)
             return;
         checked = true;
         scriptEditor.Stop();
-        testsupport::ExpectWholeTexts(*shown, "Script Editor");
+        ExpectWindowLooksRight(*shown, "Script Editor");
 
         // The catalogue shows every description and example whole and scrolls sideways to them.
         auto& catalogue = *dynamic_cast<CGridListBox*>(platform::FindTemplateControl(*shown, IDC_CATALOGUE_LIST));
@@ -314,13 +325,32 @@ TEST_F(EveryWindow, TheScriptEditorAndTheSliderHelper)
         EXPECT_GE(catalogue.GetSidewaysScroll() + catalogue.GetClientSize().x, columnsWidth);
         testsupport::KeepScreenshot(*shown, "Script Editor - catalogue scrolled");
         testsupport::ModalDriver slider("Slider Helper", [&](wxDialog& dialog) {
-            testsupport::ExpectWholeTexts(dialog, "Slider Helper");
+            ExpectWindowLooksRight(dialog, "Slider Helper");
             ClickOn(*platform::FindTemplateControl(dialog, 2));
         });
         wxCommandEvent command(wxEVT_MENU, CommandWindowId(ID_TOOLS_SLIDER_HELPER));
         command.SetEventObject(shown);
         shown->ProcessWindowEvent(command);
         EXPECT_TRUE(slider.WaitUntilDone());
+
+        // A message box of the script editor, with Ctrl+N's question, answered No with Esc. The
+        // box runs a loop of its own, so it is looked at from a timer that loop runs.
+        bool asked = false;
+        wxTimer question;
+        question.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            GtkWidget* box = asked ? nullptr : testsupport::FindMessageBox("Create new empty script?");
+            if (!box || !gtk_window_is_active(GTK_WINDOW(box)))
+                return;
+            asked = true;
+            testsupport::ExpectProgramIcon(box, "The question of New");
+            sim.Char(WXK_ESCAPE);
+        });
+        question.Start(50);
+        ClickOn(*shown->m_pEditCtrl);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shown->m_pEditCtrl->HasFocus(); }));
+        sim.Char('n', wxMOD_CONTROL);
+        ASSERT_TRUE(
+            testsupport::PumpUntil([&] { return asked && !testsupport::FindMessageBox("Create new empty script?"); }));
         shown->Close();
     });
     scriptEditor.Start(50);

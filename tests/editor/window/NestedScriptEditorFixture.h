@@ -10,6 +10,7 @@
 #include "editor/window/ScriptEditor.h"
 #include "platform/files/TextEncoding.h"
 #include "tests/fakes/RecordingConsole.h"
+#include "tests/support/ToolkitMessageBox.h"
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
@@ -65,25 +66,6 @@ inline bool StackedInOrder(const std::vector<GtkWidget*>& bottomUp)
         last = found - order.begin();
     }
     return true;
-}
-
-// The toolkit's own message box with the text, while it is shown.
-inline GtkWidget* FindMessageBox(const char* text)
-{
-    GList* windows = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* entry = windows; entry && !found; entry = entry->next) {
-        auto* widget = static_cast<GtkWidget*>(entry->data);
-        if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_mapped(widget))
-            continue;
-        gchar* message = nullptr;
-        g_object_get(widget, "text", &message, nullptr);
-        if (message && std::string(message) == text)
-            found = widget;
-        g_free(message);
-    }
-    g_list_free(windows);
-    return found;
 }
 
 // A menu of the program is open on the screen. The toolkit layer tells

@@ -231,7 +231,7 @@ TEST_F(NestedScriptEditorTest, ItsDialogsStayAboveItAndItStaysAboveTheWindowsBel
         bool asked = false;
         wxTimer questionDriver;
         questionDriver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            GtkWidget* question = asked ? nullptr : FindMessageBox("Create new empty script?");
+            GtkWidget* question = asked ? nullptr : testsupport::FindMessageBox("Create new empty script?");
             if (!question || !gtk_window_is_active(GTK_WINDOW(question)))
                 return;
             asked = true;
@@ -243,7 +243,8 @@ TEST_F(NestedScriptEditorTest, ItsDialogsStayAboveItAndItStaysAboveTheWindowsBel
         questionDriver.Start(50);
         FocusText();
         sim.Char('n', wxMOD_CONTROL);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return asked && !FindMessageBox("Create new empty script?"); }));
+        ASSERT_TRUE(
+            testsupport::PumpUntil([&] { return asked && !testsupport::FindMessageBox("Create new empty script?"); }));
         EXPECT_EQ(Text(), L"x = 1\n");
         ExpectTopTakesInput(*script, {editor, window});
         EXPECT_TRUE(nestInOrder({}));
