@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/evtloop.h>
 
 #include <algorithm>
@@ -63,6 +64,14 @@ bool IsMappedOnScreen(Display* display, Window window)
     return gdk_x11_display_error_trap_pop(gdkDisplay) == 0 && mapped;
 }
 
+// A window closed with Destroy goes only at the next idle time, and the toolkit leaves it on the
+// screen meanwhile when it is the last one shown. It is neither taken off the screen nor waited
+// for, and never shown again.
+bool IsGoing(wxTopLevelWindow& window)
+{
+    return window.IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(&window));
+}
+
 // Lets timers and repaints of the program run while it waits; input cannot reach hidden windows.
 void DispatchPending()
 {
@@ -93,7 +102,7 @@ HiddenOwnWindows::HiddenOwnWindows(const wxWindow* keep, const std::function<voi
     std::vector<unsigned long> frames;
     std::vector<wxTopLevelWindow*> hiding;
     for (wxTopLevelWindow* topLevel : windows) {
-        if (topLevel == keep || !topLevel->IsShown() || topLevel->IsIconized() || topLevel->IsBeingDeleted())
+        if (topLevel == keep || !topLevel->IsShown() || topLevel->IsIconized() || IsGoing(*topLevel))
             continue;
         hiding.push_back(topLevel);
         if (const Window frame = display ? ScreenWindowOf(display, *topLevel) : 0)
@@ -151,7 +160,7 @@ HiddenOwnWindows::~HiddenOwnWindows()
 {
     wxTopLevelWindow* last = nullptr;
     for (wxWeakRef<wxTopLevelWindow>& window : m_hidden) {
-        if (!window || window->IsBeingDeleted())
+        if (!window || IsGoing(*window))
             continue;
         window->wxTopLevelWindow::Show(true);
         last = window.get();

@@ -278,6 +278,54 @@ TEST_F(CaptureWindowTest, WorkGivenToTheHidingRunsOnceTheScreenBeneathWasDrawnAg
     EXPECT_EQ(runs, 0);
 }
 
+// A window of the program already closed is not taken off the screen and not waited for, though
+// the toolkit leaves it there until the next idle time when no other window is shown; one closed
+// while the hiding waits is not shown again afterwards. Each window's shows and hides are recorded.
+TEST_F(CaptureWindowTest, AWindowClosedBeforeOrDuringTheHidingIsNeitherHiddenNorShownAgain)
+{
+    testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 800, 300);
+    backdrop.Lower();
+    const auto record = [](wxFrame& own, std::vector<bool>& shows) {
+        own.Bind(wxEVT_SHOW, [&shows](wxShowEvent& event) {
+            shows.push_back(event.IsShown());
+            event.Skip();
+        });
+    };
+
+    const wxWeakRef<wxFrame> closed = ShowGreenWindowAt(wxPoint(880, 380), wxSize(200, 120));
+    ASSERT_TRUE(closed);
+    std::vector<bool> closedShows;
+    record(*closed, closedShows);
+    closed->Destroy();
+    ASSERT_TRUE(closed && closed->IsShown()) << "the closed window left the screen at once: nothing to check";
+    int runs = 0;
+    {
+        HiddenOwnWindows hidden(nullptr, [&] { ++runs; });
+    }
+    EXPECT_EQ(closedShows, std::vector<bool> {}) << "the closed window was hidden and shown again";
+    EXPECT_EQ(runs, 0) << "the hiding waited for the closed window to go";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !closed; }));
+
+    const wxWeakRef<wxFrame> closing = ShowGreenWindowAt(wxPoint(880, 380), wxSize(200, 120));
+    ASSERT_TRUE(closing);
+    std::vector<bool> closingShows;
+    record(*closing, closingShows);
+    bool closedMeanwhile = false;
+    {
+        HiddenOwnWindows hidden(nullptr, [&] {
+            closing->Destroy();
+            closedMeanwhile = true;
+        });
+    }
+    EXPECT_TRUE(closedMeanwhile) << "the hiding never waited for the screen beneath to be drawn";
+    if (closedMeanwhile) {
+        EXPECT_EQ(closingShows, std::vector<bool> {false}) << "the window closed during the hiding came back";
+    } else {
+        closing->Destroy();
+    }
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !closing; }));
+}
+
 // A person who presses Esc as soon as the picture shows ends the window: it holds the keyboard
 // and the pointer from the moment it maps, before it first paints, where a grab taken a moment
 // later let a key pressed meanwhile go to whatever had the focus.
