@@ -127,7 +127,7 @@ bool KeyReaderPing::Note(const XEvent& event)
     return true;
 }
 
-void KeyReaderPing::WaitUntilRead(const std::function<void(const XEvent&)>& otherEvent)
+bool KeyReaderPing::WaitUntilRead(const std::function<void(const XEvent&)>& otherEvent)
 {
     const auto takeEvents = [&] {
         bool answered = false;
@@ -143,8 +143,9 @@ void KeyReaderPing::WaitUntilRead(const std::function<void(const XEvent&)>& othe
     };
     takeEvents();
     if (m_pinged.empty() || m_cannotTell) {
+        const bool read = !m_cannotTell;
         Forget();
-        return;
+        return read;
     }
     // Answers to every ping still on its way count as progress; the last one asked now.
     for (const auto& [window, cookie] : std::map(m_pinged))
@@ -161,7 +162,10 @@ void KeyReaderPing::WaitUntilRead(const std::function<void(const XEvent&)>& othe
         if (takeEvents())
             lastAnswer = std::chrono::steady_clock::now();
     }
+    // Note() forgets the pings once every window has answered.
+    const bool read = m_pinged.empty();
     Forget();
+    return read;
 }
 
 }  // namespace platform

@@ -25,14 +25,11 @@ public:
     void Ask();
     // True when the event answered one of our pings.
     bool Note(const _XEvent& event);
-    // True when a window was pinged that has not answered yet.
-    bool Unanswered() const { return !m_pinged.empty(); }
-    // True when the keys went to a window that cannot answer pings: only a pause can tell.
-    bool CannotTell() const { return m_cannotTell; }
     // Waits until each window pinged and not answered yet has answered (asked once more), while
     // answers keep coming: it gives up when none came for a while (a window that hangs or has
-    // gone), and after a bound in all. Other events taken meanwhile go to otherEvent.
-    void WaitUntilRead(const std::function<void(const _XEvent&)>& otherEvent);
+    // gone), and after a bound in all. Other events taken meanwhile go to otherEvent. True when
+    // every key sent so far went to a window that has answered since.
+    bool WaitUntilRead(const std::function<void(const _XEvent&)>& otherEvent);
 
 private:
     unsigned long FocusedTopWindow();

@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <functional>
@@ -32,6 +33,31 @@ void ChangeKeys(Display* display, const std::vector<int>& keycodes, const std::f
     XkbFreeKeyboard(keyboard, 0, True);
 }
 
+// The level the key type gives a key for the modifiers; 0 when it names none for them.
+int LevelOf(const XkbKeyTypeRec& type, unsigned modifiers)
+{
+    modifiers &= type.mods.mask;
+    for (int entry = 0; entry < type.map_count; ++entry) {
+        if (type.map[entry].active && type.map[entry].mods.mask == modifiers)
+            return type.map[entry].level;
+    }
+    return 0;
+}
+
+// A type of four levels chosen by Shift and the level-three modifier alone, in that order (the
+// standard FOUR_LEVEL); -1 when the keyboard has none. Caps Lock and Num Lock leave it alone.
+int FindFourLevelType(XkbDescPtr keyboard, unsigned levelThree)
+{
+    for (int index = 0; index < keyboard->map->num_types; ++index) {
+        const XkbKeyTypeRec& type = keyboard->map->types[index];
+        if (type.num_levels == 4 && type.mods.mask == (ShiftMask | levelThree) && LevelOf(type, 0) == 0 &&
+            LevelOf(type, ShiftMask) == 1 && LevelOf(type, levelThree) == 2 &&
+            LevelOf(type, ShiftMask | levelThree) == 3)
+            return index;
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::shared_ptr<X11KeyLender> X11KeyLender::ForDisplay(Display* display)
@@ -57,16 +83,48 @@ X11KeyLender::~X11KeyLender()
     GiveBack(LentKeycodes());
 }
 
-void X11KeyLender::Release(int keycode)
+int X11KeyLender::LevelThreeKeycode()
 {
-    if (const auto held = m_held.find(keycode); held != m_held.end())
+    if (m_bKeyboardRead)
+        return m_levelThreeKeycode;
+    m_bKeyboardRead = true;
+    m_levelThreeKeycode = 0;
+    m_fourLevelType = -1;
+    XkbDescPtr keyboard =
+        XkbGetMap(m_connection->GetDisplay(), XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
+    if (!keyboard)
+        return 0;
+    // The key must set a modifier of its own, which the four-level type then reads.
+    for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
+        const unsigned modifier = keyboard->map->modmap[keycode];
+        if (XkbKeyNumSyms(keyboard, keycode) == 0 || XkbKeySymsPtr(keyboard, keycode)[0] != XK_ISO_Level3_Shift ||
+            modifier == 0 || (modifier & ShiftMask) != 0)
+            continue;
+        if (const int type = FindFourLevelType(keyboard, modifier); type >= 0) {
+            m_levelThreeKeycode = keycode;
+            m_fourLevelType = type;
+            break;
+        }
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+    return m_levelThreeKeycode;
+}
+
+void X11KeyLender::Release(KeySlot slot)
+{
+    if (const auto held = m_held.find(slot); held != m_held.end())
         m_held.erase(held);
 }
 
-std::uint64_t X11KeyLender::LastPress(int keycode) const
+void X11KeyLender::NotePress(KeySlot slot, const void* typist)
 {
-    const auto used = m_lastUse.find(keycode);
-    return used == m_lastUse.end() ? 0 : used->second;
+    m_lastPress[slot] = {++m_nPresses, std::chrono::steady_clock::now(), typist};
+}
+
+SlotPress X11KeyLender::LastPress(KeySlot slot) const
+{
+    const auto pressed = m_lastPress.find(slot);
+    return pressed == m_lastPress.end() ? SlotPress{} : pressed->second;
 }
 
 std::vector<int> X11KeyLender::LentKeycodes() const
@@ -77,26 +135,42 @@ std::vector<int> X11KeyLender::LentKeycodes() const
     return keycodes;
 }
 
-std::uint32_t X11KeyLender::KeysymLentTo(int keycode) const
+std::vector<KeySlot> X11KeyLender::LentSlots() const
 {
-    const auto found = m_saved.find(keycode);
-    return found == m_saved.end() ? 0 : found->second.lentKeysym;
+    std::vector<KeySlot> slots;
+    for (const auto& [keycode, saved] : m_saved) {
+        for (int level = 0; level < saved.levels; ++level)
+            slots.push_back({keycode, level});
+    }
+    return slots;
 }
 
-int X11KeyLender::KeycodeLentTo(std::uint32_t keysym) const
+std::uint32_t X11KeyLender::KeysymLentTo(KeySlot slot) const
+{
+    const auto found = m_saved.find(slot.keycode);
+    if (found == m_saved.end() || slot.level < 0 || slot.level >= kMaxLevels)
+        return 0;
+    return found->second.lentKeysyms[slot.level];
+}
+
+KeySlot X11KeyLender::SlotLentTo(std::uint32_t keysym) const
 {
     for (const auto& [keycode, saved] : m_saved) {
-        if (saved.lentKeysym == keysym)
-            return keycode;
+        for (int level = 0; level < saved.levels; ++level) {
+            if (saved.lentKeysyms[level] == keysym)
+                return {keycode, level};
+        }
     }
-    return 0;
+    return {};
 }
 
-void X11KeyLender::Lend(const std::map<int, std::uint32_t>& keysymByKeycode)
+void X11KeyLender::Lend(const std::map<KeySlot, std::uint32_t>& keysymBySlot)
 {
     std::vector<int> keycodes;
-    for (const auto& [keycode, keysym] : keysymByKeycode)
-        keycodes.push_back(keycode);
+    for (const auto& [slot, keysym] : keysymBySlot) {
+        if (keycodes.empty() || keycodes.back() != slot.keycode)
+            keycodes.push_back(slot.keycode);
+    }
     ChangeKeys(m_connection->GetDisplay(), keycodes, [&](XkbDescPtr keyboard, int keycode) {
         if (keycode < keyboard->min_key_code || keycode > keyboard->max_key_code)
             return;
@@ -107,16 +181,22 @@ void X11KeyLender::Lend(const std::map<int, std::uint32_t>& keysymByKeycode)
                 saved.typeIndexes[group] = XkbKeyKeyTypeIndex(keyboard, keycode, group);
             const KeySym* keysyms = XkbKeySymsPtr(keyboard, keycode);
             saved.keysyms.assign(keysyms, keysyms + XkbKeyNumSyms(keyboard, keycode));
+            // One group, its levels empty until a symbol is lent to them.
+            int types[XkbNumKbdGroups] = {Levels() == kMaxLevels ? m_fourLevelType : XkbTwoLevelIndex};
+            if (XkbChangeTypesOfKey(keyboard, keycode, 1, XkbGroup1Mask, types, nullptr) != Success)
+                return;
+            std::fill_n(XkbKeySymsPtr(keyboard, keycode), XkbKeyNumSyms(keyboard, keycode), NoSymbol);
+            saved.levels = std::min(XkbKeyNumSyms(keyboard, keycode), kMaxLevels);
             m_saved.emplace(keycode, std::move(saved));
         }
-        // One group of two levels with the same symbol on both: Shift and Caps Lock change
-        // nothing, and clients that read the core map see it in both case columns.
-        int types[XkbNumKbdGroups] = {XkbTwoLevelIndex};
-        if (XkbChangeTypesOfKey(keyboard, keycode, 1, XkbGroup1Mask, types, nullptr) != Success)
-            return;
         KeySym* keysyms = XkbKeySymsPtr(keyboard, keycode);
-        keysyms[0] = keysyms[1] = keysymByKeycode.at(keycode);
-        m_saved.at(keycode).lentKeysym = keysymByKeycode.at(keycode);
+        for (auto lent = keysymBySlot.lower_bound({keycode, 0}); lent != keysymBySlot.end() && lent->first.keycode == keycode;
+             ++lent) {
+            if (lent->first.level >= m_saved.at(keycode).levels)
+                continue;
+            keysyms[lent->first.level] = lent->second;
+            m_saved.at(keycode).lentKeysyms[lent->first.level] = lent->second;
+        }
     });
     m_connection->Sync();
 }
@@ -143,7 +223,8 @@ void X11KeyLender::Forget(const std::vector<int>& keycodes)
 {
     for (const int keycode : keycodes) {
         m_saved.erase(keycode);
-        m_lastUse.erase(keycode);
+        for (int level = 0; level < kMaxLevels; ++level)
+            m_lastPress.erase({keycode, level});
     }
 }
 

@@ -18,13 +18,17 @@ namespace platform {
 
 namespace {
 
-// A client that receives our keys decodes them with the keyboard map it holds when it reads
-// them, and it reads the map anew only after the change notice. Lending waits for the server;
-// taking a lent code from its symbol (lending it anew, or giving it back) waits until the window
-// that got the keys has read them, or this long when it cannot tell. Lent codes are kept while the
-// input lives, so that wait matters only where a text needs more codes than there are spares,
-// and when the input ends.
+// A client that receives our keys decodes them with the keyboard map it holds when it decodes
+// them, and an Xlib client fetches the map anew as soon as it has read the change notice from its
+// connection, even while keys sent before the change still wait in its queue. Lending waits for
+// the server; taking a lent slot from its symbol (lending it anew, or giving it back) waits until
+// the window that got the keys has read them. A window that answers no ping cannot tell: the slot
+// must then have had no key pressed on it for this long. Lent slots are kept while the input
+// lives, so that wait matters only where the texts need more slots than there are spares, and
+// when the input ends.
 constexpr auto kLendSettle = std::chrono::milliseconds(10);
+constexpr auto kUnansweredKeyAge = std::chrono::seconds(1);
+// Caps Lock goes back on once the text's keys have been decoded with it off.
 constexpr auto kDecodeSettle = std::chrono::milliseconds(50);
 // A long text pings the window it goes to now and then: each answer while we wait for the
 // window to read its keys shows that it still reads.
@@ -106,7 +110,7 @@ XTestInput::~XTestInput()
         for (const int keycode : m_keysDown) {
             if (m_lender->IsLent(keycode))
                 FakeKey(keycode, false);
-            m_lender->Release(keycode);
+            m_lender->Release({keycode, 0});
         }
         m_keysDown.clear();
         XFlush(m_connection->GetDisplay());
@@ -114,8 +118,10 @@ XTestInput::~XTestInput()
     }
     // The last input gives the codes back as it lets the lender go; the keys typed on them must
     // have been read by then.
-    if (lastWithLoans)
-        WaitUntilKeysRead();
+    if (lastWithLoans) {
+        const auto lock = m_lender->Lock();
+        WaitUntilKeysRead(m_lender->LentSlots());
+    }
 }
 
 void XTestInput::RefreshKeymap()
@@ -135,10 +141,16 @@ void XTestInput::RefreshKeymap()
         return;
     m_keymap.Reload();
     FindShiftKeycode();
+    m_lender->KeyboardChanged();
+    // A key of one group shows its levels in the core map's columns 0 and 1, and its third and
+    // fourth level in columns 4 and 5 (2 and 3 repeat the first two for the second group).
     std::vector<int> swept;
-    for (const int keycode : m_lender->LentKeycodes()) {
-        if (m_keymap.KeysymAt(keycode, 0) != m_lender->KeysymLentTo(keycode))
-            swept.push_back(keycode);
+    for (const KeySlot slot : m_lender->LentSlots()) {
+        const std::uint32_t lent = m_lender->KeysymLentTo(slot);
+        const int column = slot.level < 2 ? slot.level : slot.level + 2;
+        if (lent != 0 && m_keymap.KeysymAt(slot.keycode, column) != lent &&
+            (swept.empty() || swept.back() != slot.keycode))
+            swept.push_back(slot.keycode);
     }
     m_lender->Forget(swept);
 }
@@ -166,7 +178,7 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
 
     std::vector<std::pair<int, bool>> events;
     LendingRound round;
-    std::optional<std::vector<int>> spares;
+    std::optional<std::vector<KeySlot>> spares;
     for (const KeyRecord& record : records) {
         int keycode = m_keymap.KeycodeForVirtualKey(record.virtualKey, record.extended);
         if (keycode == 0 || m_lender->IsLent(keycode)) {
@@ -174,8 +186,10 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
             if (choices.empty())
                 continue;
             if (!spares)
-                spares = SpareKeycodes();
-            keycode = ClaimKeycode(choices.front().keysym, round, *spares);
+                spares = SpareSlots();
+            // A key held down across batches must not need a modifier the macro did not send:
+            // only plain levels.
+            keycode = ClaimSlot(choices.front().keysym, 1, round, *spares).keycode;
             if (keycode == 0)
                 continue;
         }
@@ -187,9 +201,9 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
     for (const auto& [keycode, down] : events) {
         FakeKey(keycode, down);
         if (down && m_keysDown.insert(keycode).second)
-            m_lender->Hold(keycode);
+            m_lender->Hold({keycode, 0});
         else if (!down && m_keysDown.erase(keycode) != 0)
-            m_lender->Release(keycode);
+            m_lender->Release({keycode, 0});
     }
     AskReader(1);
     XFlush(m_connection->GetDisplay());
@@ -215,10 +229,9 @@ std::vector<XTestInput::Stroke> XTestInput::PlanStrokes(std::wstring_view text) 
             continue;
         if (group <= 1) {
             if (const int plain = MappedKeycode(stroke.keysym, 2 * group)) {
-                stroke.keycode = plain;
+                stroke.slot = {plain, 0};
             } else if (const int shifted = MappedKeycode(stroke.keysym, 2 * group + 1); shifted && m_shiftKeycode) {
-                stroke.keycode = shifted;
-                stroke.shifted = true;
+                stroke.slot = {shifted, 1};
             }
         }
         strokes.push_back(stroke);
@@ -244,20 +257,29 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
     if (capsLocked)
         XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
 
-    // Characters the map lacks are typed in rounds: each round finds key codes for as many of
-    // them as it can (see ClaimKeycode), lends those that need it, and types up to the first
-    // character left without a code. The codes stay lent after the text. Another input may
-    // lend codes between the rounds, but not those a round holds while it types (with the
-    // caller's pauses, without the lender).
+    // Characters the map lacks are typed in rounds: each round finds slots for as many of them
+    // as it can (see ClaimSlot), lends those that need it, and types up to the first character
+    // left without a slot. The slots stay lent after the text. Another input may lend slots
+    // between the rounds, but not those a round holds while it types (with the caller's pauses,
+    // without the lender).
     bool goOn = true;
     std::size_t next = 0;
     while (goOn && next < strokes.size()) {
         lock.lock();
-        std::vector<int> spares = SpareKeycodes();
+        // What the keyboard has needs no slot: plain text asks the server nothing here.
+        std::optional<std::vector<KeySlot>> spares;
+        int levels = 1;
         LendingRound round;
         std::size_t end = next;
         for (; end < strokes.size(); ++end) {
-            if (strokes[end].keycode == 0 && ClaimKeycode(strokes[end].keysym, round, spares) == 0)
+            if (strokes[end].slot.keycode != 0)
+                continue;
+            if (!spares) {
+                spares = SpareSlots();
+                levels = m_shiftKeycode != 0 ? m_lender->Levels() : 1;
+                m_levelThreeKeycode = m_lender->LevelThreeKeycode();
+            }
+            if (ClaimSlot(strokes[end].keysym, levels, round, *spares).keycode == 0)
                 break;
         }
         if (end == next) {
@@ -268,20 +290,20 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
         }
         if (!round.toLend.empty())
             Lend(round.toLend);
-        for (const auto& [keysym, keycode] : round.keycodes)
-            m_lender->Hold(keycode);
+        for (const auto& [keysym, slot] : round.slots)
+            m_lender->Hold(slot);
         lock.unlock();
         for (; goOn && next < end; ++next) {
             Stroke stroke = strokes[next];
-            if (stroke.keycode == 0)
-                stroke.keycode = round.keycodes.at(stroke.keysym);
+            if (stroke.slot.keycode == 0)
+                stroke.slot = round.slots.at(stroke.keysym);
             TypeStroke(stroke);
             AskReader(kLentStrokesPerPing);
             goOn = !afterEachCharacter || afterEachCharacter();
         }
         lock.lock();
-        for (const auto& [keysym, keycode] : round.keycodes)
-            m_lender->Release(keycode);
+        for (const auto& [keysym, slot] : round.slots)
+            m_lender->Release(slot);
         lock.unlock();
     }
     AskReader(1);
@@ -294,13 +316,20 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
     }
 }
 
-std::vector<int> XTestInput::SpareKeycodes() const
+std::vector<KeySlot> XTestInput::SpareSlots() const
 {
-    std::vector<int> spares;
-    for (int keycode = m_keymap.MinKeycode(); keycode <= m_keymap.MaxKeycode(); ++keycode) {
-        if (m_keymap.IsFree(keycode) && !m_lender->IsLent(keycode))
-            spares.push_back(keycode);
+    std::vector<KeySlot> spares;
+    for (const KeySlot slot : m_lender->LentSlots()) {
+        if (m_lender->KeysymLentTo(slot) == 0)
+            spares.push_back(slot);
     }
+    for (int keycode = m_keymap.MinKeycode(); keycode <= m_keymap.MaxKeycode(); ++keycode) {
+        if (m_keymap.IsFree(keycode) && !m_lender->IsLent(keycode)) {
+            for (int level = 0; level < m_lender->Levels(); ++level)
+                spares.push_back({keycode, level});
+        }
+    }
+    std::stable_sort(spares.begin(), spares.end(), [](KeySlot a, KeySlot b) { return a.level < b.level; });
     return spares;
 }
 
@@ -310,56 +339,59 @@ int XTestInput::MappedKeycode(std::uint32_t keysym, int column) const
     return m_lender->IsLent(keycode) ? 0 : keycode;
 }
 
-int XTestInput::ClaimKeycode(std::uint32_t keysym, LendingRound& round, std::vector<int>& spares) const
+KeySlot XTestInput::ClaimSlot(std::uint32_t keysym, int levels, LendingRound& round, std::vector<KeySlot>& spares) const
 {
-    if (const auto claimed = round.keycodes.find(keysym); claimed != round.keycodes.end())
+    if (const auto claimed = round.slots.find(keysym); claimed != round.slots.end())
         return claimed->second;
-    const auto inRound = [&](int keycode) {
-        return std::any_of(round.keycodes.begin(), round.keycodes.end(),
-                           [&](const auto& entry) { return entry.second == keycode; });
+    const auto inRound = [&](KeySlot slot) {
+        return std::any_of(round.slots.begin(), round.slots.end(), [&](const auto& entry) { return entry.second == slot; });
     };
-    // A code this round lends anew to another symbol no longer serves the one it carries.
-    int keycode = m_lender->KeycodeLentTo(keysym);
-    if (inRound(keycode))
-        keycode = 0;
-    if (keycode == 0 && !spares.empty()) {
-        keycode = spares.front();
-        spares.erase(spares.begin());
+    const auto usable = [&](KeySlot slot) { return slot.keycode != 0 && slot.level < levels && !inRound(slot); };
+    // A slot this round lends anew to another symbol no longer serves the one it carries.
+    KeySlot slot = m_lender->SlotLentTo(keysym);
+    if (!usable(slot)) {
+        slot = {};
+        if (const auto spare = std::find_if(spares.begin(), spares.end(), usable); spare != spares.end()) {
+            slot = *spare;
+            spares.erase(spare);
+        }
     }
-    if (keycode == 0) {
+    if (slot.keycode == 0) {
         // Lent anew: what was typed on it longest ago has had the longest time to be decoded.
         std::uint64_t oldest = UINT64_MAX;
-        for (const int lent : m_lender->LentKeycodes()) {
-            const bool busy = m_lender->IsHeld(lent) || inRound(lent);
-            const std::uint64_t when = m_lender->LastPress(lent);
-            if (!busy && when < oldest) {
+        for (const KeySlot lent : m_lender->LentSlots()) {
+            const std::uint64_t when = m_lender->LastPress(lent).count;
+            if (usable(lent) && !m_lender->IsHeld(lent) && when < oldest) {
                 oldest = when;
-                keycode = lent;
+                slot = lent;
             }
         }
     }
-    if (keycode == 0)
-        return 0;
-    if (m_lender->KeysymLentTo(keycode) != keysym)
-        round.toLend[keysym] = keycode;
-    round.keycodes[keysym] = keycode;
-    return keycode;
+    if (slot.keycode == 0)
+        return {};
+    if (m_lender->KeysymLentTo(slot) != keysym)
+        round.toLend[keysym] = slot;
+    round.slots[keysym] = slot;
+    return slot;
 }
 
-void XTestInput::Lend(const std::map<std::uint32_t, int>& lent)
+void XTestInput::Lend(const std::map<std::uint32_t, KeySlot>& lent)
 {
-    std::map<int, std::uint32_t> keysymByKeycode;
-    for (const auto& [keysym, keycode] : lent)
-        keysymByKeycode[keycode] = keysym;
-    // A key code that is lent already is lent on directly rather than given back in between
+    std::map<KeySlot, std::uint32_t> keysymBySlot;
+    std::vector<KeySlot> taken;
+    for (const auto& [keysym, slot] : lent) {
+        keysymBySlot[slot] = keysym;
+        if (m_lender->KeysymLentTo(slot) != 0)
+            taken.push_back(slot);
+    }
+    // A slot that carries a symbol is lent on directly rather than given back in between
     // (every change keeps the desktop busy). Whatever was typed on it must be decoded before:
-    // a receiver fetches the map when it takes the change notice, and a key typed on a code
-    // that has since changed is read as the new symbol, or as nothing. Lending spare codes
-    // changes no symbol a waiting key was typed with.
-    if (std::any_of(keysymByKeycode.begin(), keysymByKeycode.end(),
-                    [&](const auto& entry) { return m_lender->IsLent(entry.first); }))
-        WaitUntilKeysRead();
-    m_lender->Lend(keysymByKeycode);
+    // a receiver fetches the map when it takes the change notice, and a key typed on a slot
+    // that has since changed is read as the new symbol, or as nothing. Lending spare slots
+    // changes no symbol a waiting key was typed with, other levels of the same key included.
+    if (!taken.empty())
+        WaitUntilKeysRead(taken);
+    m_lender->Lend(keysymBySlot);
     std::this_thread::sleep_for(kLendSettle);
 }
 
@@ -371,34 +403,43 @@ void XTestInput::AskReader(int lentStrokes)
     m_nLentStrokesUnasked = 0;
 }
 
-void XTestInput::WaitUntilKeysRead()
+void XTestInput::WaitUntilKeysRead(const std::vector<KeySlot>& slots)
 {
     AskReader(1);
     m_connection->Sync();
-    // Keys that another input typed, or that went to a window that cannot answer, are given a
-    // pause to be read.
-    if (m_ping.CannotTell() || !m_ping.Unanswered())
-        std::this_thread::sleep_for(kDecodeSettle);
-    m_ping.WaitUntilRead([this](const XEvent& event) { NoteEvent(event); });
+    // The answer of the window the keys went to vouches for the keys this input typed; a window
+    // that answers no ping, or keys another input typed, leave only the time since the last key.
+    const bool answered = m_ping.WaitUntilRead([this](const XEvent& event) { NoteEvent(event); });
+    auto until = std::chrono::steady_clock::now();
+    for (const KeySlot slot : slots) {
+        const SlotPress press = m_lender->LastPress(slot);
+        if (press.count != 0 && !(answered && press.typist == this))
+            until = std::max(until, press.when + kUnansweredKeyAge);
+    }
+    std::this_thread::sleep_until(until);
 }
 
 void XTestInput::TypeStroke(const Stroke& stroke)
 {
-    if (stroke.shifted)
+    if (stroke.slot.WithShift())
         FakeKey(m_shiftKeycode, true);
-    FakeKey(stroke.keycode, true);
-    FakeKey(stroke.keycode, false);
-    if (stroke.shifted)
+    if (stroke.slot.WithLevelThree())
+        FakeKey(m_levelThreeKeycode, true);
+    FakeKey(stroke.slot.keycode, true, stroke.slot.level);
+    FakeKey(stroke.slot.keycode, false);
+    if (stroke.slot.WithLevelThree())
+        FakeKey(m_levelThreeKeycode, false);
+    if (stroke.slot.WithShift())
         FakeKey(m_shiftKeycode, false);
     XFlush(m_connection->GetDisplay());
 }
 
-void XTestInput::FakeKey(int keycode, bool down)
+void XTestInput::FakeKey(int keycode, bool down, int level)
 {
     if (down) {
         const auto lock = m_lender->Lock();
         if (m_lender->IsLent(keycode)) {
-            m_lender->NotePress(keycode);
+            m_lender->NotePress({keycode, level}, this);
             ++m_nLentStrokesUnasked;
         }
     }

@@ -207,6 +207,8 @@ TEST_F(XTestInputTest, TypesCapitalsAndCharactersTheKeyboardLacks)
     EXPECT_EQ(ServerKeymap(), keymapBefore) << "lent key codes were not given back";
 }
 
+// More distinct characters than the spare key codes offer on all their levels (19 x 4 here):
+// slots are lent anew once the window has read what was typed on them.
 TEST_F(XTestInputTest, TypesMoreDistinctCharactersThanThereAreSpareKeys)
 {
     std::wstring text;
@@ -216,7 +218,9 @@ TEST_F(XTestInputTest, TypesMoreDistinctCharactersThanThereAreSpareKeys)
     }
     for (wchar_t letter = L'α'; letter <= L'ω'; ++letter)
         text += letter;
-    text += L" 😀 ok";
+    for (wchar_t letter = L'А'; letter <= L'я'; ++letter)
+        text += letter;
+    text += L" 😀 ok Ωα";
     const std::vector<std::uint32_t> keymapBefore = ServerKeymap();
 
     Type(text);
