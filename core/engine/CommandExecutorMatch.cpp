@@ -41,8 +41,9 @@ void ExecuteMatchAndClick(MacroRunContext& context, const CMacroCommand& command
     // small file may claim a huge size, and decoding it would cost gigabytes on every run.
     if (size->width > screen.m_nWidth || size->height > screen.m_nHeight)
         return;
+    // A stop of the run gives the decode up between two rows: a large anchor takes a while.
     CISImageEx anchor;
-    if (anchor.ReadFromSource(*file) != CISImageEx::kResultOk || !anchor.HasPixels())
+    if (anchor.ReadFromSource(*file, &context.stop.RequestFlag()) != CISImageEx::kResultOk || !anchor.HasPixels())
         return;
     const MatchRect found = MatchTemplate(screen.Pixels(), screen.m_nWidth, screen.m_nHeight, anchor.Pixels(),
                                           anchor.m_nWidth, anchor.m_nHeight, false);

@@ -65,11 +65,11 @@ int CISImageEx::SetFromPicture(platform::RgbPicture&& picture)
     return kResultOk;
 }
 
-int CISImageEx::ReadFromSource(std::span<const std::uint8_t> source)
+int CISImageEx::ReadFromSource(std::span<const std::uint8_t> source, const std::atomic<bool>* stop)
 {
     platform::RgbPicture picture;
     platform::PngResolution resolution;
-    const int result = platform::DecodePng(source, picture, resolution);
+    const int result = platform::DecodePng(source, picture, resolution, stop);
     m_nBitsPerPixel = 24;
     m_nPaletteCount = 0;
     if (result != platform::kPngOk)

@@ -8,6 +8,7 @@
 #include "platform/files/RgbPicture.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -44,8 +45,9 @@ public:
     int SetFromPicture(platform::RgbPicture&& picture);
 
     // Decodes PNG bytes into 24-bit pixels. The depth becomes 24 and the palette count 0 even
-    // when the bytes cannot be decoded; the pixels and size change only on success.
-    int ReadFromSource(std::span<const std::uint8_t> source);
+    // when the bytes cannot be decoded; the pixels and size change only on success. A raised
+    // stop flag gives the decode up between two rows (platform::kPngStopped).
+    int ReadFromSource(std::span<const std::uint8_t> source, const std::atomic<bool>* stop = nullptr);
 
     // A picture file holds at most a part of the screen: an uncompressed 8K screen is 100 MB,
     // and a PNG of it no more than a little over that.

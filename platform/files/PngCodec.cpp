@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -88,8 +89,9 @@ void FlushNothing(png_structp)
 {
 }
 
-// Reads the header and asks for 8-bit R, G, B rows whatever the file holds.
-bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
+// Reads the header and asks for 8-bit R, G, B rows whatever the file holds. The passes of an
+// interlaced picture are left apart: libpng would want the whole picture's room for the first.
+bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, bool* interlaced,
                 PngResolution* resolution)
 {
     if (setjmp(png_jmpbuf(png)))
@@ -106,11 +108,11 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
     }
     // Also drops the alpha that a transparency chunk would add to palette or grey pictures.
     png_set_strip_alpha(png);
-    png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);
+    *interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(*width) * 3)
         return false;
     png_uint_32 x = 0;
@@ -121,12 +123,97 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
     return true;
 }
 
-bool ReadRows(png_structp png, png_bytepp rows)
+// Decodes the next row; false when the data is damaged or ends before it.
+bool ReadRow(png_structp png, png_bytep row)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_read_image(png, rows);
+    png_read_row(png, row, nullptr);
     return true;
+}
+
+// The room a picture's rows get first. From there the room grows fourfold as rows arrive, and
+// straight to the whole picture's once it would pass a quarter of that: past the first room it
+// is never more than sixteen times the rows decoded, and the rows are moved to a new room a few
+// times, all these copies together less than a third of the whole picture.
+constexpr std::size_t kFirstRowRoom = std::size_t{1} << 20;
+
+// Room for `needed` bytes of rows in a store that holds `whole` bytes once complete; false when
+// memory ran out.
+bool MakeRoom(std::vector<std::uint8_t>& store, std::size_t needed, std::size_t whole)
+{
+    try {
+        if (needed > store.capacity()) {
+            const std::size_t room = std::max({needed, 4 * store.capacity(), kFirstRowRoom});
+            store.reserve(room > whole / 4 ? whole : room);
+        }
+        store.resize(needed);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+// Decodes `rows` rows into the store, keeping `keptBytes` of each, and the store grows only as the
+// rows arrive: a file whose data ends early costs the memory of the rows it held, not of the size
+// its header declares. libpng writes a whole row of the picture, `rowBytes`, for each row, even
+// for a pass of an interlaced picture whose rows are shorter. The stop flag is looked at before
+// each row.
+int ReadRows(png_structp png, std::size_t rowBytes, std::size_t keptBytes, png_uint_32 rows,
+             std::vector<std::uint8_t>& store, const std::atomic<bool>* stop)
+{
+    std::vector<std::uint8_t> wholeRow;
+    if (keptBytes < rowBytes && !MakeRoom(wholeRow, rowBytes, rowBytes))
+        return kPngOutOfMemory;
+    for (png_uint_32 row = 0; row < rows; ++row) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            return kPngStopped;
+        const std::size_t start = row * keptBytes;
+        if (!MakeRoom(store, start + keptBytes, keptBytes * rows))
+            return kPngOutOfMemory;
+        if (!ReadRow(png, wholeRow.empty() ? store.data() + start : wholeRow.data()))
+            return kPngDamaged;
+        if (!wholeRow.empty())
+            std::copy_n(wholeRow.data(), keptBytes, store.data() + start);
+    }
+    return kPngOk;
+}
+
+// An interlaced picture arrives in seven passes, each a smaller picture of every eighth, fourth or
+// second pixel of the whole. Each pass is decoded into a store of its own as its rows arrive, and
+// the passes are spread over the picture only once every one of them was whole.
+int ReadPasses(png_structp png, png_uint_32 width, png_uint_32 height, std::vector<std::uint8_t>& pixels,
+               const std::atomic<bool>* stop)
+{
+    constexpr int kPasses = 7;
+    const std::size_t rowBytes = std::size_t{width} * 3;
+    std::array<std::vector<std::uint8_t>, kPasses> passes;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+        const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
+        // libpng itself skips the passes that hold no pixel of a small picture.
+        if (columns == 0 || rows == 0)
+            continue;
+        const int result = ReadRows(png, rowBytes, std::size_t{columns} * 3, rows, passes[pass], stop);
+        if (result != kPngOk)
+            return result;
+    }
+    if (!MakeRoom(pixels, rowBytes * height, rowBytes * height))
+        return kPngOutOfMemory;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if (passes[pass].empty())
+            continue;
+        const std::uint8_t* from = passes[pass].data();
+        for (png_uint_32 row = 0; row < PNG_PASS_ROWS(height, pass); ++row) {
+            std::uint8_t* to = pixels.data() + PNG_ROW_FROM_PASS_ROW(row, pass) * rowBytes;
+            for (png_uint_32 column = 0; column < PNG_PASS_COLS(width, pass); ++column, from += 3)
+                std::copy_n(from, 3, to + std::size_t{PNG_COL_FROM_PASS_COL(column, pass)} * 3);
+        }
+        std::vector<std::uint8_t>().swap(passes[pass]);
+    }
+    return kPngOk;
 }
 
 bool WriteAll(png_structp png, png_infop info, const std::uint8_t* rgb, png_uint_32 width,
@@ -168,6 +255,11 @@ std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> file)
     return PngSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
+bool ExceedsLargestScreen(PngSize size)
+{
+    return static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) > kMostPngPixels;
+}
+
 std::wstring PngTooLargeText(PngSize size)
 {
     const std::wstring most = std::to_wstring(kMostPngSide);
@@ -175,15 +267,15 @@ std::wstring PngTooLargeText(PngSize size)
            + most + L" x " + most + L" pixels of the largest screen";
 }
 
-int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution)
+int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution,
+              const std::atomic<bool>* stop)
 {
     picture = RgbPicture{};
     resolution = PngResolution{};
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
         return kPngNotPng;
     // A header that libpng would refuse is left to it: the file is damaged.
-    if (const auto size = ReadPngSize(file);
-        size && static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(size->height) > kMostPngPixels)
+    if (const auto size = ReadPngSize(file); size && ExceedsLargestScreen(*size))
         return kPngTooLarge;
 
     const PngSession session(PngSession::Direction::Read);
@@ -196,25 +288,18 @@ int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolu
     png_set_read_fn(png, &reader, ReadFromMemory);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
+    bool interlaced = false;
     PngResolution read;
-    if (!ReadHeader(png, info, &width, &height, &read))
+    if (!ReadHeader(png, info, &width, &height, &interlaced, &read))
         return kPngDamaged;
-    const auto bytes = PixelBufferBytes(static_cast<std::int64_t>(width) * 3, height);
-    if (!bytes || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    if (!PixelBufferBytes(static_cast<std::int64_t>(width) * 3, height) || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
         return kPngDamaged;
 
     RgbPicture decoded;
-    std::vector<png_bytep> rows;
-    try {
-        decoded.pixels.resize(*bytes);
-        rows.resize(height);
-    } catch (const std::bad_alloc&) {
-        return kPngOutOfMemory;
-    }
-    for (png_uint_32 row = 0; row < height; ++row)
-        rows[row] = decoded.pixels.data() + static_cast<std::size_t>(row) * width * 3;
-    if (!ReadRows(png, rows.data()))
-        return kPngDamaged;
+    const int result = interlaced ? ReadPasses(png, width, height, decoded.pixels, stop)
+                                  : ReadRows(png, std::size_t{width} * 3, std::size_t{width} * 3, height, decoded.pixels, stop);
+    if (result != kPngOk)
+        return result;
 
     decoded.width = static_cast<int>(width);
     decoded.height = static_cast<int>(height);

@@ -5,6 +5,7 @@
 
 #include "platform/files/RgbPicture.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,6 +24,7 @@ enum PngResult : int {
     kPngDamaged = 4,      // the PNG is cut short, damaged or of a size that cannot be held
     kPngCannotWrite = 6,  // the file could not be written
     kPngTooLarge = 7,     // the header declares more pixels than kMostPngPixels
+    kPngStopped = 8,      // the decode was given up on request
 };
 
 // Every picture this program reads is a part of a screen, and no screen holds more than
@@ -50,13 +52,20 @@ struct PngSize {
 };
 std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> file);
 
+// Whether a picture of that size holds more than kMostPngPixels.
+bool ExceedsLargestScreen(PngSize size);
+
 // Why a picture of that size is refused, as the end of a sentence that names the file:
 // "it is 20000 x 20000 pixels, more than the 16384 x 16384 pixels of the largest screen".
 std::wstring PngTooLargeText(PngSize size);
 
 // Decodes a whole PNG file; kPngTooLarge, before anything is decoded, when its header declares
-// more than kMostPngPixels. On failure the picture is left empty.
-int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution);
+// more than kMostPngPixels. Rows are decoded one by one and the picture's memory grows as they
+// arrive, so a file whose data ends early is refused as damaged having cost no more than the
+// rows it held. With a stop flag, the decode looks at it before each row and gives up with
+// kPngStopped once it is raised. On failure the picture is left empty.
+int DecodePng(std::span<const std::uint8_t> file, RgbPicture& picture, PngResolution& resolution,
+              const std::atomic<bool>* stop = nullptr);
 
 // Encodes width x height pixels of 3 bytes (R, G, B, rows top-down, no padding). A resolution
 // whose x or y rounds to less than 1 is left out of the file.

@@ -5,6 +5,8 @@
 std::optional<platform::RgbPicture> FakeScreenGrab::GrabScreen()
 {
     ++grabs;
+    if (onGrab)
+        onGrab();
     return screen;
 }
 

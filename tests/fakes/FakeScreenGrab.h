@@ -3,6 +3,8 @@
 
 #include "platform/x11/ScreenGrab.h"
 
+#include <functional>
+
 class FakeScreenGrab final : public platform::ScreenGrab {
 public:
     std::optional<platform::RgbPicture> GrabScreen() override;
@@ -12,4 +14,6 @@ public:
     // Nothing when the screen cannot be read.
     std::optional<platform::RgbPicture> screen;
     int grabs = 0;
+    // Runs at each grab of the whole screen, when set.
+    std::function<void()> onGrab;
 };

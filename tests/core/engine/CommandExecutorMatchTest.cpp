@@ -145,6 +145,17 @@ TEST_F(CommandExecutorMatch, AnAnchorLargerThanTheScreenIsRefusedWithoutDecoding
     EXPECT_LT(PeakMemoryKilobytes() - before, 200'000) << "the huge anchor's pixels were decoded";
 }
 
+// A stop of the run that comes while the anchor is read gives the command up: its decode stops
+// before the next row, and nothing is clicked.
+TEST_F(CommandExecutorMatch, AStopWhileTheAnchorIsReadClicksNothing)
+{
+    WriteAnchor(MatchFolder() / "a.png", Cut(screen, 100, 200, 24, 16));
+    AddMatch(L"a.png", 5, 7);
+    desktop.screen.onGrab = [this] { stop.Request(); };
+    Run();
+    EXPECT_EQ(Input(), "");
+}
+
 TEST_F(CommandExecutorMatch, AScreenThatCannotBeReadClicksNothing)
 {
     WriteAnchor(MatchFolder() / "a.png", Cut(screen, 100, 200, 24, 16));

@@ -3,6 +3,7 @@
 #include "core/imaging/ISImageEx.h"
 
 #include "platform/files/PngCodec.h"
+#include "tests/support/PngFixture.h"
 #include "tests/support/RefusedFiles.h"
 #include "tests/support/Sanitizers.h"
 #include "tests/support/TestFolders.h"
@@ -20,40 +21,10 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct PngLayout {
-    int width = 0;
-    int height = 0;
-    int colourType = PNG_COLOR_TYPE_RGB;
-    int bitDepth = 8;
-    Bytes rows;  // all rows, packed as the file stores them
-    std::vector<png_color> palette;
-    Bytes transparency;  // tRNS entries of a palette
-    std::optional<png_color_16> transparentColour;
-    std::optional<std::array<png_uint_32, 3>> physical;  // x, y, unit
-    bool interlaced = false;
-};
-
-PngLayout Layout(int width, int height, int colourType, int bitDepth, Bytes rows, std::vector<png_color> palette = {},
-             Bytes transparency = {}, std::optional<png_color_16> transparentColour = {})
-{
-    PngLayout layout;
-    layout.width = width;
-    layout.height = height;
-    layout.colourType = colourType;
-    layout.bitDepth = bitDepth;
-    layout.rows = std::move(rows);
-    layout.palette = std::move(palette);
-    layout.transparency = std::move(transparency);
-    layout.transparentColour = transparentColour;
-    return layout;
-}
-
-PngLayout Interlaced(PngLayout layout)
-{
-    layout.interlaced = true;
-    return layout;
-}
+using testsupport::Interlaced;
+using testsupport::Layout;
+using testsupport::PngLayout;
+using testsupport::WriteFixture;
 
 Bytes Ramp(int count)
 {
@@ -61,41 +32,6 @@ Bytes Ramp(int count)
     for (int i = 0; i < count; ++i)
         bytes.push_back(static_cast<std::uint8_t>(i * 9));
     return bytes;
-}
-
-// Writes a PNG file with libpng's own writer, independent of the codec under test.
-bool WriteFixture(const std::filesystem::path& path, const PngLayout& layout)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    const std::size_t rowBytes = layout.rows.size() / layout.height;
-    std::vector<png_const_bytep> rows;
-    for (int y = 0; y < layout.height; ++y)
-        rows.push_back(layout.rows.data() + y * rowBytes);
-    bool written = false;
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
-                     layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        if (!layout.palette.empty())
-            png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
-        if (!layout.transparency.empty() || layout.transparentColour)
-            png_set_tRNS(png, info, layout.transparency.data(), static_cast<int>(layout.transparency.size()),
-                         layout.transparentColour ? &*layout.transparentColour : nullptr);
-        if (layout.physical)
-            png_set_pHYs(png, info, (*layout.physical)[0], (*layout.physical)[1], static_cast<int>((*layout.physical)[2]));
-        png_write_info(png, info);
-        png_write_image(png, const_cast<png_bytepp>(rows.data()));
-        png_write_end(png, info);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return written;
 }
 
 // What a written file holds, read back with libpng's own reader.
