@@ -98,7 +98,7 @@ void CISImageEx::ReadResolution(double x, double y, int unit)
     }
 }
 
-int CISImageEx::ReadFromFile(const std::filesystem::path& path, std::wstring* refusal)
+int CISImageEx::ReadFromFile(const std::filesystem::path& path, std::wstring* refusal, const std::atomic<bool>* stop)
 {
     FreePixels();
     if (refusal)
@@ -112,11 +112,26 @@ int CISImageEx::ReadFromFile(const std::filesystem::path& path, std::wstring* re
             *refusal = platform::FileReadErrorText(error, kMaxImageFileBytes);
         return platform::kPngCannotOpen;
     }
-    const int result = ReadFromSource(*bytes);
+    const int result = ReadFromSource(*bytes, stop);
     if (refusal && result == platform::kPngTooLarge)
         *refusal = platform::PngTooLargeText(*platform::ReadPngSize(*bytes));
     m_strSourcePath = path;
     return result;
+}
+
+std::wstring CISImageEx::RefusalOfFile(const std::filesystem::path& path)
+{
+    platform::FileReadError error = platform::FileReadError::Unreadable;
+    std::optional<platform::FileReader> reader = platform::FileReader::Open(path, kMaxImageFileBytes, &error);
+    if (!reader)
+        return platform::IsRefusedFile(error) ? platform::FileReadErrorText(error, kMaxImageFileBytes) : L"";
+    // The signature and the header chunk up to the height: all that the size needs.
+    std::array<std::uint8_t, 24> start{};
+    std::size_t held = 0;
+    while (const std::size_t got = reader->Read({start.data() + held, start.size() - held}))
+        held += got;
+    const auto size = platform::ReadPngSize({start.data(), held});
+    return size && platform::ExceedsLargestScreen(*size) ? platform::PngTooLargeText(*size) : L"";
 }
 
 int CISImageEx::SaveToFile(const std::filesystem::path& path) const

@@ -57,8 +57,15 @@ public:
     // the path. A file that cannot be read, is not a regular file or is larger than
     // kMaxImageFileBytes leaves the image empty with depth 0. When the file is refused for its
     // kind or its size (in bytes or in pixels), the refusal (when asked for) says why, as the
-    // end of a sentence that names the file; otherwise it is left empty.
-    int ReadFromFile(const std::filesystem::path& path, std::wstring* refusal = nullptr);
+    // end of a sentence that names the file; otherwise it is left empty. A raised stop flag
+    // gives the decode up as in ReadFromSource.
+    int ReadFromFile(const std::filesystem::path& path, std::wstring* refusal = nullptr,
+                     const std::atomic<bool>* stop = nullptr);
+
+    // The refusal ReadFromFile would give the file for its kind or its size, told from the file's
+    // kind, its length and its header alone, which costs no more than opening it; empty when the
+    // file is not refused (it may still turn out damaged when it is decoded).
+    static std::wstring RefusalOfFile(const std::filesystem::path& path);
 
     // Writes a 24-bit truecolour PNG carrying the save resolution. The file is replaced only
     // when the whole new file could be written.

@@ -80,13 +80,17 @@ void CQuickBitmap::CopyFrom(const CQuickBitmap& source)
         std::memcpy(m_pShadow.get(), source.m_pShadow.get(), pixels * 3);
 }
 
-void CQuickBitmap::FromRGB24(const std::uint8_t* rgb, int width, int height)
+bool CQuickBitmap::FromRGB24(const std::uint8_t* rgb, int width, int height, const std::atomic<bool>* stop)
 {
     Allocate(width, height, rgb == nullptr ? Pixels::Cleared : Pixels::Unset);
     if (rgb == nullptr)
-        return;
+        return true;
     const std::size_t rowPixels = static_cast<std::size_t>(width);
     for (int i = 0; i < height; ++i) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            Free();
+            return false;
+        }
         const std::uint8_t* from = rgb + static_cast<std::size_t>(height - 1 - i) * rowPixels * 3;
         std::uint8_t* to = m_pPixels.get() + static_cast<std::size_t>(i) * rowPixels * 4;
         for (std::size_t x = 0; x < rowPixels; ++x, from += 3, to += 4) {
@@ -96,6 +100,7 @@ void CQuickBitmap::FromRGB24(const std::uint8_t* rgb, int width, int height)
             to[3] = 255;
         }
     }
+    return true;
 }
 
 void CQuickBitmap::ToRGB24(std::uint8_t* rgb, int width, int height) const

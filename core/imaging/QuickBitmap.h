@@ -5,6 +5,7 @@
 // pixel code, used on the user-interface thread; it needs no display.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -28,9 +29,11 @@ class CQuickBitmap {
 public:
     CQuickBitmap() = default;
     virtual ~CQuickBitmap() = default;
-    // Holders copy pictures with CopyFrom.
+    // Holders copy pictures with CopyFrom, and hand them on by moving.
     CQuickBitmap(const CQuickBitmap&) = delete;
     CQuickBitmap& operator=(const CQuickBitmap&) = delete;
+    CQuickBitmap(CQuickBitmap&&) noexcept = default;
+    CQuickBitmap& operator=(CQuickBitmap&&) noexcept = default;
 
     // A black picture of the given size with every alpha byte 0. With the same size as before
     // the buffers are kept and only cleared. Throws std::bad_alloc when the buffers cannot be
@@ -41,8 +44,9 @@ public:
     // Makes this a copy of source; nothing happens when source is empty.
     void CopyFrom(const CQuickBitmap& source);
     // The picture of a buffer of width x height pixels R, G, B, rows top-down, no padding;
-    // every alpha byte becomes 255. The caller passes a buffer of that size.
-    void FromRGB24(const std::uint8_t* rgb, int width, int height);
+    // every alpha byte becomes 255. The caller passes a buffer of that size. With a stop flag it
+    // is looked at before each row; once it is raised the bitmap is freed and false returned.
+    bool FromRGB24(const std::uint8_t* rgb, int width, int height, const std::atomic<bool>* stop = nullptr);
     // Writes the picture into such a buffer; writes nothing when rgb is null or the size is
     // not the bitmap's.
     void ToRGB24(std::uint8_t* rgb, int width, int height) const;

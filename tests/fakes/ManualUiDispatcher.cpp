@@ -72,6 +72,12 @@ int ManualUiDispatcher::RunPending()
     }
 }
 
+int ManualUiDispatcher::Queued()
+{
+    std::lock_guard lock(m_queueMutex);
+    return static_cast<int>(m_queue.size());
+}
+
 void ManualUiDispatcher::AdvanceTime(int milliseconds)
 {
     const long long target = m_now + milliseconds;

@@ -23,6 +23,8 @@ public:
 
     // Runs the queued work, and the work it queues, until nothing is left; how many ran.
     int RunPending();
+    // How many tasks wait in the queue.
+    int Queued();
     // Moves the clock on, firing every timer that falls due in time order and running the
     // queued work after each tick.
     void AdvanceTime(int milliseconds);

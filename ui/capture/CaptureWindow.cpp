@@ -68,6 +68,9 @@ CCaptureWindow::~CCaptureWindow()
 
 int CCaptureWindow::DoModal()
 {
+    // Read while the program's windows go from the screen and the window runs.
+    if (m_bMatchMode && !m_StoredAnchorFile.empty())
+        m_anchorLoader.Start(m_StoredAnchorFile, [this](CQuickBitmap& anchor) { StoredAnchorRead(anchor); });
     // Shown again when this goes, after the picker itself has gone from the screen.
     HiddenOwnWindows hidden(this, PrepareGrab);
     GrabScreen();
@@ -94,6 +97,7 @@ int CCaptureWindow::DoModal()
 
     m_inputTimer.Start(kInputTimerMs);
     const int result = ShowModal();
+    m_anchorLoader.Abandon();
     m_inputTimer.Stop();
     ReleaseInput();
     // The grab's words are the next capture's.
@@ -132,6 +136,16 @@ bool CCaptureWindow::OnInitDialog()
     return true;
 }
 
+void CCaptureWindow::StoredAnchorRead(CQuickBitmap& anchor)
+{
+    if (anchor.IsEmpty())
+        return;
+    m_StoredAnchor = std::move(anchor);
+    if (!m_Screen.IsEmpty())
+        m_rcFound = ToRect(Find(m_Screen, m_StoredAnchor));
+    Refresh();
+}
+
 void CCaptureWindow::MakeSpotMask()
 {
     const int size = m_nSpotSize;
@@ -166,6 +180,9 @@ void CCaptureWindow::VerifyNewAnchor()
     m_bMatchFailed = m_rcVerify.IsEmpty() || std::abs(m_rcVerify.y - m_rcArea.y) > CAPTURE_VERIFY_TOLERANCE
                      || std::abs(m_rcVerify.x - m_rcArea.x) > CAPTURE_VERIFY_TOLERANCE;
     m_bAnchorChecked = !m_bMatchFailed;
+    // A checked cut replaces the stored anchor, which is not shown again: its read is not needed.
+    if (m_bAnchorChecked)
+        m_anchorLoader.Abandon();
     if (m_bMatchFailed) {
         // The cut is not unique on the very screen it came from; the next press starts anew,
         // and nothing of it can be stored.

@@ -4,18 +4,22 @@
 //   area mode (m_bAreaMode): a rectangle, m_rcArea, and its pixels in m_Screen (the slider helper);
 //   match mode (m_bMatchMode): a Match and Click anchor cut from the screen, m_NewAnchor, checked
 //   to be found again where it was cut, and the click point relative to its top-left corner,
-//   m_ptClickOffset; m_StoredAnchor and m_ptOldOffset show the command's present anchor.
+//   m_ptClickOffset; m_StoredAnchor (or m_StoredAnchorFile, read while the window runs) and
+//   m_ptOldOffset show the command's present anchor.
 // The window hides the program's own windows before it grabs the screen and shows them again
 // when it ends, so callers need not hide theirs. It covers the whole X screen, the coordinates
 // that screen grabs and synthesized clicks use, and grabs the keyboard and the pointer, so that
 // it gets them with or without a window manager. Esc ends it with IDCANCEL, Enter with IDOK.
 #pragma once
 
+#include "core/imaging/PictureLoader.h"
 #include "core/imaging/QuickBitmap.h"
 #include "ui/capture/CaptureCanvas.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
+
+#include <filesystem>
 
 class CCaptureWindow : public wxDialog {
 public:
@@ -47,7 +51,8 @@ public:
     CQuickBitmap m_Screen;    // the frozen screen at full brightness; area mode: the rectangle's pixels (out)
     CQuickBitmap m_SpotMask;  // the spotlight: a soft disc in the alpha bytes
     CQuickBitmap m_NewAnchor;  // match mode: the anchor cut here (out); only one that passed the check
-    CQuickBitmap m_StoredAnchor;  // match mode: the command's present anchor (in)
+    CQuickBitmap m_StoredAnchor;  // match mode: the command's present anchor (in), or the one read from:
+    std::filesystem::path m_StoredAnchorFile;  // match mode: the present anchor's file (in), read meanwhile
     wxRect m_rcScreen;        // (0, 0, width, height) of the grab
     bool m_bMatchFailed = false;  // the new anchor was not found where it was cut
 
@@ -58,6 +63,8 @@ private:
     // Point mode shows the frozen screen dimmed, but for the spotlight.
     bool Dimmed() const { return !m_bMatchMode && !m_bAreaMode; }
     bool OnInitDialog();
+    // The stored anchor read from its file: shown, and looked for on the frozen screen.
+    void StoredAnchorRead(CQuickBitmap& anchor);
     void MakeSpotMask();
     void VerifyNewAnchor();
     // Cuts the screen rectangle (top-down rows) out of the bitmap.
@@ -94,6 +101,9 @@ private:
     // The toolkit's map signal: the window is being put on the screen.
     static void OnMapped(GtkWidget* widget, void* capture);
 
+    // Reads m_StoredAnchorFile on a thread of its own: a large picture takes seconds to decode,
+    // and the window answers meanwhile. Given up when the window ends or a new anchor is cut.
+    CPictureLoader m_anchorLoader;
     CaptureCanvas m_canvas;
     bool m_bScreenOnCanvas = false;  // the grab left the frozen screen on the canvas as it is
     // Retries the keyboard and pointer grab until the window can take it (another client may hold

@@ -66,22 +66,22 @@ CUserDiffData MatchFolder()
     return CUserDiffData(L"Padwright", L"Match");
 }
 
-// The anchor of the last capture, when its file can be read. Why the file was refused for its
-// kind or its size, as the end of a sentence that names it; empty when it was not.
-std::wstring ReadStoredAnchor(const CMacroCommand& command, MatchCapture& capture)
+// The anchor file of the last capture, which the capture window reads while it runs, unless the
+// file is refused for its kind or its size: why, as the end of a sentence that names it; empty
+// when it was not.
+std::wstring FindStoredAnchor(const CMacroCommand& command, MatchCapture& capture)
 {
     if (command.text.empty())
         return {};
     const std::wstring path = MatchFolder().GetDataPath(command.text);
     if (!FileExists(path))
         return {};
-    CISImageEx image;
-    std::wstring refusal;
-    image.ReadFromFile(platform::WideToNarrow(path), &refusal);
-    if (image.HasPixels())
-        capture.storedAnchor.FromRGB24(image.Pixels(), image.m_nWidth, image.m_nHeight);
     capture.hasOldOffset = true;
     capture.oldOffset = wxPoint(command.x, command.y);
+    const std::filesystem::path file = platform::WideToNarrow(path);
+    std::wstring refusal = CISImageEx::RefusalOfFile(file);
+    if (refusal.empty())
+        capture.storedAnchorFile = file;
     return refusal;
 }
 
@@ -142,7 +142,7 @@ void CCommandDlg::EditMatchAndClick(CMacroCommand* command)
         return;
     MatchCapture capture;
     // The capture goes on without an old anchor that was refused.
-    if (const std::wstring refusal = ReadStoredAnchor(*command, capture); !refusal.empty())
+    if (const std::wstring refusal = FindStoredAnchor(*command, capture); !refusal.empty())
         MessageBox(L"The match picture \"" + MatchFolder().GetDataPath(command->text) + L"\" is not used: " + refusal + L".",
                    wxOK | wxICON_EXCLAMATION);
     if (!RunMatchCapture(capture))

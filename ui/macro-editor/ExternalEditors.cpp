@@ -44,7 +44,7 @@ bool RunMatchCapture(MatchCapture& match)
 {
     CCaptureWindow capture;
     capture.m_bMatchMode = true;
-    capture.m_StoredAnchor.CopyFrom(match.storedAnchor);
+    capture.m_StoredAnchorFile = match.storedAnchorFile;
     if (match.hasOldOffset)
         capture.m_ptOldOffset = match.oldOffset;
     if (capture.DoModal() != IDOK)

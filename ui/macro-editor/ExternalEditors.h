@@ -8,6 +8,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <filesystem>
 #include <string>
 
 class CBasic;
@@ -32,7 +33,7 @@ bool RunShortcutDialog(wxWindow* parent, CPadwrightDlg& mainDlg, ShortcutChoice&
 bool RunPointCapture(wxPoint& point);
 
 struct MatchCapture {
-    CQuickBitmap storedAnchor;  // in: the anchor of the last capture, empty when none
+    std::filesystem::path storedAnchorFile;  // in: the anchor of the last capture, empty when none
     bool hasOldOffset = false;  // in: the anchor file existed
     wxPoint oldOffset;          // in
     wxPoint clickOffset;        // out: the click point from the anchor's top-left corner

@@ -259,6 +259,8 @@ TEST(ISImageEx, UnreadableFilesLeaveTheImageWithoutPixels)
         std::wstring refusal = L"left from before";
         EXPECT_EQ(image.ReadFromFile(path, &refusal), c.result);
         EXPECT_EQ(refusal, c.refusal);
+        // Told alike from the file's kind, length and header alone.
+        EXPECT_EQ(CISImageEx::RefusalOfFile(path), c.refusal);
         EXPECT_FALSE(image.HasPixels());
         EXPECT_EQ(image.m_nWidth, 0);
         EXPECT_EQ(image.m_nHeight, 0);

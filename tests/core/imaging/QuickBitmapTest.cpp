@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -105,6 +106,15 @@ TEST(QuickBitmap, RgbRoundTripsAndTheFirstRowIsStoredLast)
         EXPECT_EQ(other, Bytes(other.size(), 0xCC));
     }
     bitmap.ToRGB24(nullptr, 3, 2);
+
+    // With the stop flag down it converts alike; raised, it gives up and leaves nothing.
+    std::atomic<bool> stop{false};
+    CQuickBitmap stoppable;
+    EXPECT_TRUE(stoppable.FromRGB24(rgb.data(), 3, 2, &stop));
+    EXPECT_EQ(Stored(stoppable, 0, 1), Stored(bitmap, 0, 1));
+    stop = true;
+    EXPECT_FALSE(stoppable.FromRGB24(rgb.data(), 3, 2, &stop));
+    EXPECT_TRUE(stoppable.IsEmpty());
 }
 
 TEST(QuickBitmap, CropCutsStoredRowsAndPadsOutsideWithBlack)

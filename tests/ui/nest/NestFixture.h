@@ -6,6 +6,7 @@
 #include "res/MainDialogIds.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/ui/macro-editor/MacroEditorFixture.h"
+#include "ui/capture/CaptureWindow.h"
 #include "ui/nest/WindowNest.h"
 
 #include <gtk/gtk.h>
@@ -34,6 +35,17 @@ private:
 
 class NestTest : public MacroEditorTest {
 protected:
+    // The capture window while it runs, once it holds the pointer.
+    static CCaptureWindow* FindPickingCapture()
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* capture = dynamic_cast<CCaptureWindow*>(top);
+            if (capture && capture->IsModal() && capture->IsShown() && testsupport::PointerIsGrabbed())
+                return capture;
+        }
+        return nullptr;
+    }
+
     // Opens the macro editor from the main window (the macro's row, then Edit) and runs the steps
     // inside it once it takes input; the steps end it. A guard ends whatever a failing test left.
     void EditFromMainWindow(const std::function<void()>& steps)

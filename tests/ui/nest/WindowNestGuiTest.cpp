@@ -4,23 +4,11 @@
 #include "tests/ui/nest/NestFixture.h"
 
 #include "core/imaging/QuickBitmap.h"
-#include "ui/capture/CaptureWindow.h"
 #include "ui/dialogs/ActivateWindowDlg.h"
 #include "ui/dialogs/SimpleKeyDlg.h"
 
 
 namespace {
-
-// The capture window while it runs, once it holds the pointer.
-CCaptureWindow* FindPickingCapture()
-{
-    for (wxWindow* top : wxTopLevelWindows) {
-        auto* capture = dynamic_cast<CCaptureWindow*>(top);
-        if (capture && capture->IsModal() && capture->IsShown() && testsupport::PointerIsGrabbed())
-            return capture;
-    }
-    return nullptr;
-}
 
 // The share of the picture's pixels in the rectangle that equal the bitmap's (bottom-up BGRA).
 double ShareOfSamePixels(const platform::RgbPicture& before, const CQuickBitmap& frozen, const wxRect& rect)
