@@ -203,7 +203,7 @@ protected:
     void UpdateRunControls(wxUpdateUIEvent& event);
 
     // Commands beside runs (ScriptEditorCommands.cpp).
-    void OpenScriptFile(const std::wstring& folder, const wxString& title);
+    void OpenScriptFile(const std::wstring& folder, const std::wstring& title);
     static void OpenFolder(const std::wstring& folder);
     // OK in User Library mode: the library of the last clean run is stored and the parked script
     // comes back; a library that cannot be saved is said so and the mode stays.

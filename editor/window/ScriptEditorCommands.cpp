@@ -14,11 +14,10 @@
 #include "platform/ui/ProfileValues.h"
 #include "res/ScriptEditorTemplate.h"
 #include "script/interpreter/Basic.h"
+#include "ui/main/FileDialog.h"
 #include "ui/nest/NestedMenus.h"
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -41,17 +40,18 @@ constexpr int ID_CONTEXT_COPY_ALL = CommandWindowId(32794);
 
 std::wstring UserScriptsFolder() { return CUserDiffData(L"Padwright", L"Scripts").GetDataFolder(); }
 
-// The chosen path. The toolkit may leave it empty when the chooser was answered without being
-// shown; its folder and name give the same path. It adds no extension of its own: a name saved
-// without one is a script file.
-std::wstring ChosenPath(const wxFileDialog& chooser, bool save)
+// A chooser of script files: a name saved without an extension is a script file.
+FileDialogRequest ScriptFileDialog(FileDialogKind kind, const std::wstring& title, const std::wstring& folder,
+                                   const std::wstring& fileName)
 {
-    wxFileName path(chooser.GetPath());
-    if (!path.IsOk())
-        path.Assign(chooser.GetDirectory(), chooser.GetFilename());
-    if (save && !path.HasExt())
-        path.SetExt(L"script");
-    return path.GetFullPath().ToStdWstring();
+    FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.folder = folder;
+    request.fileName = fileName;
+    request.filter = kScriptFilter;
+    request.defaultExtension = L"*.script";
+    return request;
 }
 
 }  // namespace
@@ -73,12 +73,12 @@ void CScriptEditor::OnFileExamples()
     OpenScriptFile(CUserDiffData(L"Padwright", L"Scripts").GetProgramSubFolder(), L"Load Example Script");
 }
 
-void CScriptEditor::OpenScriptFile(const std::wstring& folder, const wxString& title)
+void CScriptEditor::OpenScriptFile(const std::wstring& folder, const std::wstring& title)
 {
-    wxFileDialog chooser(this, title, folder, L"", kScriptFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (chooser.ShowModal() != wxID_OK)
+    const auto chosen = RunFileDialog(this, ScriptFileDialog(FileDialogKind::Open, title, folder, L""));
+    if (!chosen)
         return;
-    const std::wstring path = ChosenPath(chooser, false);
+    const std::wstring& path = *chosen;
     // Nothing changes when the file cannot be read: not the text, nor the name a Save proposes.
     platform::FileReadError error = platform::FileReadError::Unreadable;
     const std::optional<std::wstring> text = m_FileState.Open(path, &error);
@@ -97,11 +97,11 @@ void CScriptEditor::OpenScriptFile(const std::wstring& folder, const wxString& t
 
 void CScriptEditor::OnFileSave()
 {
-    wxFileDialog chooser(this, L"Save Script", UserScriptsFolder(), m_FileState.FileName(), kScriptFilter,
-                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (chooser.ShowModal() != wxID_OK)
+    const auto chosen =
+        RunFileDialog(this, ScriptFileDialog(FileDialogKind::Save, L"Save Script", UserScriptsFolder(), m_FileState.FileName()));
+    if (!chosen)
         return;
-    const std::wstring path = ChosenPath(chooser, true);
+    const std::wstring& path = *chosen;
     std::error_code error;
     if (!m_FileState.Save(path, GetScriptText(), &error)) {
         wxMessageBox(L"The script could not be saved to \"" + path + L"\": " + platform::NarrowToWide(error.message()) +

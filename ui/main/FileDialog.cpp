@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,45 @@ void UseProgramFilter(wxFileDialog& dialog)
     gtk_file_chooser_set_filter(chooser, programs);
 }
 
+// The path a save writes for the path the chooser gives: a name typed without an extension takes
+// the request's default one, as the files are found by it.
+wxFileName SavedPath(const wxFileName& chosen, const FileDialogRequest& request)
+{
+    wxFileName path = chosen;
+    const wxString extension = wxString(request.defaultExtension).AfterLast('.');
+    if (request.kind == FileDialogKind::Save && !path.HasExt() && !extension.empty())
+        path.SetExt(extension);
+    return path;
+}
+
+// The chooser asks before it replaces the file of the name typed. Where the save adds the
+// extension, that file is not the one written: the chooser does not ask, and the program asks
+// of the file it will write once the chooser has closed.
+GtkFileChooserConfirmation ConfirmOverwrite(GtkFileChooser* chooser, gpointer request)
+{
+    gchar* typed = gtk_file_chooser_get_filename(chooser);
+    if (!typed)
+        return GTK_FILE_CHOOSER_CONFIRMATION_CONFIRM;
+    const wxFileName path(wxString::FromUTF8(typed));
+    g_free(typed);
+    return SavedPath(path, *static_cast<const FileDialogRequest*>(request)) == path
+               ? GTK_FILE_CHOOSER_CONFIRMATION_CONFIRM
+               : GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME;
+}
+
+// Whether the save may replace the file it writes. The program asks only where that is not the
+// file the chooser asked of.
+bool MayReplace(wxWindow* parent, const wxFileName& chosen, const wxFileName& saved, const FileDialogRequest& request)
+{
+    if (saved == chosen || !saved.Exists())
+        return true;
+    wxMessageDialog question(parent,
+                             L"The file \"" + saved.GetFullName() + L"\" already exists in \"" + saved.GetPath() +
+                                 L"\".\nDo you want to replace it?",
+                             request.title, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    return question.ShowModal() == wxID_YES;
+}
+
 }  // namespace
 
 std::optional<std::wstring> RunFileDialog(wxWindow* parent, const FileDialogRequest& request)
@@ -61,16 +101,18 @@ std::optional<std::wstring> RunFileDialog(wxWindow* parent, const FileDialogRequ
     wxFileDialog dialog(parent, request.title, request.folder, name, filter, style);
     if (request.firstFilterPrograms)
         UseProgramFilter(dialog);
+    if (request.kind == FileDialogKind::Save)
+        g_signal_connect(dialog.GetHandle(), "confirm-overwrite", G_CALLBACK(ConfirmOverwrite),
+                         const_cast<FileDialogRequest*>(&request));
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     // The toolkit may leave the path empty when the dialog was answered without being shown;
     // the folder and the name give the same path.
-    wxFileName path(dialog.GetPath());
-    if (!path.IsOk())
-        path.Assign(dialog.GetDirectory(), dialog.GetFilename());
-    // A name typed without an extension takes the default one, as the files are found by it.
-    const wxString extension = wxString(request.defaultExtension).AfterLast('.');
-    if (request.kind == FileDialogKind::Save && !path.HasExt() && !extension.empty())
-        path.SetExt(extension);
-    return path.GetFullPath().ToStdWstring();
+    wxFileName chosen(dialog.GetPath());
+    if (!chosen.IsOk())
+        chosen.Assign(dialog.GetDirectory(), dialog.GetFilename());
+    const wxFileName saved = SavedPath(chosen, request);
+    if (request.kind == FileDialogKind::Save && !MayReplace(parent, chosen, saved, request))
+        return std::nullopt;
+    return saved.GetFullPath().ToStdWstring();
 }

@@ -663,10 +663,19 @@ TEST_F(ScriptEditorCommandsTest, SaveAndOpenThroughTheChooserGiveTheGoldenBytes)
     WriteFile(scripts / "wide.script", utf16);
 
     Open(L"a = 1\nprintln a\n", [&] {
+        const Bytes plain = {'a', ' ', '=', ' ', '1', '\r', '\n', 'p', 'r', 'i', 'n', 't', 'l', 'n', ' ', 'a', '\r', '\n'};
         wxTEST_DIALOG(Command(ID_FILE_SAVE), wxExpectModal<wxFileDialog>(Path(scripts / "plain")));
-        EXPECT_EQ(ReadFile(scripts / "plain.script"), (Bytes{'a', ' ', '=', ' ', '1', '\r', '\n', 'p', 'r', 'i', 'n',
-                                                              't', 'l', 'n', ' ', 'a', '\r', '\n'}));
+        EXPECT_EQ(ReadFile(scripts / "plain.script"), plain);
         EXPECT_FALSE(editor->m_pEditCtrl->IsModified());
+        // The same name again replaces that file: the program asks first, and No keeps it.
+        WriteFile(scripts / "plain.script", {'o', 'l', 'd'});
+        for (const int answer : {wxID_NO, wxID_YES}) {
+            wxTEST_DIALOG(Command(ID_FILE_SAVE), wxExpectModal<wxFileDialog>(Path(scripts / "plain")),
+                          ExpectMessage(L"The file \"plain.script\" already exists in \"" + scripts.wstring() +
+                                            L"\".\nDo you want to replace it?",
+                                        answer));
+            EXPECT_EQ(ReadFile(scripts / "plain.script"), answer == wxID_YES ? plain : Bytes({'o', 'l', 'd'}));
+        }
 
         wxTEST_DIALOG(Command(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(Path(scripts / "wide.script")));
         EXPECT_EQ(Text(), L"//\u00E4\nx=1\n");

@@ -40,6 +40,22 @@ TEST_F(MacroEditorTest, AnExportedMacroImportsOntoAnotherPadWhichKeepsItsTrigger
                 ASSERT_TRUE(testsupport::PumpUntil([&] { return std::filesystem::exists(file); }));
             },
             wxExpectModal<wxFileDialog>((DataFolder("Macros") / "greeting").string()));
+        // The same name again replaces that file: the program asks first, and No keeps it.
+        WriteFile(file, {'o', 'l', 'd'});
+        for (const int answer : {wxID_NO, wxID_YES}) {
+            bool asked = false;
+            wxTEST_DIALOG(
+                {
+                    ClickIn(IDC_EXPORT);
+                    ASSERT_TRUE(testsupport::PumpUntil([&] { return asked; }));
+                },
+                wxExpectModal<wxFileDialog>((DataFolder("Macros") / "greeting").string()),
+                ExpectMessage(L"The file \"greeting.macro\" already exists in \"" + DataFolder("Macros").wstring() +
+                                  L"\".\nDo you want to replace it?",
+                              answer, &asked));
+            if (answer == wxID_NO)
+                EXPECT_EQ(ReadFile(file), (std::vector<std::uint8_t> {'o', 'l', 'd'}));
+        }
         ClickIn(IDC_COMMAND_OK);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
     });

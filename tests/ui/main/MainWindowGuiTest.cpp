@@ -273,6 +273,22 @@ TEST_F(MainWindowTest, SaveAndLoadGoThroughTheFileDialogs)
         wxExpectModal<wxFileDialog>(saved.string()));
     EXPECT_EQ(ReadFile(DataFolder("Sets") / "studio.kbset"), SettingsFileBytes());
 
+    // The same name again replaces that file: the program asks first, as the chooser asked of
+    // the name typed, and No leaves the file as it was.
+    dlg->m_MacroSet.devices[0]->macros[0]->name = L"Changed";
+    const std::wstring question = L"The file \"studio.kbset\" already exists in \"" + DataFolder("Sets").wstring() +
+                                  L"\".\nDo you want to replace it?";
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        bool asked = false;
+        wxTEST_DIALOG(
+            {
+                Click(IDC_SAVE_SET);
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return asked; }));
+            },
+            wxExpectModal<wxFileDialog>(saved.string()), ExpectMessage(question, answer, &asked));
+        EXPECT_EQ(ReadFile(DataFolder("Sets") / "studio.kbset"), SettingsFileBytes(answer == wxID_YES ? L"Changed" : L"Copy"));
+    }
+
     const auto other = DataFolder("Sets") / "other.kbset";
     WriteFile(other, SettingsFileBytes(L"Other"));
     wxTEST_DIALOG(

@@ -7,6 +7,10 @@
 #include "tests/ui/walk/WalkSession.h"
 #include "tests/ui/walk/WalkWindows.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+
 class CCommandDlg;
 class CScriptEditor;
 
@@ -25,6 +29,8 @@ WalkActions OfferDialog(WalkSession& session, const TopWindow& top);
 WalkActions OfferMessageBox(WalkSession& session, GtkWidget* box);
 
 // ---- Shared by the windows -------------------------------------------------------------------------
+// The last part of a path, as an action's name shows it.
+std::string FileName(const std::wstring& path);
 // The title bar's close, done once the window is no longer on top.
 WalkAction CloseBoxAction(WalkSession& session, wxTopLevelWindow& window, const std::string& windowName);
 // A click on each enabled button that shows, except those whose labels are given; named by label.
@@ -35,3 +41,14 @@ WalkAction KeyAction(WalkSession& session, const std::string& windowName, const 
                      const std::string& modifiers = {});
 // The phases with the last one waiting, in addition, until the window is no longer on top.
 WalkAction LeavingWindow(WalkAction action, wxTopLevelWindow& window);
+// A save through the file chooser with a name typed into it, as `before` (run just before the
+// input that opens the chooser) and `done` of the action. The save writes `written`: the name
+// typed, or it with the extension added. The program must ask before it replaces that file
+// where the chooser asked of another name, and only there; what the model learns from the write
+// (`learn`) holds once the file is written, at once or after a Yes.
+struct ChooserSave {
+    std::function<void()> before;
+    std::function<void()> done;
+};
+ChooserSave SaveThroughChooser(WalkSession& session, const std::wstring& typed, const std::wstring& written,
+                               std::function<void()> learn = [] {});

@@ -1,11 +1,14 @@
 // The actions of the smaller windows: the Key Input window, the command editors (text, Define
 // Shortcut, Activate Window), the capture window, the slider helper, any other dialog, and the
-// toolkit's message boxes.
+// toolkit's message boxes; and what the windows share: saves through the file chooser.
 #include "tests/ui/walk/WalkActions.h"
 
 #include "core/engine/PadwrightDlg.h"
 #include "editor/slider/SliderHelperDlg.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/TextEncoding.h"
 #include "res/SliderHelperDialogTemplate.h"
+#include "tests/support/TestFolders.h"
 #include "tests/support/WindowManagerClose.h"
 #include "ui/capture/CaptureWindow.h"
 #include "ui/macro-editor/EditorDlg.h"
@@ -19,6 +22,9 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -169,6 +175,11 @@ WalkActions OfferOtherDialog(WalkSession& session, wxTopLevelWindow& dialog, con
 }
 
 // The middle of a widget of the toolkit's on the screen.
+std::vector<std::uint8_t> FileBytes(const std::wstring& path)
+{
+    return platform::ReadWholeFile(std::filesystem::path(path), testsupport::kTestFileBytes).value_or(std::vector<std::uint8_t> {});
+}
+
 std::optional<wxPoint> ScreenCentre(GtkWidget* widget)
 {
     GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
@@ -260,6 +271,19 @@ WalkActions OfferMessageBox(WalkSession& session, GtkWidget* box)
         text = text.substr(0, 40) + "...";
     const std::string name = "Message box \"" + text + "\": ";
     const auto gone = [box] { return ShownMessageBox() != box; };
+    // The question before a save replaces a file: the file is written on Yes alone.
+    const auto answered = [&session](const std::string& label) {
+        return [&session, label] {
+            const auto question = std::exchange(session.replaceQuestion, std::nullopt);
+            if (!question)
+                return;
+            if (label == "Yes")
+                question->learnOnYes();
+            else if (FileBytes(question->path) != question->before)
+                session.saveFault = platform::WideToNarrow(question->path) + " was written although the question "
+                                    "before replacing it was answered " + label;
+        };
+    };
     const std::pair<GtkResponseType, const char*> answers[] = {
         {GTK_RESPONSE_YES, "Yes"}, {GTK_RESPONSE_NO, "No"}, {GTK_RESPONSE_OK, "OK"}, {GTK_RESPONSE_CANCEL, "Cancel"}};
     for (const auto& [response, label] : answers) {
@@ -275,14 +299,46 @@ WalkActions OfferMessageBox(WalkSession& session, GtkWidget* box)
                                  }
                              },
                              [where] { return wxGetMousePosition() == *where; }},
-                            {[&session] { session.input.Click(); }, gone}}};
+                            {[&session] { session.input.Click(); }, gone}},
+                           answered(label)};
         action.leaves = response == GTK_RESPONSE_NO || response == GTK_RESPONSE_CANCEL;
         actions.push_back(std::move(action));
     }
-    WalkAction escape {name + "Esc", {session.RawKey("Escape"), WalkSession::Until(gone)}};
+    WalkAction escape {name + "Esc", {session.RawKey("Escape"), WalkSession::Until(gone)}, answered("Esc")};
     escape.leaves = true;
     actions.push_back(std::move(escape));
     return actions;
+}
+
+std::string FileName(const std::wstring& path)
+{
+    return platform::WideToNarrow(path.substr(path.rfind(L'/') + 1));
+}
+
+ChooserSave SaveThroughChooser(WalkSession& session, const std::wstring& typed, const std::wstring& written,
+                               std::function<void()> learn)
+{
+    auto before = std::make_shared<std::optional<std::vector<std::uint8_t>>>();
+    ChooserSave save;
+    save.before = [&session, typed, written, before] {
+        session.ExpectChooser(typed);
+        *before = std::filesystem::exists(written) ? std::optional(FileBytes(written)) : std::nullopt;
+    };
+    save.done = [&session, typed, written, before, learn] {
+        // The chooser asks of the name typed; only where that is not the file written does the
+        // program ask, and it asks only of a file that is there.
+        const bool mustAsk = typed != written && before->has_value();
+        const bool asked = ShownMessageBox() != nullptr;
+        const std::string file = platform::WideToNarrow(written);
+        if (asked != mustAsk)
+            session.saveFault = asked ? "the program asked before writing " + file + ", where the chooser asks"
+                                      : file + " was replaced without a question";
+        if (asked)
+            session.replaceQuestion = WalkSession::ReplaceQuestion {written, before->value_or(std::vector<std::uint8_t> {}), learn};
+        else
+            learn();
+    };
+    return save;
 }
 
 const WalkAction* FindLeavingAction(const WalkActions& actions)

@@ -227,4 +227,19 @@ TEST_F(WalkTest, TheSliderHelperTakesTheNextActionOnceItIsBackFromItsCapture)
     });
 }
 
+// Save Set with the name of a saved set typed without its extension replaced that set without a
+// question; now the program asks, and No leaves the file as it was.
+TEST_F(WalkTest, SaveSetOverASavedSetAsksWhenTheNameIsTypedWithoutItsExtension)
+{
+    ExpectWalkHolds({
+        "Main window: Save Set as walk-0.kbset",
+        "Main window: select row 0",
+        "Main window: Delete",
+        "Main window: Save Set as walk-0",
+        "Message box \"The file \"walk-0.kbset\" already exists i...\": No",
+        "Main window: Save Set as walk-0",
+        "Message box \"The file \"walk-0.kbset\" already exists i...\": Yes",
+    });
+}
+
 }  // namespace

@@ -6,7 +6,10 @@
 //   (c) nothing was logged: no toolkit assertion, critical or warning, no wx warning or error;
 //   (d) a macro editor's Cancel leaves the macro as it was at opening, its OK as it was edited;
 //   (e) Quit writes the set file that the walk's model expects;
-//   (f) every control of the window on top is painted: none shows a uniform black block.
+//   (f) every control of the window on top is painted: none shows a uniform black block;
+//   (g) a save asks before it replaces the file it writes, once (the chooser asks of a name typed
+//       whole, the program of a name that the save gives its extension), and writes nothing
+//       unless the answer is Yes.
 #pragma once
 
 #include "tests/ui/walk/WalkWindows.h"
@@ -18,7 +21,7 @@
 #include <vector>
 
 struct WalkViolation {
-    char invariant;  // 'a' to 'f'
+    char invariant;  // 'a' to 'g'
     std::string text;
 };
 

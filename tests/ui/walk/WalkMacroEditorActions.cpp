@@ -165,17 +165,26 @@ WalkActions OfferMacroEditor(WalkSession& session, CCommandDlg& editor)
     }
 
     if (wxWindow* exportButton = control(IDC_EXPORT)) {
-        const std::wstring path = session.folder + L"/walk-" + std::to_wstring(session.model.exportedMacros.size() % 3) + L".macro";
-        std::vector<WalkPhase> phases = session.ClickOn(exportButton);
-        auto click = phases.back().act;
-        phases.back().act = [&session, path, click] {
-            session.ExpectChooser(path);
-            click();
-        };
-        actions.push_back({name + "Export as " + platform::WideToNarrow(path.substr(path.rfind(L'/') + 1)), phases,
-                           [&session, &editor, now, path] {
-                               session.model.exportedMacros[path] = {editor.m_pMacro->name, now().kinds};
-                           }});
+        // Under a name of the walk's, typed whole or without its extension, also over a macro
+        // exported before.
+        const auto& exported = session.model.exportedMacros;
+        const std::wstring next = session.folder + L"/walk-" + std::to_wstring(exported.size() % 3) + L".macro";
+        std::vector<std::pair<std::wstring, bool>> exports {{next, true}, {next, false}};
+        if (!exported.empty())
+            exports.emplace_back(exported.begin()->first, false);
+        for (const auto& [path, whole] : exports) {
+            const std::wstring typed = whole ? path : path.substr(0, path.rfind(L'.'));
+            const ChooserSave save = SaveThroughChooser(session, typed, path, [&session, &editor, now, path] {
+                session.model.exportedMacros[path] = {editor.m_pMacro->name, now().kinds};
+            });
+            std::vector<WalkPhase> phases = session.ClickOn(exportButton);
+            auto click = phases.back().act;
+            phases.back().act = [before = save.before, click] {
+                before();
+                click();
+            };
+            actions.push_back({name + "Export as " + FileName(typed), phases, save.done});
+        }
     }
     if (wxWindow* importButton = control(IDC_IMPORT)) {
         for (const auto& [saved, macro] : session.model.exportedMacros) {
@@ -186,7 +195,7 @@ WalkActions OfferMacroEditor(WalkSession& session, CCommandDlg& editor)
                 session.ExpectChooser(path);
                 click();
             };
-            actions.push_back({name + "Import " + platform::WideToNarrow(path.substr(path.rfind(L'/') + 1)), phases,
+            actions.push_back({name + "Import " + FileName(path), phases,
                                [&session, now, path] { now() = session.model.exportedMacros[path]; }});
         }
     }

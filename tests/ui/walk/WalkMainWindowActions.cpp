@@ -3,7 +3,6 @@
 #include "tests/ui/walk/WalkActions.h"
 
 #include "core/engine/PadwrightDlg.h"
-#include "platform/files/TextEncoding.h"
 #include "platform/ui/DialogTemplate.h"
 #include "res/MainDialogIds.h"
 #include "ui/controls/GridListBox.h"
@@ -73,15 +72,23 @@ WalkActions OfferMainWindow(WalkSession& session)
         });
     }
 
-    // A set saved under a name of the walk's, and each saved set loaded again.
-    const std::wstring path = session.folder + L"/walk-" + std::to_wstring(session.model.savedSets.size() % 3) + L".kbset";
-    button(IDC_SAVE_SET, "Save Set as " + platform::WideToNarrow(path.substr(path.rfind(L'/') + 1)),
-           [&session, path] { session.ExpectChooser(path); },
-           [&session, path] { session.model.savedSets[path] = session.model.set; });
+    // A set saved under a name of the walk's, typed whole or without its extension, also over a
+    // set saved before, and each saved set loaded again.
+    const std::wstring next = session.folder + L"/walk-" + std::to_wstring(session.model.savedSets.size() % 3) + L".kbset";
+    std::vector<std::pair<std::wstring, bool>> saves {{next, true}, {next, false}};
+    if (!session.model.savedSets.empty())
+        saves.emplace_back(session.model.savedSets.begin()->first, false);
+    for (const auto& [path, whole] : saves) {
+        const std::wstring typed = whole ? path : path.substr(0, path.rfind(L'.'));
+        const ChooserSave save = SaveThroughChooser(session, typed, path, [&session, path] {
+            session.model.savedSets[path] = session.model.set;
+        });
+        button(IDC_SAVE_SET, "Save Set as " + FileName(typed), save.before, save.done);
+    }
     button(IDC_SAVE_SET, "Save Set, chooser cancelled", [&session] { session.ExpectChooser(std::nullopt); });
     for (const auto& [saved, set] : session.model.savedSets) {
         const std::wstring file = saved;
-        button(IDC_LOAD_SET, "Load Set " + platform::WideToNarrow(file.substr(file.rfind(L'/') + 1)),
+        button(IDC_LOAD_SET, "Load Set " + FileName(file),
                [&session, file] { session.ExpectChooser(file); },
                [&session, file] { session.model.set = session.model.savedSets[file]; });
     }

@@ -115,6 +115,8 @@ void WalkRunner::Settle()
         return CheckSetFile();
     if (!m_session.unexpectedChooser.empty())
         return Fail('a', "a file chooser came that no action asked for: " + m_session.unexpectedChooser);
+    if (!m_session.saveFault.empty())
+        return Fail('g', m_session.saveFault);
     ObserveMacroEditor();
     if (m_state != State::Settling)
         return;

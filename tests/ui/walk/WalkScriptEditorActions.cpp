@@ -123,8 +123,8 @@ WalkActions OfferScriptEditor(WalkSession& session, CScriptEditor& editor)
     if (!running) {
         const std::wstring opened = session.folder + L"/walk.script";
         const std::wstring saved = session.folder + L"/saved.script";
-        const auto chooser = [&](const std::string& label, const std::string& key, std::optional<std::wstring> answer) {
-            WalkPhase press = session.Key(key, "ctrl");
+        const auto open = [&](const std::string& label, std::optional<std::wstring> answer) {
+            WalkPhase press = session.Key("o", "ctrl");
             auto act = press.act;
             press.act = [&session, answer, act] {
                 session.ExpectChooser(answer);
@@ -132,9 +132,19 @@ WalkActions OfferScriptEditor(WalkSession& session, CScriptEditor& editor)
             };
             actions.push_back({name + label, {press}});
         };
-        chooser("Ctrl+O, walk.script chosen", "o", opened);
-        chooser("Ctrl+O, chooser cancelled", "o", std::nullopt);
-        chooser("Ctrl+S, saved.script chosen", "s", saved);
+        open("Ctrl+O, walk.script chosen", opened);
+        open("Ctrl+O, chooser cancelled", std::nullopt);
+        // Saved under its name typed whole or without its extension: the second save of either
+        // replaces the file.
+        for (const std::wstring& typed : {saved, saved.substr(0, saved.rfind(L'.'))}) {
+            const ChooserSave save = SaveThroughChooser(session, typed, saved);
+            WalkPhase press = session.Key("s", "ctrl");
+            press.act = [before = save.before, act = press.act] {
+                before();
+                act();
+            };
+            actions.push_back({name + "Ctrl+S, " + FileName(typed) + " typed", {press}, save.done});
+        }
     }
     {
         std::vector<WalkPhase> phases = session.ClickOn(text, lineStart(shownLines.front()));

@@ -14,8 +14,11 @@
 #include <wx/gdicmn.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CPadwrightDlg;
 class MainDialogWindow;
@@ -68,6 +71,16 @@ struct WalkSession {
     std::string unexpectedChooser;
     // Where the walk keeps its files: sets, macros and scripts it saves and opens.
     std::wstring folder;
+    // A save that replaces a file waits for the answer to the question before it: what the walk
+    // learns from Yes, and the file's bytes before, which any other answer leaves as they were.
+    struct ReplaceQuestion {
+        std::wstring path;
+        std::vector<std::uint8_t> before;
+        std::function<void()> learnOnYes;
+    };
+    std::optional<ReplaceQuestion> replaceQuestion;
+    // What a save did against (g), told at the next check.
+    std::string saveFault;
 
     void ExpectChooser(std::optional<std::wstring> answer)
     {
