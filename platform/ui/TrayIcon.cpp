@@ -11,8 +11,8 @@ namespace platform {
 
 class TrayIcon::Icon : public wxTaskBarIcon {
 public:
-    Icon(wxWindow& target, std::vector<TrayMenuItem> menu, int defaultItem)
-        : m_target(&target), m_menu(std::move(menu)), m_defaultItem(defaultItem)
+    Icon(wxWindow& target, std::vector<TrayMenuItem> menu, int defaultItem, std::function<void(wxMenu&)> prepareMenu)
+        : m_target(&target), m_menu(std::move(menu)), m_defaultItem(defaultItem), m_prepareMenu(std::move(prepareMenu))
     {
         // A click on the icon: GTK reports a single click as a double-click when nothing takes
         // the button-down, so this covers both.
@@ -34,6 +34,8 @@ protected:
         auto* menu = new wxMenu;
         for (size_t index = 0; index < m_menu.size(); ++index)
             menu->Append(FirstItemId + static_cast<int>(index), m_menu[index].text);
+        if (m_prepareMenu)
+            m_prepareMenu(*menu);
         return menu;
     }
 
@@ -48,6 +50,7 @@ private:
     wxWeakRef<wxWindow> m_target;
     std::vector<TrayMenuItem> m_menu;
     int m_defaultItem;
+    std::function<void(wxMenu&)> m_prepareMenu;
 };
 
 TrayIcon::TrayIcon() = default;
@@ -63,12 +66,12 @@ bool TrayIcon::IsAvailable()
 }
 
 bool TrayIcon::Create(wxWindow& target, const wxIcon& icon, const std::wstring& tooltip,
-                      std::vector<TrayMenuItem> menu, int defaultItem)
+                      std::vector<TrayMenuItem> menu, int defaultItem, std::function<void(wxMenu&)> prepareMenu)
 {
     Remove();
     if (!IsAvailable())
         return false;
-    m_icon = new Icon(target, std::move(menu), defaultItem);
+    m_icon = new Icon(target, std::move(menu), defaultItem, std::move(prepareMenu));
     if (!m_icon->SetIcon(icon, tooltip)) {
         Remove();
         return false;

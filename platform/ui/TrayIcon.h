@@ -4,11 +4,13 @@
 // there and the program runs on without it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class wxIcon;
+class wxMenu;
 class wxNotificationMessage;
 class wxTopLevelWindow;
 class wxWindow;
@@ -32,8 +34,9 @@ public:
 
     // Puts the icon up. True when it shows; false when there is no notification area, in which
     // case the object stays usable and balloons still appear as desktop notifications.
+    // `prepareMenu` is given the popup menu each time before it shows.
     bool Create(wxWindow& target, const wxIcon& icon, const std::wstring& tooltip, std::vector<TrayMenuItem> menu,
-                int defaultItem);
+                int defaultItem, std::function<void(wxMenu&)> prepareMenu = {});
     bool IsShown() const;
 
     // A balloon with the information icon, shown for the given time.

@@ -17,6 +17,7 @@
 #include "ui/main/FileDialog.h"
 #include "ui/controls/OwnerDrawnControls.h"
 #include "ui/main/RecordingDlg.h"
+#include "ui/nest/NestedMenus.h"
 #include "ui/nest/WindowNest.h"
 
 #include <wx/evtloop.h>
@@ -166,15 +167,19 @@ void MainDialogWindow::DestroyDialog()
 int MainDialogWindow::RunModal(CPadwrightDlg& dlg)
 {
     auto* window = new MainDialogWindow(dlg);
-    if (window->StartDialog()) {
-        wxGUIEventLoop loop;
-        window->m_loop = &loop;
-        loop.Run();
-        window->m_loop = nullptr;
-    }
-    const int result = window->m_endResult.value_or(IDCANCEL);
+    const int result = window->StartDialog() ? window->RunLoop() : window->m_endResult.value_or(IDCANCEL);
     window->DestroyDialog();
     return result;
+}
+
+int MainDialogWindow::RunLoop()
+{
+    wxGUIEventLoop loop;
+    m_loop = &loop;
+    loop.Run();
+    m_loop = nullptr;
+    Hide();
+    return m_endResult.value_or(IDCANCEL);
 }
 
 bool MainDialogWindow::Show(bool show)
@@ -313,18 +318,35 @@ void MainDialogWindow::ShowWindow(ShowCommand command)
 void MainDialogWindow::EndDialog(int result)
 {
     m_endResult = result;
-    Hide();
+    // The windows open above this one (an editor, a message, a file chooser) stay until they are
+    // closed, and this one with them.
+    if (WindowNest::Windows().empty())
+        Hide();
+    // Their loops run inside this window's loop, which ends as soon as they have ended: the end
+    // is kept until then. Only the innermost loop could end at once; asked to end while another
+    // runs, the request would be lost, and with it the notification area's Exit.
     if (m_loop)
-        m_loop->Exit();
+        m_loop->ScheduleExit(result);
 }
 
 bool MainDialogWindow::CreateTrayIcon(const std::wstring& tooltip, int iconId, int menuId, int defaultItem)
 {
     assert(menuId == IDR_TRAY_MENU && "the notification area has one menu");
     std::vector<platform::TrayMenuItem> menu;
-    for (const MenuItemText& item : TrayMenuItems)
+    std::size_t exitPosition = 0;
+    for (const MenuItemText& item : TrayMenuItems) {
+        if (item.id == ID_APP_EXIT)
+            exitPosition = menu.size();
         menu.push_back({item.id, item.text});
-    return m_trayIcon.Create(*this, ProgramIcon(iconId), tooltip, std::move(menu), defaultItem);
+    }
+    // Exit is taken also while a dialog is modal, when the toolkit drops the menu's choices: it
+    // then waits for the windows open above this one. Show is left to the toolkit's rule: brought
+    // to the front then, this window would take the focus from the window that holds the input.
+    const auto takeExitWhileModal = [exitPosition](wxMenu& popup) {
+        if (wxMenuItem* exit = popup.FindItemByPosition(exitPosition))
+            ConnectNestedMenuItem(*exit);
+    };
+    return m_trayIcon.Create(*this, ProgramIcon(iconId), tooltip, std::move(menu), defaultItem, takeExitWhileModal);
 }
 
 void MainDialogWindow::HideToTray()

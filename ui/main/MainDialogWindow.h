@@ -34,6 +34,9 @@ public:
     // The whole life of the main dialog: window, start-up, the event loop until the dialog
     // ends, destruction. Returns the result it ended with.
     static int RunModal(CPadwrightDlg& dlg);
+    // The program's event loop, run until the dialog has ended and every window opened above
+    // this one has closed again; returns the result the dialog ended with.
+    int RunLoop();
 
     bool Show(bool show = true) override;
 
@@ -93,7 +96,7 @@ private:
     std::vector<std::pair<int, std::wstring>> m_systemMenu;
     platform::TrayIcon m_trayIcon;
     std::optional<int> m_endResult;
-    wxEventLoopBase* m_loop = nullptr;  // while RunModal runs it
+    wxEventLoopBase* m_loop = nullptr;  // while RunLoop runs it
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -62,16 +62,20 @@ void ConnectNestedMenu(wxMenu& menu)
         wxMenuItem* item = node->GetData();
         if (item->IsSeparator())
             continue;
-        if (item->IsSubMenu()) {
+        if (item->IsSubMenu())
             ConnectNestedMenu(*item->GetSubMenu());
-            continue;
-        }
-        GtkWidget* widget = item->GetMenuItem();
-        if (!widget)
-            continue;
-        g_signal_connect(widget, "activate", G_CALLBACK(OnActivate), item);
-        g_signal_connect(widget, "can-activate-accel", G_CALLBACK(OnCanActivateAccel), item);
+        else
+            ConnectNestedMenuItem(*item);
     }
+}
+
+void ConnectNestedMenuItem(wxMenuItem& item)
+{
+    GtkWidget* widget = item.GetMenuItem();
+    if (!widget)
+        return;
+    g_signal_connect(widget, "activate", G_CALLBACK(OnActivate), &item);
+    g_signal_connect(widget, "can-activate-accel", G_CALLBACK(OnCanActivateAccel), &item);
 }
 
 void ConnectNestedMenuBar(wxMenuBar& menuBar)

@@ -7,7 +7,10 @@
 
 class wxMenu;
 class wxMenuBar;
+class wxMenuItem;
 
 // Every item of the menu and of its sub-menus; a popup menu before it is shown.
 void ConnectNestedMenu(wxMenu& menu);
+// One item that is not a sub-menu.
+void ConnectNestedMenuItem(wxMenuItem& item);
 void ConnectNestedMenuBar(wxMenuBar& menuBar);

@@ -86,16 +86,18 @@ protected:
     }
     // Right-clicks there (a point of the screen) and picks the popup menu's item by position
     // (1 = the first). The menu runs a loop of its own until it closes, so the keys are sent
-    // from a timer that loop runs, once the menu has opened, whichever window owns it.
+    // from a timer that loop runs, once the menu has opened and taken the keyboard, whichever
+    // window owns it. (The toolkit's grab tells that: the program's menu-open event does not
+    // come for the notification area's menu while a dialog is modal.)
     void PickFromPopupMenu(const wxPoint& where, int item)
     {
         sim.MouseMove(where);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return wxGetMousePosition() == where; }));
-        MenuOpenWatch watch;
         bool picked = false;
         wxTimer keys;
         keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (!watch.opened || picked)
+            GtkWidget* grab = gtk_grab_get_current();
+            if (!grab || !GTK_IS_MENU_SHELL(grab) || picked)
                 return;
             for (int down = 0; down < item; ++down)
                 sim.Char(WXK_DOWN);

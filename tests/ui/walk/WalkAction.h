@@ -22,6 +22,9 @@ struct WalkAction {
     bool leaves = false;
     // How often a walk picks it, against the other actions of the window.
     int weight = 1;
+    // Ends the program once the windows open have closed (Exit): a generated walk offers it only
+    // in its last quarter, so that it stays long.
+    bool endsProgram = false;
 };
 
 // The actions a window offers now, in a fixed order, so that a seed picks the same ones again.

@@ -1,7 +1,8 @@
 // The actions each window of the program offers a walk, as a person would use it: the main
 // window's buttons and list, the macro editor with every command kind, each command's editor, the
-// capture window, the script editor and its slider helper, and every message box's answers. An
-// action is offered only when the window shows its control enabled.
+// capture window, the script editor and its slider helper, and every message box's answers; and,
+// while any of them is open, Exit from the notification area's menu. An action is offered only
+// when the window shows its control enabled.
 #pragma once
 
 #include "tests/ui/walk/WalkSession.h"
@@ -52,3 +53,5 @@ struct ChooserSave {
 };
 ChooserSave SaveThroughChooser(WalkSession& session, const std::wstring& typed, const std::wstring& written,
                                std::function<void()> learn = [] {});
+// Exit from the notification area's menu, offered while a window is open above the main window.
+std::optional<WalkAction> TrayExitAction(WalkSession& session, const TopWindow& top);

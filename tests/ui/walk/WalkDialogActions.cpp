@@ -1,6 +1,7 @@
 // The actions of the smaller windows: the Key Input window, the command editors (text, Define
 // Shortcut, Activate Window), the capture window, the slider helper, any other dialog, and the
-// toolkit's message boxes; and what the windows share: saves through the file chooser.
+// toolkit's message boxes; and what the windows share: saves through the file chooser, and Exit
+// from the notification area's menu.
 #include "tests/ui/walk/WalkActions.h"
 
 #include "core/engine/PadwrightDlg.h"
@@ -9,6 +10,7 @@
 #include "platform/files/TextEncoding.h"
 #include "res/SliderHelperDialogTemplate.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TrayIconOnScreen.h"
 #include "tests/support/WindowManagerClose.h"
 #include "ui/capture/CaptureWindow.h"
 #include "ui/macro-editor/EditorDlg.h"
@@ -339,6 +341,31 @@ ChooserSave SaveThroughChooser(WalkSession& session, const std::wstring& typed, 
             learn();
     };
     return save;
+}
+
+std::optional<WalkAction> TrayExitAction(WalkSession& session, const TopWindow& top)
+{
+    // A capture window holds the pointer; a menu closes at a click elsewhere.
+    if (session.exitRequested || top.kind == WalkWindow::Main || top.kind == WalkWindow::Menu ||
+        top.kind == WalkWindow::Capture)
+        return std::nullopt;
+    const wxRect icon = testsupport::TrayIconScreenRect();
+    if (icon.width <= 4)
+        return std::nullopt;
+    const wxPoint centre(icon.x + icon.width / 2, icon.y + icon.height / 2);
+    MainDialogWindow& window = session.window;
+    // The icon's menu: "Show", "Exit".
+    return WalkAction {"Notification area: Exit",
+                       {{[&session, centre] { session.input.MoveTo(centre.x, centre.y); },
+                         [centre] { return wxGetMousePosition() == centre; }},
+                        {[&session] { session.input.Click(3); }, MenuHasGrab},
+                        session.RawKey("Down"),
+                        session.RawKey("Down"),
+                        {session.RawKey("Return").act, [&window] { return window.GetEndResult().has_value(); }}},
+                       [&session] { session.exitRequested = true; },
+                       false,
+                       1,
+                       true};
 }
 
 const WalkAction* FindLeavingAction(const WalkActions& actions)

@@ -3,7 +3,7 @@
 // and the set file against the walk's own model. A failing walk is cut down to its shortest
 // failing list and printed ready to paste; the lists kept below are walks that once failed.
 //
-//   PADWRIGHT_WALK_SEED=7 PADWRIGHT_WALK_STEPS=300 tests/run-gui build/tests/WalkGuiTest --gtest_filter=ShortWalk.*
+//   PADWRIGHT_WALK_SEED=7 PADWRIGHT_WALK_STEPS=300 tests/run-gui --tray build/tests/WalkGuiTest --gtest_filter=ShortWalk.*
 //   tests/ui/walk/run-walks build/tests/WalkGuiTest 100 300      (many walks side by side)
 // The walk's headers first: Xlib, which the fixture brings, defines names they use as macros.
 #include "tests/ui/walk/WalkChooserHook.h"
@@ -224,6 +224,44 @@ TEST_F(WalkTest, TheSliderHelperTakesTheNextActionOnceItIsBackFromItsCapture)
         "Capture: click at 700,500",
         "Capture: drag from 600,400 to 760,520",
         "Slider Helper: Close",
+    });
+}
+
+// Exit from the notification area's menu, chosen while the script editor was open over the macro
+// editor, was lost: the program ran on once both had closed.
+TEST_F(WalkTest, ExitChosenOverTheEditorsEndsTheProgramOnceTheyHaveClosed)
+{
+    ExpectWalkHolds({
+        "Main window: Add Script",
+        "Key Input: strike a free pad",
+        "Notification area: Exit",
+        "Script editor: Cancel",
+        "Macro editor: Cancel",
+    });
+}
+
+// The same over a message box of the macro editor.
+TEST_F(WalkTest, ExitChosenOverAMessageEndsTheProgramOnceTheWindowsHaveClosed)
+{
+    ExpectWalkHolds({
+        "Main window: select row 0",
+        "Main window: Edit",
+        "Macro editor: add Fn: Show Interface",
+        "Notification area: Exit",
+        "Message box \"Internal functions must be the single an...\": OK",
+        "Macro editor: Cancel",
+    });
+}
+
+// Exit chosen while a message of the main window's own was open took the main window off the
+// screen below the message.
+TEST_F(WalkTest, ExitChosenOverAMessageOfTheMainWindowLeavesTheMainWindowOnTheScreen)
+{
+    ExpectWalkHolds({
+        "Main window: Add Macro",
+        "Key Input: strike the first macro's pad",
+        "Notification area: Exit",
+        "Message box \"This key has already assigned macro!\": OK",
     });
 }
 

@@ -9,7 +9,9 @@
 //   (f) every control of the window on top is painted: none shows a uniform black block;
 //   (g) a save asks before it replaces the file it writes, once (the chooser asks of a name typed
 //       whole, the program of a name that the save gives its extension), and writes nothing
-//       unless the answer is Yes.
+//       unless the answer is Yes;
+//   (h) Exit from the notification area's menu ends the program as Exit does once the windows
+//       above the main window have closed.
 #pragma once
 
 #include "tests/ui/walk/WalkWindows.h"
@@ -21,7 +23,7 @@
 #include <vector>
 
 struct WalkViolation {
-    char invariant;  // 'a' to 'g'
+    char invariant;  // 'a' to 'h'
     std::string text;
 };
 

@@ -57,13 +57,6 @@ const wchar_t* InternalFunctionName(int kind)
     }
 }
 
-// A popup menu of the program holds the toolkit's grab: it has the keyboard.
-bool MenuHasGrab()
-{
-    GtkWidget* grab = gtk_grab_get_current();
-    return grab && GTK_IS_MENU_SHELL(grab);
-}
-
 // What adding the kind does to the macro: an internal function takes the macro's place and name.
 void Added(ModelMacro& macro, const MenuEntry& entry)
 {

@@ -1,10 +1,13 @@
-// The window on top decides which actions a walk may take next.
+// The window on top decides which actions a walk may take next, and the notification area's
+// Exit is there above any window.
 #include "tests/ui/walk/WalkActions.h"
 
 #include "editor/window/ScriptEditor.h"
 #include "ui/macro-editor/CommandDlg.h"
 
-WalkActions OfferActions(WalkSession& session, const TopWindow& top)
+namespace {
+
+WalkActions OfferWindowActions(WalkSession& session, const TopWindow& top)
 {
     switch (top.kind) {
     case WalkWindow::Main: return OfferMainWindow(session);
@@ -14,4 +17,14 @@ WalkActions OfferActions(WalkSession& session, const TopWindow& top)
     case WalkWindow::Menu: return {};
     default: return OfferDialog(session, top);
     }
+}
+
+}  // namespace
+
+WalkActions OfferActions(WalkSession& session, const TopWindow& top)
+{
+    WalkActions actions = OfferWindowActions(session, top);
+    if (std::optional<WalkAction> exit = TrayExitAction(session, top))
+        actions.push_back(std::move(*exit));
+    return actions;
 }

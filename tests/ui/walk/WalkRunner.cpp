@@ -66,6 +66,10 @@ WalkOutcome WalkRunner::Run()
     m_since = start;
     m_baseLoop = wxEventLoopBase::GetActive();
     m_timer.Start(kTickMs);
+    // The program's own loop, as the program runs it: it ends when the program ends (or when
+    // the walk ends every loop after a violation). The walk's checks of the end follow.
+    m_session.window.RunLoop();
+    m_programEnded = true;
     testsupport::PumpUntil([&] { return m_state == State::Finished; }, 1000 * (120 + 4 * steps));
     m_timer.Stop();
     m_outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -117,6 +121,8 @@ void WalkRunner::Settle()
         return Fail('a', "a file chooser came that no action asked for: " + m_session.unexpectedChooser);
     if (!m_session.saveFault.empty())
         return Fail('g', m_session.saveFault);
+    if (m_session.exitRequested && !WaitForExit())
+        return;
     ObserveMacroEditor();
     if (m_state != State::Settling)
         return;
@@ -142,6 +148,25 @@ void WalkRunner::Settle()
     m_lastTop = top.kind;
     m_settledTop = top;
     m_state = m_quitting ? State::Leaving : State::Choosing;
+}
+
+// After Exit from the notification area's menu: the program ends once no window is open above the
+// main window. False while the walk waits for that, or once it failed or finished.
+bool WalkRunner::WaitForExit()
+{
+    if (m_programEnded) {
+        if (m_session.window.GetEndResult() != IDCANCEL)
+            Fail('h', "the program ended after Exit, but not as Exit ends it");
+        else
+            FinishOnceEveryLoopEnded();
+        return false;
+    }
+    if (FindTopWindow(m_session.window).kind != WalkWindow::Main)
+        return true;
+    if (Clock::now() - m_since > kSettleBound)
+        Fail('h', "Exit was chosen in the notification area's menu, the windows above the main window have "
+                  "closed, and the program runs on");
+    return false;
 }
 
 // The script editor takes OK back at its next tick once the text differs from its last clean run;
@@ -228,6 +253,8 @@ void WalkRunner::Choose()
         }
         return;  // not offered here: skipped
     }
+    if (static_cast<int>(m_outcome.performed.size()) < m_plan.steps * 3 / 4)
+        std::erase_if(actions, [](const WalkAction& action) { return action.endsProgram; });
     if (actions.empty())
         return Fail('a', std::string(WindowName(top.kind)) + " is on top and offers nothing to do");
     int total = 0;

@@ -1,7 +1,8 @@
 // Runs one walk on the program: from a seed, a number of actions each picked from what the window
 // on top offers (or, replaying, the actions of a list by name, those not offered skipped), the
 // invariants checked after every action, then every window left the way a person leaves it, Quit,
-// and the set file compared with the walk's model. The walk runs from a timer, so that it goes on
+// and the set file compared with the walk's model; or, once Exit was chosen in the notification
+// area's menu, the program's end as soon as the windows above the main window have closed. The walk runs from a timer, so that it goes on
 // inside the loop of whatever window is on top; at a violation it ends every window left open.
 #pragma once
 
@@ -50,6 +51,7 @@ private:
     // Ends one loop a tick that still runs above the walk's own, then finishes the walk.
     void FinishOnceEveryLoopEnded();
     void StartAction(WalkAction action);
+    bool WaitForExit();
     static bool OkAboutToGo(const TopWindow& top);
     void ObserveMacroEditor();
     void CheckSetFile();
@@ -66,6 +68,7 @@ private:
     std::optional<WalkAction> m_action;
     std::size_t m_phase = 0;
     bool m_quitting = false;
+    bool m_programEnded = false;  // the program's loop has returned
     bool m_trace = false;  // PADWRIGHT_WALK_TRACE=1: each action on stderr as it starts
     WalkWindow m_lastTop = WalkWindow::Main;
     TopWindow m_settledTop;  // the window the nest was last checked with

@@ -28,12 +28,6 @@ constexpr const char* kLines[] = {
     "SETTIMEOUT_MS = -1\nagain:\ngoto again",
 };
 
-bool MenuHasGrab()
-{
-    GtkWidget* grab = gtk_grab_get_current();
-    return grab && GTK_IS_MENU_SHELL(grab);
-}
-
 // The middle of the tab's area on the strip, found through the strip's own hit test.
 std::optional<wxPoint> TabPoint(CMicroTab& strip, int tab)
 {

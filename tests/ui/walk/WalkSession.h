@@ -81,6 +81,9 @@ struct WalkSession {
     std::optional<ReplaceQuestion> replaceQuestion;
     // What a save did against (g), told at the next check.
     std::string saveFault;
+    // Exit was picked from the notification area's menu: the program ends once the windows above
+    // the main window have closed.
+    bool exitRequested = false;
 
     void ExpectChooser(std::optional<std::wstring> answer)
     {

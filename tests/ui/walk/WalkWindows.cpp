@@ -87,6 +87,12 @@ bool AMenuIsOpen()
     return open;
 }
 
+bool MenuHasGrab()
+{
+    GtkWidget* grab = gtk_grab_get_current();
+    return grab && GTK_IS_MENU_SHELL(grab);
+}
+
 GtkWidget* GrabWindow()
 {
     GtkWidget* grab = gtk_grab_get_current();

@@ -41,6 +41,8 @@ TopWindow FindTopWindow(MainDialogWindow& main);
 GtkWidget* ShownMessageBox();
 // A popup menu of the program is on the screen.
 bool AMenuIsOpen();
+// A popup menu of the program holds the toolkit's grab: it has the keyboard.
+bool MenuHasGrab();
 // The window that holds the toolkit's grab, the one all input of the program goes to; null when
 // none does.
 GtkWidget* GrabWindow();
