@@ -192,7 +192,15 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
     const wxRect area = testsupport::OwnersWorkArea(*window);
     const wxRect placed = window->GetScreenRect();
     window->Move(area.GetRight() + 1 - placed.width, placed.y);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return window->GetScreenRect().GetRight() >= area.GetRight() - 40; }));
+    // The toolkit reports the position asked for at once, while the window, and the button a
+    // click is aimed at, still lie where they were until the window manager has moved them: the
+    // window is there once its client area lies within its frame's borders of that position.
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        const wxRect frame = window->GetScreenRect();
+        const wxPoint client = window->ClientToScreen(wxPoint(0, 0));
+        return frame.GetRight() >= area.GetRight() - 40 && client.x >= frame.x && client.x - frame.x < 16 &&
+               client.y >= frame.y && client.y - frame.y < 64;
+    }));
     Click(IDC_MONITOR);
     CMonitorDlg* monitor = nullptr;
     ASSERT_TRUE(testsupport::PumpUntil([&] { return (monitor = FindShown<CMonitorDlg>()) != nullptr; }));
