@@ -5,6 +5,7 @@
 #include "script/builtins/BasicBuiltins.h"
 
 #include "platform/files/NumberText.h"
+#include "script/builtins/TempArrayFill.h"
 #include "script/interpreter/BasicArrayNames.h"
 #include "script/support/RegexMatch.h"
 
@@ -43,11 +44,15 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
         return *argument;
     };
 
+    // Each result goes under "_TEMP_" with the indices of the element it came from.
+    TempArrayFill results(m_Variables, [&](std::size_t n) {
+        return std::string(kTempArray) + elements[n].first.substr(base.size());
+    });
     int count = 0;
     int valType = -2;  // VAL decides the type once, at the first element
     for (const auto& [name, element] : elements) {
         ++count;
-        const std::string key = std::string(kTempArray) + name.substr(base.size());
+        const std::string& key = results.NextName();
         const std::string formatted = element.type == VAR_STRING ? std::string() : element.Format();
         const std::string& work = element.type == VAR_STRING ? element.text : formatted;
         _Variable result;
@@ -198,7 +203,7 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
                 // A pattern that does not compile fails for every element alike: once is enough.
                 Warning("Regex Error: " + error);
                 result.bInitialised = 1;
-                m_Variables.Set(key, result);
+                results.Store(std::move(result));
                 return count;
             }
             break;
@@ -208,7 +213,7 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
         }
         result.bInitialised = 1;
         longWork.Step(result.text.size());
-        m_Variables.Set(key, std::move(result));
+        results.Store(std::move(result));
     }
     return count;
 }

@@ -2,6 +2,7 @@
 // temporary array of copies of one value (or of one array, which makes it two-dimensional).
 #include "script/builtins/BasicBuiltins.h"
 
+#include "script/builtins/TempArrayFill.h"
 #include "script/interpreter/BasicArrayNames.h"
 
 #include <cstdint>
@@ -61,24 +62,30 @@ void BuiltInArray(CBasic& basic, BuiltInCall& call)
     }
     basic.DeleteArray(kTempArray);
 
+    // A single value makes one element a row, at the row's index; an array fill makes one for
+    // each of its elements, at the row's index followed by the element's own, row after row.
+    TempArrayFill elements(basic.m_Variables, [&](std::size_t stored) {
+        const std::size_t perRow = fill.IsRef() ? rows.size() : 1;
+        const std::string row = TempArrayFill::ElementName(lo + static_cast<std::int64_t>(stored / perRow));
+        return fill.IsRef() ? row + rows[stored % perRow].first : row;
+    });
     int counter = 0;
     for (std::int64_t i = lo; i <= lo + n; ++i) {
         ++counter;
         work.Step();
-        const std::string element = std::string(kTempArray) + "[" + std::to_string(i) + "]";
         if (!fill.IsRef()) {
             _Variable stored;
             stored.CopyFrom(fill, 0, &work);
             stored.bInitialised = 1;
-            basic.m_Variables.Set(element, std::move(stored));
+            elements.Store(std::move(stored));
             continue;
         }
-        for (const auto& [suffix, value] : rows) {
+        for (const auto& row : rows) {
             work.Step();
             _Variable stored;
-            stored.CopyFrom(value, 0, &work);
+            stored.CopyFrom(row.second, 0, &work);
             stored.bInitialised = 1;
-            basic.m_Variables.Set(element + suffix, std::move(stored));
+            elements.Store(std::move(stored));
             if (++counter > kMaxArrayElements)
                 basic.RaiseError(BASIC_ERR_SCRIPT, kArrayTooLarge);
         }

@@ -3,7 +3,7 @@
 #include "script/builtins/BasicBuiltins.h"
 
 #include "platform/files/TextEncoding.h"
-#include "script/interpreter/BasicArrayNames.h"
+#include "script/builtins/TempArrayFill.h"
 #include "script/support/RegexMatch.h"
 
 #include <algorithm>
@@ -108,13 +108,14 @@ void ForEachToken(std::string_view text, std::string_view delimiters, Take take)
     }
 }
 
-void StoreTempElement(CBasic& basic, int index, std::string text)
+// An element of the array that Tokenize and RegexSearch give: a string marked initialised.
+_Variable TextElement(std::string text)
 {
-    _Variable& element = basic.m_Variables[std::string(kTempArray) + "[" + std::to_string(index) + "]"];
-    element = _Variable();
+    _Variable element;
     element.type = VAR_STRING;
     element.text = std::move(text);
     element.bInitialised = 1;
+    return element;
 }
 
 // The text with each piece that find gives (from a position on) replaced by newPart, the search
@@ -437,9 +438,9 @@ void BuiltInTokenize(CBasic& basic, BuiltInCall& call)
     const int k = IntegerValue(call.args[2]);
     CBasic::LongWork work(basic);
     if (k == -1) {
-        int index = 0;
+        TempArrayFill tokens(basic.m_Variables, TempArrayFill::ElementName);
         ForEachToken(call.args[0].text, call.args[1].text, [&](std::string_view token) {
-            StoreTempElement(basic, index++, work.Copy(token));
+            tokens.Store(TextElement(work.Copy(token)));
             return true;
         });
         SetTempArrayResult(call.out);
@@ -529,15 +530,15 @@ void BuiltInRegexSearch(CBasic& basic, BuiltInCall& call)
         FailWithTypes(basic, "Both parameters in 'RegexSearch' must be string", call);
     // Each match is stored as it is found: a long text can match many times over.
     CBasic::LongWork work(basic);
-    int count = 0;
+    TempArrayFill matches(basic.m_Variables, TempArrayFill::ElementName);
     std::string error;
     const auto store = [&](std::string_view match) {
         work.Step(match.size());
-        StoreTempElement(basic, count++, platform::WideToNarrow(platform::NarrowToWide(match)));
+        matches.Store(TextElement(platform::WideToNarrow(platform::NarrowToWide(match))));
     };
     if (RegexSearchEach(call.args[0].text, call.args[1].text, store, error) < 0)
         basic.RaiseError(BASIC_ERR_SCRIPT, "Regex Error: " + error);
-    if (count == 0)
-        StoreTempElement(basic, 0, std::string());
+    if (matches.Count() == 0)
+        matches.Store(TextElement(std::string()));
     SetTempArrayResult(call.out);
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <utility>
 
 VariableTable::VariableTable(const VariableTable& other)
     : m_Named(other.m_Named),
@@ -188,6 +189,29 @@ void VariableTable::Set(std::string_view name, _Variable value)
         AddElement(base, index).Assign(index % kPageSize, std::move(value));
     else if (m_Named.insert_or_assign(std::string(name), std::move(value)).second && StartsWithGlobalPrefix(name))
         ++m_nNamedWithGlobalPrefix;
+}
+
+bool VariableTable::Exchange(std::string_view name, _Variable& value)
+{
+    bool added = false;
+    std::string_view base;
+    std::uint32_t index = 0;
+    if (SplitPagedName(name, &base, &index)) {
+        VariablePage& page = AddElement(base, index, &added);
+        if (added) {
+            page.Assign(index % kPageSize, std::move(value));
+            return false;
+        }
+        std::swap(page.Whole(index % kPageSize), value);
+        return true;
+    }
+    _Variable& stored = FindOrAdd(name, &added);
+    if (added) {
+        stored = std::move(value);
+        return false;
+    }
+    std::swap(stored, value);
+    return true;
 }
 
 VariablePage& VariableTable::AddElement(std::string_view base, std::uint32_t index, bool* added)

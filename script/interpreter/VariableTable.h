@@ -226,6 +226,9 @@ public:
     void AssignElement(std::string_view base, std::uint32_t index, _Variable& value);
     // (*this)[name] = value.
     void Set(std::string_view name, _Variable value);
+    // Stores value under the name in one lookup and hands back in value what the name held: true
+    // when it was there, false (value then as it was) when the name is new.
+    bool Exchange(std::string_view name, _Variable& value);
 
     iterator find(const std::string& name);
     const_iterator find(const std::string& name) const;

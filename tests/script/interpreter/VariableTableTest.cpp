@@ -91,6 +91,22 @@ TEST(VariableTable, AnElementWrittenErasedAndMadeAgain)
     EXPECT_EQ(table.begin(), table.end());
 }
 
+// Exchange stores a value and hands back what the name held, in a page and in the map alike.
+TEST(VariableTable, AnExchangeHandsBackWhatTheNameHeld)
+{
+    for (const char* name : {"a[3]", "a[1][2]"}) {
+        SCOPED_TRACE(name);
+        VariableTable table;
+        _Variable value = Int(7);
+        EXPECT_FALSE(table.Exchange(name, value));
+        EXPECT_EQ(table.at(name).iValue, 7);
+        value = Int(8);
+        EXPECT_TRUE(table.Exchange(name, value));
+        EXPECT_EQ(value.iValue, 7);
+        EXPECT_EQ(Walk(table), (std::map<std::string, int>{{name, 8}}));
+    }
+}
+
 TEST(VariableTable, CopiesAreOfTheirOwn)
 {
     VariableTable table;
