@@ -1,9 +1,11 @@
 // The run loop and the run entry points: statement dispatch, the run-time limit, the host's
 // event pump, terminate requests, line markers with break points and single steps, the one
-// catch that turns errors and pauses into the last-error record, and resuming a paused run.
+// catch that turns errors and pauses into the last-error record, resuming a paused run, and the
+// memory an ended run let go of handed back to the system.
 #include "script/interpreter/Basic.h"
 
 #include "platform/system/Clock.h"
+#include "platform/system/FreeMemory.h"
 #include "platform/files/NumberText.h"
 #include "script/interpreter/BasicNumbers.h"
 #include "script/tokens/LineMarkers.h"
@@ -71,6 +73,11 @@ void CBasic::FinishTopLevelRun(bool resume)
         OutputText(kScriptEndedOk, true, true);
         m_bRunning = false;
     }
+    // A run that ended, however it ended, leaves the memory it let go of, and what the reset
+    // before it let go of, with the allocator: the program gives it back, so that it does not
+    // stay as large as the largest run made it. A paused run has not ended.
+    if (m_LastError.kind != BASIC_BREAK_POINT && m_LastError.kind != BASIC_STEP_POINT)
+        platform::GiveBackFreeMemory();
 }
 
 void CBasic::Run(std::string& text, BasicEventPump pump, const std::vector<int>* breakLines, bool resume, bool step)

@@ -1,9 +1,9 @@
 // Scripts in which one built-in makes a value grow without end, run with F5 in the script editor
 // reached from the main window and ended by the user while they grow: once with Shift+F5 (Build >
 // Terminate) and once with the Terminate button. Each run ends within a second of the key or the
-// click, the editor shows it ended by the request, and the program's memory comes back once the
-// next run has started afresh. The program's address space is limited to 4 GB: a run that went
-// on would end there out of memory instead. The time each stop took is printed, for the worst
+// click, the editor shows it ended by the request, and the program has given its memory back by
+// itself once the next run has ended. The program's address space is limited to 4 GB: a run that
+// went on would end there out of memory instead. The time each stop took is printed, for the worst
 // case to be read off a run.
 #include "tests/editor/window/NestedScriptEditorFixture.h"
 
@@ -131,9 +131,8 @@ TEST_P(ScriptEditorGrowthStop, EndsWithinASecondOfTheUsersRequestAndGivesItsMemo
         sim.Char(WXK_F5);
         EXPECT_TRUE(testsupport::PumpUntil([&] { return !script->IsRunInProgress() && ConsoleHas(L"Script Ended OK"); }));
         if (testsupport::kAllocatesOnTheHeap) {
-            // The allocator's free lists go back to the system first: what is left is what the
-            // program still holds.
-            malloc_trim(0);
+            // Nothing is handed back by hand here: the program gives back what the runs let go of
+            // as a run ends.
             const std::uint64_t after = testsupport::ResidentBytes();
             EXPECT_LE(after, base + kLeftOver) << "the program still holds " << ((after - base) >> 20)
                                                << " MB more than before";
