@@ -1,5 +1,7 @@
 #include "ui/nest/WindowNest.h"
 
+#include "ui/nest/NestFocus.h"
+
 #include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
@@ -19,6 +21,7 @@ std::vector<wxWeakRef<wxTopLevelWindow>>& Stack()
 
 void Push(wxTopLevelWindow* window)
 {
+    NestFocus::Follow();
     std::erase_if(Stack(), [](const wxWeakRef<wxTopLevelWindow>& entry) { return !entry; });
     Stack().emplace_back(window);
 }
@@ -28,6 +31,18 @@ void Remove(const wxTopLevelWindow* window)
     std::erase_if(Stack(), [window](const wxWeakRef<wxTopLevelWindow>& entry) {
         return !entry || entry.get() == window;
     });
+}
+
+GtkWindow* GtkWindowOf(wxWindow* window)
+{
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    return widget && GTK_IS_WINDOW(widget) ? GTK_WINDOW(widget) : nullptr;
+}
+
+// The top-level window a window was opened over; null if none.
+wxWindow* WindowBelow(const wxWindow* window)
+{
+    return window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
 }
 
 // Every ShowModal of the program passes here: message boxes and file choosers as well as our
@@ -49,16 +64,14 @@ protected:
     {
         --running;
         Remove(dialog);
+        // The window the toolkit kept the dialog above: its parent, or the window the toolkit
+        // chose for a dialog without one. A message box's own window is gone by now.
+        GtkWindow* gtkDialog = GtkWindowOf(dialog);
+        NestFocus::WindowLeft(gtkDialog ? gtk_window_get_transient_for(gtkDialog) : GtkWindowOf(WindowBelow(dialog)));
     }
 };
 
 ModalDialogWatch g_modalDialogWatch;
-
-GtkWindow* GtkWindowOf(wxWindow* window)
-{
-    GtkWidget* widget = window ? window->GetHandle() : nullptr;
-    return widget && GTK_IS_WINDOW(widget) ? GTK_WINDOW(widget) : nullptr;
-}
 
 }  // namespace
 
@@ -100,7 +113,8 @@ bool IsDialogRunningModally()
 
 NestedWindow::NestedWindow(wxTopLevelWindow& window) : m_window(window)
 {
-    wxWindow* below = window.GetParent() ? wxGetTopLevelParent(window.GetParent()) : WindowNest::Top();
+    wxWindow* below = window.GetParent() ? WindowBelow(&window) : WindowNest::Top();
+    m_below = below;
     GtkWindow* gtkWindow = GtkWindowOf(&window);
     if (GtkWindow* gtkBelow = GtkWindowOf(below); gtkWindow && gtkBelow && gtkBelow != gtkWindow)
         gtk_window_set_transient_for(gtkWindow, gtkBelow);
@@ -127,4 +141,5 @@ NestedWindow::~NestedWindow()
     if (GtkWindow* gtkWindow = GtkWindowOf(&m_window))
         gtk_window_set_modal(gtkWindow, FALSE);
     Remove(&m_window);
+    NestFocus::WindowLeft(GtkWindowOf(m_below.get()));
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include <vector>
 
@@ -44,4 +45,5 @@ public:
 
 private:
     wxTopLevelWindow& m_window;
+    wxWeakRef<wxWindow> m_below;  // the window it opened over, which takes the focus back
 };

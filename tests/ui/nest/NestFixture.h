@@ -72,6 +72,27 @@ protected:
         editor = nullptr;
     }
 
+    // Opens the command's editor from the macro editor (its row, then Edit) and, once `find` gives
+    // the window that opened and it has the focus, ends it with `end`; returns once the macro
+    // editor is the top again.
+    void OpenAndEndCommandEditor(int row, const std::function<wxTopLevelWindow*()>& find,
+                                 const std::function<void(wxTopLevelWindow&)>& end)
+    {
+        bool ended = false;
+        wxTimer driver;
+        driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxTopLevelWindow* top = ended ? nullptr : find();
+            if (!top || !HasFocus(*top))
+                return;
+            ended = true;
+            end(*top);
+        });
+        driver.Start(50);
+        ClickRow(row);
+        ClickIn(IDC_EDIT_COMMAND);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return ended && WindowNest::Top() == editor; }, 60000));
+    }
+
     // The window that holds the toolkit's grab: the one every click and key of the program goes to.
     static GtkWidget* GrabWindow()
     {

@@ -126,26 +126,15 @@ TEST_F(NestTest, EachCommandEditorTakesTheInputAndGivesItBackToTheMacroEditor)
         UncoverMainControl(IDC_EDIT);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            bool checked = false;
-            wxTimer driver;
-            driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-                wxTopLevelWindow* top = checked ? nullptr : c.find();
-                if (!top || !HasFocus(*top))
-                    return;
-                checked = true;
-                ExpectTopTakesInput(*top, {editor, window});
+            OpenAndEndCommandEditor(c.row, c.find, [&](wxTopLevelWindow& top) {
+                ExpectTopTakesInput(top, {editor, window});
                 // The close of a dialog the test cannot reach otherwise: the Define Shortcut
                 // dialog takes every key as the shortcut.
                 if (c.closeKey)
                     EXPECT_TRUE(testsupport::Xdotool(std::string("key ") + c.closeKey));
                 else
-                    ClickOn(*platform::FindTemplateControl(*top, 2));
+                    ClickOn(*platform::FindTemplateControl(top, 2));
             });
-            driver.Start(50);
-            ClickRow(c.row);
-            ClickIn(IDC_EDIT_COMMAND);
-            ASSERT_TRUE(testsupport::PumpUntil([&] { return checked && WindowNest::Top() == editor; }, 60000));
-            driver.Stop();
             ExpectTopTakesInput(*editor, {window});
             ExpectClickGoesNowhere(Find(IDC_EDIT), Control(IDC_MACRO_NAME));
             EXPECT_EQ(dynamic_cast<wxTextCtrl*>(Control(IDC_MACRO_NAME))->GetValue(), "Typed Name");
