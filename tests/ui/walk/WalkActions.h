@@ -1,8 +1,8 @@
 // The actions each window of the program offers a walk, as a person would use it: the main
 // window's buttons and list, the macro editor with every command kind, each command's editor, the
 // capture window, the script editor and its slider helper, and every message box's answers; and,
-// while any of them is open, Exit from the notification area's menu. An action is offered only
-// when the window shows its control enabled.
+// while any of them is open, Exit from the notification area's menu and a click on the main window.
+// An action is offered only when the window shows its control enabled.
 #pragma once
 
 #include "tests/ui/walk/WalkSession.h"
