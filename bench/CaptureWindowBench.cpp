@@ -48,13 +48,14 @@ using benchsupport::Clock;
 constexpr std::uint32_t kBackdrop = 0xC08040;
 constexpr std::uint32_t kDimmed = 0x604020;
 
-// The screen with a known backdrop, and a grab that watches it.
+// The screen with a known backdrop beneath every window, and a grab that watches it.
 struct CaptureScene {
     testsupport::XBackdrop backdrop;
     std::unique_ptr<platform::ScreenGrab> probe;
 
     explicit CaptureScene(const wxSize& screen)
-        : backdrop(testsupport::Solid(screen.x, screen.y, kBackdrop), 0, 0), probe(platform::CreateScreenGrab())
+        : backdrop(testsupport::Solid(screen.x, screen.y, kBackdrop), 0, 0, testsupport::BackdropLayer::Desktop),
+          probe(platform::CreateScreenGrab())
     {
     }
     bool Ready() { return probe && testsupport::ScreenPixel(*probe, 10, 10) == kBackdrop; }
@@ -156,7 +157,6 @@ void FirstOpeningAfterWindow(benchmark::State& state, bool windowStays, const st
     std::optional<CaptureScene> scene;
     if (!StartScene(state, scene))
         return;
-    scene->backdrop.Lower();
     auto* window = new wxFrame(nullptr, wxID_ANY, "Main Window", wxPoint(600, 400), wxSize(400, 300));
     window->SetBackgroundColour(wxColour(0x00FF00));
     new wxButton(window, wxID_ANY, "Define...", wxPoint(10, 10));
@@ -337,7 +337,6 @@ void BM_CaptureOpenOverOwnWindow(benchmark::State& state)
     std::optional<CaptureScene> scene;
     if (!StartScene(state, scene))
         return;
-    scene->backdrop.Lower();
     auto* own = new wxFrame(nullptr, wxID_ANY, "Own Window", wxDefaultPosition, wxSize(400, 300));
     own->SetBackgroundColour(wxColour(0x00FF00));
     own->Show();

@@ -11,6 +11,7 @@
 #include "platform/files/RgbPicture.h"
 #include "platform/x11/ScreenGrab.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -105,11 +106,41 @@ inline void SaveScreenshot(const std::string& name, const platform::ScreenRect& 
     }
 }
 
-// A picture on the screen at a fixed place, above the managed windows, on a connection of its
-// own. The server paints it from a pixmap, so it needs no event loop.
+// Shows the new window as the window manager's desktop: managed, left at its place, kept
+// beneath every other window and never given the focus. An unmanaged window cannot lie beneath
+// the managed ones under every window manager: metacity puts its frames back beneath one that
+// was lowered below them. False when it did not show.
+inline bool MapAsDesktop(Display* display, Window window, int x, int y)
+{
+    const Atom desktop = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&desktop), 1);
+    XSizeHints place {};
+    place.flags = USPosition;
+    place.x = x;
+    place.y = y;
+    XSetWMNormalHints(display, window, &place);
+    XWMHints input {};
+    input.flags = InputHint;
+    input.input = False;
+    XSetWMHints(display, window, &input);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return WaitFor([&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+    });
+}
+
+// Where a backdrop lies: above every window, or beneath them all as a desktop lies.
+enum class BackdropLayer { OverWindows, Desktop };
+
+// A picture on the screen at a fixed place, on a connection of its own. The server paints it
+// from a pixmap, so it needs no event loop.
 class XBackdrop {
 public:
-    XBackdrop(const platform::RgbPicture& picture, int x, int y) : m_display(XOpenDisplay(nullptr))
+    XBackdrop(const platform::RgbPicture& picture, int x, int y, BackdropLayer layer = BackdropLayer::OverWindows)
+        : m_display(XOpenDisplay(nullptr))
     {
         if (!m_display)
             return;
@@ -132,11 +163,15 @@ public:
         XDestroyImage(image);
 
         XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
+        attributes.override_redirect = layer == BackdropLayer::OverWindows;
         attributes.background_pixmap = pixmap;
         m_window = XCreateWindow(m_display, root, x, y, picture.width, picture.height, 0, depth, InputOutput, visual,
                                  CWOverrideRedirect | CWBackPixmap, &attributes);
         XFreePixmap(m_display, pixmap);
+        if (layer == BackdropLayer::Desktop) {
+            EXPECT_TRUE(MapAsDesktop(m_display, m_window, x, y)) << "the backdrop did not show";
+            return;
+        }
         XMapRaised(m_display, m_window);
         XSync(m_display, False);
     }
@@ -149,16 +184,6 @@ public:
     }
     XBackdrop(const XBackdrop&) = delete;
     XBackdrop& operator=(const XBackdrop&) = delete;
-
-    // Beneath every window, as a desktop lies: the window manager stacks the program's windows
-    // under a backdrop mapped before them otherwise.
-    void Lower()
-    {
-        if (!m_display)
-            return;
-        XLowerWindow(m_display, m_window);
-        XSync(m_display, False);
-    }
 
 private:
     Display* m_display;

@@ -84,14 +84,17 @@ wxFrame* ShowGreenWindowAt(const wxPoint& at, const wxSize& size)
     auto* own = new wxFrame(nullptr, wxID_ANY, "Own Window", wxDefaultPosition, size);
     own->SetBackgroundColour(*wxGREEN);
     own->Show();
-    const auto showsGreen = [own] {
-        const wxRect rect = own->GetScreenRect();
-        const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
-        return own->IsShownOnScreen() && testsupport::PixelAt(testsupport::GrabScreen(wxRect(centre, wxSize(1, 1))), 0, 0) == 0x00FF00;
+    // The middle of what the window draws, where the X server has it (the toolkit counts a window
+    // moved as soon as it asked), within the area: a title bar can take half of a small window's
+    // frame (metacity's is 42 pixels high).
+    const auto showsGreenWithin = [own](const wxRect& area) {
+        const wxPoint centre = own->ClientToScreen(wxPoint(0, 0) + own->GetClientSize() / 2);
+        return own->IsShownOnScreen() && area.Contains(centre) &&
+               testsupport::PixelAt(testsupport::GrabScreen(wxRect(centre, wxSize(1, 1))), 0, 0) == 0x00FF00;
     };
-    const bool placed = testsupport::PumpUntil(showsGreen);
+    const bool placed = testsupport::PumpUntil([&] { return showsGreenWithin(wxRect(wxGetDisplaySize())); });
     own->Move(at);
-    if (placed && testsupport::PumpUntil([&] { return own->GetScreenRect().GetPosition() == at && showsGreen(); }))
+    if (placed && testsupport::PumpUntil([&] { return showsGreenWithin(wxRect(at, size)); }))
         return own;
     own->Destroy();
     return nullptr;
@@ -107,16 +110,12 @@ public:
         if (!m_display)
             return;
         XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
         attributes.background_pixmap = 0;  // none: the server paints nothing when it is uncovered
         attributes.event_mask = ExposureMask;
         m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), rect.x, rect.y, rect.width, rect.height, 0,
-                                 CopyFromParent, InputOutput, CopyFromParent,
-                                 CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
+                                 CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
         // Beneath every window, as the program's window opens over it.
-        XMapWindow(m_display, m_window);
-        XLowerWindow(m_display, m_window);
-        XFlush(m_display);
+        EXPECT_TRUE(testsupport::MapAsDesktop(m_display, m_window, rect.x, rect.y)) << "the painter did not show";
         m_thread = std::thread([this] { Run(); });
     }
     ~LatePainter()
@@ -178,8 +177,7 @@ protected:
 
 TEST_F(CaptureWindowTest, PointModeHidesOwnWindowsDimsTheScreenAndPicksTheClickedPixel)
 {
-    testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 200, 100);
-    backdrop.Lower();
+    testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 200, 100, testsupport::BackdropLayer::Desktop);
     const platform::RgbPicture noisePicture = testsupport::Noise(80, 60, 7);
     testsupport::XBackdrop noise(noisePicture, 480, 300);
     // Over the backdrop in its green, so that leaving it out of the picture shows.
@@ -267,8 +265,8 @@ TEST_F(CaptureWindowTest, WorkGivenToTheHidingRunsOnceTheScreenBeneathWasDrawnAg
             EXPECT_EQ(pixel, drawn) << "the work ran before the program beneath drew";
     }
     {
-        testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 800, 300);
-        backdrop.Lower();
+        testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 800, 300,
+                                        testsupport::BackdropLayer::Desktop);
         EXPECT_EQ(seenDuringTheHiding(wxPoint(880, 380)), std::vector<std::uint32_t> {0xC08040});
     }
     int runs = 0;
@@ -283,8 +281,7 @@ TEST_F(CaptureWindowTest, WorkGivenToTheHidingRunsOnceTheScreenBeneathWasDrawnAg
 // while the hiding waits is not shown again afterwards. Each window's shows and hides are recorded.
 TEST_F(CaptureWindowTest, AWindowClosedBeforeOrDuringTheHidingIsNeitherHiddenNorShownAgain)
 {
-    testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 800, 300);
-    backdrop.Lower();
+    testsupport::XBackdrop backdrop(testsupport::Solid(400, 300, 0xC08040), 800, 300, testsupport::BackdropLayer::Desktop);
     const auto record = [](wxFrame& own, std::vector<bool>& shows) {
         own.Bind(wxEVT_SHOW, [&shows](wxShowEvent& event) {
             shows.push_back(event.IsShown());
