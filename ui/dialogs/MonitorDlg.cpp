@@ -47,9 +47,10 @@ private:
 
 bool CMonitorDlg::Create(wxWindow* parent)
 {
-    // Built here rather than by the template builder: a stay-on-top tool window takes its
-    // styles only when it is created.
-    const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW;
+    // Built here rather than by the template builder: a stay-on-top window without a task-bar
+    // entry takes its styles only when it is created. A dialog, not a tool window: some window
+    // managers (metacity) do not give a tool window the focus when it shows.
+    const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR;
     if (!wxDialog::Create(parent, wxID_ANY, MonitorDialogTemplate.caption, wxDefaultPosition, wxDefaultSize, style))
         return false;
     SetFont(platform::DialogFont());

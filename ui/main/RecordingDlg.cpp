@@ -36,8 +36,8 @@ private:
 bool CRecordingDlg::Create()
 {
     // Built here rather than by the template builder: the window needs the styles of a
-    // stay-on-top tool window, which only take effect when it is created.
-    const long style = wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxDIALOG_NO_PARENT;
+    // stay-on-top window without a task-bar entry, which only take effect when it is created.
+    const long style = wxCAPTION | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxDIALOG_NO_PARENT;
     if (!wxDialog::Create(nullptr, wxID_ANY, RecordingDialogTemplate.caption, wxDefaultPosition, wxDefaultSize, style))
         return false;
     SetFont(platform::DialogFont());

@@ -70,8 +70,9 @@ std::pair<int, int> MenuImages(const wxMenu& menu)
     return {withImage, shown};
 }
 
-// The actions the window manager offers on the window's title bar ("CLOSE", "MINIMIZE", ...).
-std::set<std::string> AllowedActions(wxTopLevelWindow& window)
+// The 32-bit items of a property of the window (atoms, cardinals, the Motif hints' fields);
+// none where it has no such property.
+std::vector<unsigned long> PropertyItems(wxTopLevelWindow& window, const char* property)
 {
     GdkWindow* gdkWindow = gtk_widget_get_window(window.GetHandle());
     Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
@@ -79,27 +80,85 @@ std::set<std::string> AllowedActions(wxTopLevelWindow& window)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    std::set<std::string> actions;
-    if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow), XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", False), 0,
-                           64, False, XA_ATOM, &type, &format, &count, &after, &data) != Success || !data)
-        return actions;
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long index = 0; index < count; ++index) {
-        char* name = XGetAtomName(display, atoms[index]);
-        actions.insert(std::string(name).substr(std::string("_NET_WM_ACTION_").size()));
-        XFree(name);
-    }
+    if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow), XInternAtom(display, property, False), 0, 64, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success || !data)
+        return {};
+    // Xlib hands 32-bit items over as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    std::vector<unsigned long> values(items, items + (format == 32 ? count : 0));
     XFree(data);
-    return actions;
+    return values;
 }
 
-// A small window's title bar: neither minimise nor maximise, and a close button only where the
-// window has one.
+// The names of the atoms a property of the window lists, without the prefix they share.
+std::set<std::string> AtomNames(wxTopLevelWindow& window, const char* property, const std::string& prefix)
+{
+    Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(window.GetHandle()));
+    std::set<std::string> names;
+    for (const unsigned long atom : PropertyItems(window, property)) {
+        char* name = XGetAtomName(display, atom);
+        names.insert(std::string(name).substr(std::string(name).starts_with(prefix) ? prefix.size() : 0));
+        XFree(name);
+    }
+    return names;
+}
+
+// The actions the window manager offers on the window's title bar ("CLOSE", "MINIMIZE", ...).
+std::set<std::string> AllowedActions(wxTopLevelWindow& window)
+{
+    return AtomNames(window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_");
+}
+
+// Whether the window manager's frame around the window is on the screen at its whole size: it
+// can still be on its way back while the toolkit counts the window shown (openbox draws a window
+// restored from the task bar growing up from a small strip).
+bool FrameShownWhole(wxTopLevelWindow& window)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(window.GetHandle());
+    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+    Window frame = GDK_WINDOW_XID(gdkWindow);
+    XWindowAttributes client {};
+    if (!XGetWindowAttributes(display, frame, &client))
+        return false;
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, frame, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        frame = parent;
+    }
+    XWindowAttributes shown {};
+    return XGetWindowAttributes(display, frame, &shown) && shown.map_state == IsViewable &&
+           shown.width >= client.width && shown.height >= client.height;
+}
+
+// A small window's title bar, as every window manager frames it and gives it the focus: a dialog
+// or a normal window, never a type some of them leave bare (metacity gives a toolbar no frame and
+// no focus), that asks through the Motif hints for neither minimise nor maximise, and for a close
+// button only where the window has one.
 void ExpectTitleButtons(wxTopLevelWindow& window, const std::string& name, bool close)
 {
+    // The Motif hints' flags, functions and decorations.
+    constexpr unsigned long kFunctionsGiven = 1, kDecorationsGiven = 2;
+    constexpr unsigned long kFunctionAll = 1, kFunctionMinimise = 8, kFunctionMaximise = 16, kFunctionClose = 32;
+    constexpr unsigned long kDecorationAll = 1, kDecorationMinimise = 32, kDecorationMaximise = 64;
+
     std::set<std::string> actions;
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !(actions = AllowedActions(window)).empty(); })) << name;
-    EXPECT_FALSE(actions.contains("MINIMIZE")) << name;
+    const std::set<std::string> type = AtomNames(window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_");
+    EXPECT_TRUE(type == std::set<std::string> {"DIALOG"} || type == std::set<std::string> {"NORMAL"}) << name;
+    const std::vector<unsigned long> frame = PropertyItems(window, "_NET_FRAME_EXTENTS");
+    EXPECT_TRUE(frame.size() == 4 && frame[2] > 0) << name << " has no title bar";
+    const std::vector<unsigned long> motif = PropertyItems(window, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u) << name;
+    EXPECT_EQ(motif[0] & (kFunctionsGiven | kDecorationsGiven), kFunctionsGiven | kDecorationsGiven) << name;
+    EXPECT_EQ(motif[1] & (kFunctionAll | kFunctionMinimise | kFunctionMaximise), 0u) << name;
+    EXPECT_EQ(motif[2] & (kDecorationAll | kDecorationMinimise | kDecorationMaximise), 0u) << name;
+    EXPECT_EQ((motif[1] & kFunctionClose) != 0, close) << name;
     EXPECT_FALSE(actions.contains("MAXIMIZE_HORZ")) << name;
     if (close) {
         EXPECT_TRUE(actions.contains("CLOSE")) << name;
@@ -136,6 +195,31 @@ protected:
         });
     }
 
+    // Where the window manager still offers to minimise a small window (openbox keeps the button
+    // whatever the hints say), minimising it leaves it within reach: a window without an owner
+    // comes back at once, and one with an owner comes back as the tray restores the main window
+    // (openbox minimises the owner along). Minimised through the request a task bar sends, which
+    // openbox serves as its button.
+    void ExpectMinimisingKeepsItWithinReach(wxTopLevelWindow& window, const std::string& name)
+    {
+        if (!AllowedActions(window).contains("MINIMIZE"))
+            return;
+        int minimised = 0;
+        const auto count = [&](wxIconizeEvent& event) {
+            minimised += event.IsIconized();
+            event.Skip();
+        };
+        window.Bind(wxEVT_ICONIZE, count);
+        gtk_window_iconify(GTK_WINDOW(window.GetHandle()));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return minimised > 0; })) << name << " was not minimised";
+        if (gtk_window_get_transient_for(GTK_WINDOW(window.GetHandle())))
+            dlg->OnTrayShow();
+        EXPECT_TRUE(testsupport::PumpUntil([&] {
+            return window.IsShownOnScreen() && !window.IsIconized() && FrameShownWhole(window);
+        })) << name << " stayed minimised";
+        window.Unbind(wxEVT_ICONIZE, count);
+    }
+
     // Runs the dialog that the click opens, checks it and ends it with the button.
     void CheckModal(const wxString& title, const std::string& name, int openedBy, int endButton)
     {
@@ -164,6 +248,8 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
     testsupport::ModalDriver keyInput("Key Input", [&](wxDialog& dialog) {
         ExpectWindowLooksRight(dialog, "Key Input");
         ExpectTitleButtons(dialog, "Key Input", true);
+        ExpectMinimisingKeepsItWithinReach(dialog, "Key Input");
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return dialog.IsActive(); })) << "Key Input has no focus";
         ClickOn(*platform::FindTemplateControl(dialog, IDC_KEY_INPUT_CANCEL));
     });
     Click(IDC_ADD_MACRO);
@@ -180,6 +266,7 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
     ASSERT_TRUE(WaitUntilPlaced(*recording));
     ExpectWindowLooksRight(*recording, "Recording");
     ExpectTitleButtons(*recording, "Recording", false);
+    ExpectMinimisingKeepsItWithinReach(*recording, "Recording");
     testsupport::CloseFromTheWindowManager(recording);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !dlg->m_pRecordingDlg; }, 5000)) << "the recording went on";
     if (dlg->m_pRecordingDlg) {
@@ -210,6 +297,8 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
         EXPECT_FALSE(monitor->GetScreenRect().Intersects(window->GetScreenRect())) << "the monitor covers the main window";
     }
     ExpectTitleButtons(*monitor, "Monitor", true);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return monitor->IsActive(); })) << "the monitor has no focus";
+    ExpectMinimisingKeepsItWithinReach(*monitor, "Monitor");
     Click(IDC_MONITOR);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !FindShown<CMonitorDlg>(); }));
 }
