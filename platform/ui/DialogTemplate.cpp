@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/TemplateFit.h"
+#include "platform/ui/WindowType.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -232,6 +233,9 @@ bool CreateDialogFromTemplate(wxDialog& dialog, wxWindow* parent, const DialogTe
     if (!dialog.Create(parent, wxID_ANY, dialogTemplate.caption, wxDefaultPosition, wxDefaultSize,
                        DialogWindowStyle(dialogTemplate.style)))
         return false;
+    // A window with a task-bar button of its own is the program's own window, not a dialog.
+    if (dialogTemplate.style & DialogStyle::TaskbarButton)
+        MarkAsStandAlone(dialog);
     dialog.SetFont(DialogFont());
     dialog.SetClientSize(DialogXToPixels(dialogTemplate.cx), DialogYToPixels(dialogTemplate.cy));
     BuildTemplateControls(dialog, dialogTemplate.controls, factory);

@@ -3,6 +3,7 @@
 #include "core/engine/WindowMessages.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/TitleButtons.h"
+#include "platform/ui/WindowType.h"
 #include "platform/ui/WorkArea.h"
 #include "res/RecordingDialogTemplate.h"
 #include "ui/controls/HeadStatic.h"
@@ -40,6 +41,8 @@ bool CRecordingDlg::Create()
     const long style = wxCAPTION | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxDIALOG_NO_PARENT;
     if (!wxDialog::Create(nullptr, wxID_ANY, RecordingDialogTemplate.caption, wxDefaultPosition, wxDefaultSize, style))
         return false;
+    // It has no owner: it stays on the screen while the main window is minimised or in the tray.
+    platform::MarkAsStandAlone(*this);
     SetFont(platform::DialogFont());
     SetClientSize(platform::DialogXToPixels(RecordingDialogTemplate.cx), platform::DialogYToPixels(RecordingDialogTemplate.cy));
     platform::BuildTemplateControls(*this, RecordingDialogTemplate.controls,
