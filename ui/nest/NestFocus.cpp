@@ -185,6 +185,17 @@ gboolean OnFocusChange(GSignalInvocationHint*, guint, const GValue* values, gpoi
     return TRUE;
 }
 
+// A window that comes on the screen while the program has the focus is checked as a focus change
+// is: a manager that holds new windows back from the focus (against windows whose last input is
+// older than the focus it gave last, such as the one the program asked for) leaves the focus on
+// the window below a new top.
+gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer)
+{
+    if (IsManagedWindow(GTK_WIDGET(g_value_get_object(&values[0]))) && g_following.programHasFocus)
+        ScheduleCheck();
+    return TRUE;
+}
+
 gboolean OnWindowState(GSignalInvocationHint*, guint, const GValue* values, gpointer)
 {
     GtkWidget* widget = GTK_WIDGET(g_value_get_object(&values[0]));
@@ -212,6 +223,7 @@ void Follow()
                                GINT_TO_POINTER(0), nullptr);
     g_signal_add_emission_hook(g_signal_lookup("window-state-event", GTK_TYPE_WIDGET), 0, OnWindowState, nullptr,
                                nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, OnMap, nullptr, nullptr);
 }
 
 void WindowLeft(GtkWindow* below)

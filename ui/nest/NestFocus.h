@@ -6,11 +6,12 @@
 //
 // So: when a window of the nest ends while the program has the focus, the window now on top is
 // made active; when a blocked window of the program becomes active (a click, the task bar, a
-// restore, a workspace switch), the top of the nest is made active instead; when one window of the
-// nest is minimised or brought back, the whole nest follows, its top active. The top is activated
-// as an application asks the window manager (_NET_ACTIVE_WINDOW), with the time of the change it
-// answers. A manager that takes the focus away again at once gets a few answers and then no more,
-// until something else happens: the program never fights it.
+// restore, a workspace switch), or a new top comes on the screen while the window below keeps the
+// focus, the top of the nest is made active instead; when one window of the nest is minimised or
+// brought back, the whole nest follows, its top active. The top is activated as an application
+// asks the window manager (_NET_ACTIVE_WINDOW), with the time of the change it answers. A manager
+// that takes the focus away again at once gets a few answers and then no more, until something
+// else happens: the program never fights it.
 #pragma once
 
 #include <gtk/gtk.h>
