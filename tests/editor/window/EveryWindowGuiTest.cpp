@@ -15,6 +15,7 @@
 #include "res/KeyInputDialogTemplate.h"
 #include "res/RecordingDialogTemplate.h"
 #include "res/ScriptEditorTemplate.h"
+#include "tests/support/FrameShownWhole.h"
 #include "tests/support/RenderedPixels.h"
 #include "tests/support/ShownIcon.h"
 #include "tests/support/ToolkitMessageBox.h"
@@ -109,33 +110,6 @@ std::set<std::string> AllowedActions(wxTopLevelWindow& window)
     return AtomNames(window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_");
 }
 
-// Whether the window manager's frame around the window is on the screen at its whole size: it
-// can still be on its way back while the toolkit counts the window shown (openbox draws a window
-// restored from the task bar growing up from a small strip).
-bool FrameShownWhole(wxTopLevelWindow& window)
-{
-    GdkWindow* gdkWindow = gtk_widget_get_window(window.GetHandle());
-    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-    Window frame = GDK_WINDOW_XID(gdkWindow);
-    XWindowAttributes client {};
-    if (!XGetWindowAttributes(display, frame, &client))
-        return false;
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, frame, &root, &parent, &children, &count))
-            return false;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        frame = parent;
-    }
-    XWindowAttributes shown {};
-    return XGetWindowAttributes(display, frame, &shown) && shown.map_state == IsViewable &&
-           shown.width >= client.width && shown.height >= client.height;
-}
-
 // A small window's title bar, as every window manager frames it and gives it the focus: a dialog
 // or a normal window, never a type some of them leave bare (metacity gives a toolbar no frame and
 // no focus), that asks through the Motif hints for neither minimise nor maximise, and for a close
@@ -215,7 +189,7 @@ protected:
         if (gtk_window_get_transient_for(GTK_WINDOW(window.GetHandle())))
             dlg->OnTrayShow();
         EXPECT_TRUE(testsupport::PumpUntil([&] {
-            return window.IsShownOnScreen() && !window.IsIconized() && FrameShownWhole(window);
+            return window.IsShownOnScreen() && !window.IsIconized() && testsupport::FrameShownWhole(window);
         })) << name << " stayed minimised";
         window.Unbind(wxEVT_ICONIZE, count);
     }

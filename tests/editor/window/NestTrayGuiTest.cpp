@@ -6,6 +6,7 @@
 #include "tests/editor/window/NestedScriptEditorFixture.h"
 
 #include "platform/ui/TrayIcon.h"
+#include "tests/support/FrameShownWhole.h"
 #include "tests/support/TrayIconOnScreen.h"
 #include "tests/support/WindowManagerCaughtUp.h"
 
@@ -38,7 +39,12 @@ protected:
         nest.push_back(&top);
         gtk_window_iconify(GTK_WINDOW(minimised.GetHandle()));
         ASSERT_TRUE(testsupport::WindowManagerCaughtUp());
-        const auto whole = [&] { return std::ranges::none_of(nest, IsMinimised) && HasFocus(top); };
+        // Back whole: every frame at its full size too, so that no later click lands where a
+        // window is still growing back (openbox draws a restore).
+        const auto whole = [&] {
+            return std::ranges::none_of(nest, IsMinimised) && HasFocus(top) &&
+                   std::ranges::all_of(nest, [](wxTopLevelWindow* window) { return testsupport::FrameShownWhole(*window); });
+        };
         ASSERT_TRUE(testsupport::PumpUntil([&] { return std::ranges::all_of(nest, IsMinimised) || whole(); }))
             << "the nest was minimised in part";
         if (whole()) {
