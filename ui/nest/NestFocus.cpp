@@ -186,12 +186,14 @@ gboolean OnFocusChange(GSignalInvocationHint*, guint, const GValue* values, gpoi
 }
 
 // A window that comes on the screen while the program has the focus is checked as a focus change
-// is: a manager that holds new windows back from the focus (against windows whose last input is
-// older than the focus it gave last, such as the one the program asked for) leaves the focus on
-// the window below a new top.
+// is, once the window manager has handled its coming, and with it the focus it gives a new window:
+// a manager that holds new windows back from the focus (against windows whose last input is older
+// than the focus it gave last, such as the one the program asked for) leaves the focus on the
+// window below a new top.
 gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer)
 {
-    if (IsManagedWindow(GTK_WIDGET(g_value_get_object(&values[0]))) && g_following.programHasFocus)
+    if (IsManagedWindow(GTK_WIDGET(g_value_get_object(&values[0]))) && g_following.programHasFocus &&
+        !WindowManagerAnswer::AfterEarlierRequests(ScheduleCheck))
         ScheduleCheck();
     return TRUE;
 }

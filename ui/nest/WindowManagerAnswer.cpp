@@ -37,12 +37,12 @@ GdkFilterReturn OnProbeEvent(GdkXEvent* xevent, GdkEvent*, gpointer data)
 
 namespace WindowManagerAnswer {
 
-void AfterEarlierRequests(void (*then)())
+bool AfterEarlierRequests(void (*then)())
 {
     GdkScreen* screen = gdk_screen_get_default();
     if (!screen || !GDK_IS_X11_SCREEN(screen) ||
         !gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS")))
-        return;
+        return false;
     GdkWindowAttr attributes {};
     attributes.window_type = GDK_WINDOW_TOPLEVEL;
     attributes.wclass = GDK_INPUT_ONLY;
@@ -62,6 +62,7 @@ void AfterEarlierRequests(void (*then)())
     XSendEvent(xdisplay, GDK_WINDOW_XID(gdk_screen_get_root_window(screen)), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(xdisplay);
+    return true;
 }
 
 }  // namespace WindowManagerAnswer

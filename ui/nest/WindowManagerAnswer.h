@@ -6,8 +6,8 @@
 
 namespace WindowManagerAnswer {
 
-// `then` runs from the toolkit's loop once the answer came; never where the window manager does
-// not announce that it answers.
-void AfterEarlierRequests(void (*then)());
+// `then` runs from the toolkit's loop once the answer came. False, and `then` never runs, where
+// the window manager does not announce that it answers.
+bool AfterEarlierRequests(void (*then)());
 
 }  // namespace WindowManagerAnswer

@@ -6,6 +6,7 @@
 #include "editor/slider/SliderAdjustWnd.h"
 #include "editor/slider/SliderHelperDlg.h"
 #include "editor/tabs/MicroTab.h"
+#include "tests/editor/tabs/DrawnTabs.h"
 #include "res/SliderHelperDialogTemplate.h"
 #include "tests/support/RenderedPixels.h"
 #include "ui/macro-editor/EditorDlg.h"
@@ -93,10 +94,9 @@ TEST_F(NestedWindowKeysTest, F9AfterTheDebugTabSetsABreakPointWhereTheTextWasCli
         CScriptTextCtrl& text = *script->m_pEditCtrl;
         text.SetText("a = 1\nb = 2\nc = 3\nd = 4\ne = 5\n");
         CMicroTab& tabs = *script->m_TabStrip;
-        int debugTab = 0;
-        while (debugTab < tabs.GetClientSize().x && tabs.HitTest(debugTab) != 1)
-            ++debugTab;
-        ASSERT_TRUE(testsupport::ClickAt(sim, &tabs, wxPoint(debugTab + 4, tabs.GetClientSize().y / 2)));
+        const std::optional<wxPoint> debugTab = testsupport::DrawnTabPoint(tabs, 1);
+        ASSERT_TRUE(debugTab);
+        ASSERT_TRUE(testsupport::ClickAt(sim, &tabs, *debugTab));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return tabs.m_nSelected == 1; }));
         const wxPoint fourth = text.PointFromPosition(text.PositionFromLine(3) + 2);
         ASSERT_TRUE(testsupport::ClickAt(sim, &text, fourth + wxPoint(0, text.TextHeight(3) / 2)));

@@ -13,6 +13,7 @@
 #include "platform/midi/VirtualMidiService.h"
 #include "res/ScriptEditorTemplate.h"
 #include "script/interpreter/Basic.h"
+#include "tests/editor/tabs/DrawnTabs.h"
 #include "tests/fakes/FakeProfile.h"
 #include "tests/fakes/RecordingConsole.h"
 #include "tests/fakes/UserFiles.h"
@@ -125,21 +126,12 @@ protected:
         return lines;
     }
 
-    // The middle of a tab of the strip as it is drawn now.
+    // The middle of a tab of the strip as it is drawn (screen coordinates); none when it is not
+    // shown.
     wxPoint TabPoint(int tab) const
     {
-        CMicroTab* strip = editor->m_TabStrip;
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < strip->GetClientSize().x; ++x) {
-            if (strip->HitTest(x) == tab) {
-                first = first < 0 ? x : first;
-                last = x;
-            }
-        }
-        if (first < 0)
-            return {};  // the tab is not shown
-        return strip->ClientToScreen(wxPoint((first + last) / 2, strip->GetClientSize().y / 2));
+        const std::optional<wxPoint> point = testsupport::DrawnTabPoint(*editor->m_TabStrip, tab);
+        return point ? editor->m_TabStrip->ClientToScreen(*point) : wxPoint();
     }
 
     // Clicks at the screen point, which lies in the target, once the pointer is over the target
