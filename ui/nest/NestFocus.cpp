@@ -32,6 +32,8 @@ struct Following {
     // window is only compared with the nest's windows: it may be gone by the time of the check.
     const GtkWindow* changedWindow = nullptr;
     std::optional<bool> minimised;
+    Clock::time_point lastShown;  // when the program last brought the nest back whole
+    int showsLeft = 0;            // how often it brings it back again for one restore
     int requestsLeft = 0;
     guint32 userTime = 0;  // the time of the user's last input to the program at the last request
     Clock::time_point lastRequest;
@@ -118,6 +120,7 @@ void Activate(GtkWindow* window, Cause cause)
 // Brings back the windows of the nest that are minimised, from the bottom up, and activates the top.
 void ShowWhole(const std::vector<GtkWindow*>& nest)
 {
+    g_following.lastShown = Clock::now();
     for (GtkWindow* window : nest) {
         if (IsMinimised(window))
             gtk_window_deiconify(window);
@@ -150,6 +153,15 @@ gboolean Check(gpointer)
     // could only be activated to no use, a top minimised alone would leave nothing that takes input.
     if (minimised && std::ranges::find(nest, changed) != nest.end()) {
         if (!*minimised) {
+            g_following.showsLeft = kRequestsPerCause;
+            ShowWhole(nest);
+            return G_SOURCE_REMOVE;
+        }
+        // A manager that minimises a window of the nest this soon after the program brought it
+        // back is still answering an earlier minimise (metacity minimises a window's dialogs late,
+        // after the window itself is back): the nest comes back again, a few times at most.
+        if (Clock::now() - g_following.lastShown < kAnswerTime && g_following.showsLeft > 0) {
+            --g_following.showsLeft;
             ShowWhole(nest);
             return G_SOURCE_REMOVE;
         }
