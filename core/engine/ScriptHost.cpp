@@ -138,7 +138,7 @@ void SendKeyStroke(MacroRunContext& run, const _Variable& keys)
 void SendText(MacroRunContext& run, const _Variable& text)
 {
     if (platform::KeyboardInput* input = run.desktop.Input())
-        input->TypeText(platform::NarrowToWide(text.text), [&run] { return run.Sleep(5); });
+        TypeTextWithPause(run, *input, platform::NarrowToWide(text.text), 5);
 }
 
 void DisplayText(MacroRunContext& run, const _Variable& text)

@@ -109,10 +109,11 @@ private:
         }
         fake.input.SendKeys(records);
     }
-    void TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter) override
+    platform::TypingEnd TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter,
+                                 const std::function<bool()>& stopRequested) override
     {
         std::lock_guard lock(m_lock);
-        fake.input.TypeText(text, afterEachCharacter);
+        return fake.input.TypeText(text, afterEachCharacter, stopRequested);
     }
     void MoveMouse(platform::ScreenPoint point) override
     {
