@@ -68,10 +68,11 @@ void ExecuteKeyboardShortcut(MacroRunContext& context, const CMacroCommand& comm
     platform::KeyboardInput* input = context.desktop.Input();
     if (records.empty() || !input)
         return;
-    input->SendKeys(records);
+    const auto stopRequested = [&context] { return context.IsStopRequested(); };
+    input->SendKeys(records, stopRequested);
     // The keys are released even when the run is to stop, so that none is left held.
     context.Sleep(command.delayMs);
-    input->SendKeys(ReleasesInReverse(records));
+    input->SendKeys(ReleasesInReverse(records), stopRequested);
 }
 
 std::vector<KeyRecord> ReleasesInReverse(std::span<const KeyRecord> downs)

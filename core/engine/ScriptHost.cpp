@@ -123,12 +123,13 @@ void SendKeyStroke(MacroRunContext& run, const _Variable& keys)
     platform::KeyboardInput* input = run.desktop.Input();
     if (!stroke || stroke->downs.empty() || !input)
         return;
+    const auto stopRequested = [&run] { return run.IsStopRequested(); };
     if (!stroke->release) {
-        input->SendKeys(stroke->downs);
+        input->SendKeys(stroke->downs, stopRequested);
         run.Sleep(100);
     }
     if (!stroke->hold)
-        input->SendKeys(ReleasesInReverse(stroke->downs));
+        input->SendKeys(ReleasesInReverse(stroke->downs), stopRequested);
     if (stroke->pause)
         run.Sleep(100);
 }

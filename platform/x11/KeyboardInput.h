@@ -47,8 +47,10 @@ public:
 
     // Sends the records in their order as one batch, the way a macro's shortcut goes out:
     // all its key-downs in one call, its key-ups in another. A key that this keyboard lacks
-    // is lent a spare key code while it is down. Codes that name no key are left out.
-    virtual void SendKeys(std::span<const KeyRecord> records) = 0;
+    // is lent a spare key code while it is down. Codes that name no key are left out. A key
+    // code is lent anew only once the window has read the keys typed on it; stopRequested is
+    // asked meanwhile, and true leaves out the keys that needed it.
+    virtual void SendKeys(std::span<const KeyRecord> records, const std::function<bool()>& stopRequested = {}) = 0;
 
     // Types the text (one code point per element), each character as itself, capitals and
     // characters of any script included; a line break becomes Enter and a tab Tab. After each

@@ -28,6 +28,9 @@ namespace {
 // when the input ends.
 constexpr auto kLendSettle = std::chrono::milliseconds(10);
 constexpr auto kUnansweredKeyAge = std::chrono::seconds(1);
+// The end of the input (the program's end) waits this long at most for a window still reading:
+// a window that hangs must not hold up the program's exit.
+constexpr auto kLastReadingWait = std::chrono::seconds(3);
 // How often that wait looks at the stop request.
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
 // Caps Lock goes back on once the text's keys have been decoded with it off.
@@ -141,7 +144,8 @@ XTestInput::~XTestInput()
     // finds a code given back carrying no symbol: the key is lost, never read as another.
     if (lastWithLoans) {
         const auto lock = m_lender->Lock();
-        WaitUntilKeysRead(m_lender->LentSlots(), {});
+        const auto giveUpAt = std::chrono::steady_clock::now() + kLastReadingWait;
+        WaitUntilKeysRead(m_lender->LentSlots(), [giveUpAt] { return std::chrono::steady_clock::now() >= giveUpAt; });
     }
 }
 
@@ -189,7 +193,7 @@ void XTestInput::FindShiftKeycode()
         m_shiftKeycode = m_keymap.FindKeycode(XK_Shift_R, 0);
 }
 
-void XTestInput::SendKeys(std::span<const KeyRecord> records)
+void XTestInput::SendKeys(std::span<const KeyRecord> records, const std::function<bool()>& stopRequested)
 {
     if (m_connection->IsLost())
         return;
@@ -217,7 +221,7 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
         }
         events.emplace_back(keycode, record.direction == KeyDirection::Down);
     }
-    if (!round.toLend.empty() && !KeysRead(Lend(round.toLend, {}))) {
+    if (!round.toLend.empty() && !KeysRead(Lend(round.toLend, stopRequested))) {
         // The slots still carry the symbols whose keys the window has not read: the keys that
         // needed them are left out rather than sent as those.
         std::erase_if(events, [&](const auto& event) {

@@ -29,7 +29,7 @@ public:
     static std::unique_ptr<XTestInput> Create(std::unique_ptr<X11Connection> connection);
     ~XTestInput() override;
 
-    void SendKeys(std::span<const KeyRecord> records) override;
+    void SendKeys(std::span<const KeyRecord> records, const std::function<bool()>& stopRequested = {}) override;
     TypingEnd TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter,
                        const std::function<bool()>& stopRequested) override;
     void MoveMouse(ScreenPoint point) override;

@@ -1,6 +1,6 @@
 #include "tests/fakes/FakeKeyboardInput.h"
 
-void FakeKeyboardInput::SendKeys(std::span<const platform::KeyRecord> records)
+void FakeKeyboardInput::SendKeys(std::span<const platform::KeyRecord> records, const std::function<bool()>&)
 {
     FakeInputCall call;
     call.kind = FakeInputCall::Kind::Keys;

@@ -22,7 +22,7 @@ struct FakeInputCall {
 
 class FakeKeyboardInput final : public platform::KeyboardInput {
 public:
-    void SendKeys(std::span<const platform::KeyRecord> records) override;
+    void SendKeys(std::span<const platform::KeyRecord> records, const std::function<bool()>& stopRequested = {}) override;
     platform::TypingEnd TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter,
                                  const std::function<bool()>& stopRequested) override;
     void MoveMouse(platform::ScreenPoint point) override;

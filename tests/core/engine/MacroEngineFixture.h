@@ -93,7 +93,7 @@ public:
     FakeMacroDesktop fake;
 
 private:
-    void SendKeys(std::span<const platform::KeyRecord> records) override
+    void SendKeys(std::span<const platform::KeyRecord> records, const std::function<bool()>&) override
     {
         std::unique_lock lock(m_lock);
         if (!records.empty() && records.front().virtualKey == kGateKey) {
