@@ -172,6 +172,15 @@ protected:
         ASSERT_TRUE(WaitFor(shows)) << "the capture window's picture never showed";
     }
 
+    // Lets the toolkit run until the screen shows the picture again at (x, y), with nothing over
+    // it: a capture window that has ended can stay on the screen for a moment (where the window
+    // manager redirects windows, what lay beneath it comes back a moment after it went), and a
+    // capture opened meanwhile would freeze the last one's picture.
+    bool ShownAgain(const platform::RgbPicture& picture, int x, int y)
+    {
+        return testsupport::PumpUntil([&] { return testsupport::ScreenShows(*m_grab, picture, x, y); });
+    }
+
     std::unique_ptr<platform::ScreenGrab> m_grab;  // the test thread's
 };
 
@@ -382,6 +391,7 @@ TEST_F(CaptureWindowTest, ShowsAGeneratedScreenPixelForPixel)
     const auto noisePixel = [&](int x, int y) { return RgbAt(noise, x, y); };
     for (const bool areaMode : {false, true}) {
         SCOPED_TRACE(areaMode ? "area mode" : "point mode");
+        ASSERT_TRUE(ShownAgain(noise, 0, 0)) << "the last capture window stayed on the screen";
         const auto expected = [&](int x, int y) { return areaMode ? noisePixel(x, y) : (noisePixel(x, y) >> 1) & 0x7F7F7F; };
         // What only the window draws: a dimmed pixel, or the cross-hair's inverted green and blue.
         const wxPoint probe = areaMode ? wxPoint(pointer.x, 700) : wxPoint(1000, 700);
@@ -440,6 +450,7 @@ TEST_F(CaptureWindowTest, AreaModeGivesOneRectangleAndItsPixelsForEveryCornerOrd
     };
     for (const Corners& corners : orders) {
         SCOPED_TRACE(testing::Message() << "from " << corners.first.x << "," << corners.first.y);
+        ASSERT_TRUE(ShownAgain(picture, 300, 200)) << "the last capture window stayed on the screen";
         CCaptureWindow capture;
         capture.m_bAreaMode = true;
         const bool screenshot = &corners == &orders[0];
