@@ -10,6 +10,7 @@
 #include "core/imaging/ISImageEx.h"
 #include "platform/files/RgbPicture.h"
 #include "platform/x11/ScreenGrab.h"
+#include "platform/x11/ScreenWindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -142,20 +143,7 @@ inline std::vector<platform::ScreenRect> WindowsAbove(Display* display, Window w
     const Window root = DefaultRootWindow(display);
     std::vector<platform::ScreenRect> above;
     XGrabServer(display);
-    Window onScreen = window;
-    for (;;) {
-        Window rootReturn = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, onScreen, &rootReturn, &parent, &children, &count))
-            break;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            break;
-        onScreen = parent;
-    }
+    const Window onScreen = platform::ScreenWindowOf(display, window);
     Window rootReturn = 0;
     Window parent = 0;
     Window* children = nullptr;
