@@ -300,8 +300,12 @@ private:
     // The page that holds base[index] when it is there; the element's slot is index % kPageSize.
     static VariablePage* FindPage(const PagedArray& array, std::uint32_t index);
     VariablePage* FindPage(std::string_view base, int index);
-    // The page of base[index], the element made there when it is not (then added is set).
-    VariablePage& AddElement(std::string_view base, std::uint32_t index, bool* added = nullptr);
+    // Stores into base[index] by store(page, slot), its array and page made when they are not
+    // there, and marks the element there only then: making room for a value (a page that starts
+    // to keep whole values) can run out of memory, and an element marked first would stay with a
+    // default value. True when the element is new.
+    template <typename Store>
+    bool AddElement(std::string_view base, std::uint32_t index, Store store);
     void RemoveArray(std::size_t position);
     void ClearElements();
 

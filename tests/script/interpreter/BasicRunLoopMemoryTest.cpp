@@ -1,7 +1,8 @@
 // Runs that ask for ever more memory, each in a child process under an address-space limit: a
 // failed allocation ends the run with a run-time error and leaves the program, the interpreter
-// and the debugger's view of the variables working; a terminate request that the script
-// editor's pump hands over while statements copy long texts ends the run at once.
+// and the debugger's view of the variables working, and no part of a result that was being
+// stored; a terminate request that the script editor's pump hands over while statements copy
+// long texts ends the run at once.
 #include "tests/script/BasicTestRun.h"
 #include "tests/support/LimitedChild.h"
 
@@ -69,6 +70,25 @@ TEST(BasicRunLoopMemory, AResultTooLargeToMakeEndsTheRunAtOnce)
             return "the run ended with " + Ending(run);
         if (run.Typed("i") != "<int>3")
             return "the run failed at pass " + run.Typed("i");
+        return "";
+    });
+}
+
+// 2^24 tokens "a" make elements of some 800 MB, more than there is room for: memory runs out while
+// Tokenize stores them, mostly as a new page of elements makes room for texts. The call takes
+// back what it stored, and the element whose room could not be made is not there either.
+TEST(BasicRunLoopMemory, RunningOutWhileTokenizeStoresLeavesNoElement)
+{
+    testsupport::ExpectInLimitedChild(kRoom, kChildSeconds, []() -> std::string {
+        ScriptRun run;
+        run.Start("SETTIMEOUT_MS = -1\ns = 'a,'\nfor i = 1 to 24\n  s = s + s\nnext i\nr[] = Tokenize(s, ',', -1)\n");
+        if (run.Kind() != BASIC_ERR_RUNTIME || run.Line() != 6 ||
+            run.Message() != "Out of memory - a string or array grew too large?")
+            return "the run ended with " + Ending(run);
+        for (const auto& [name, value] : run.m_basic.m_Variables) {
+            if (name.rfind("_TEMP_", 0) == 0 || name.rfind("r[", 0) == 0)
+                return "the run left " + name + " = " + value.FormatTyped();
+        }
         return "";
     });
 }
