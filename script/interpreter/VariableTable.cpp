@@ -36,6 +36,13 @@ void VariableTable::clear()
     ClearElements();
 }
 
+void VariableTable::ClearAndShrink()
+{
+    const bool numberPages = m_bNumberPages;
+    *this = VariableTable();
+    m_bNumberPages = numberPages;
+}
+
 void VariableTable::ClearElements()
 {
     m_Arrays.clear();

@@ -165,7 +165,11 @@ public:
 
     std::size_t size() const { return m_Named.size() + m_nElements; }
     bool empty() const { return size() == 0; }
+    // Erases every name; the room made for as many stays for the next ones.
     void clear();
+    // Erases every name and gives back the room made for them: the hash map's buckets, as many as
+    // the most names it ever held, stay through a clear.
+    void ClearAndShrink();
     // Erases every name but the plain ones whose values are among kept (as Find handed them
     // out): those stay where they are. Every element goes.
     void KeepOnly(std::span<_Variable* const> kept);
