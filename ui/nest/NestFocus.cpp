@@ -22,18 +22,30 @@ constexpr auto kAnswerTime = std::chrono::seconds(1);
 // the focus through several windows of a nest it brings back, few enough never to fight one.
 constexpr int kRequestsPerCause = 4;
 
+// A window of the nest minimised or brought back. The window is only compared with the nest's
+// windows: it may be gone by the time it is looked at.
+struct MinimisedState {
+    const GtkWindow* window;
+    bool minimised;
+};
+
 struct Following {
     bool started = false;
     // A window of the program had the focus at the last focus change the toolkit reported. Read
     // as a window of the nest ends, before the toolkit hears that it lost the focus.
     bool programHasFocus = false;
     guint pendingCheck = 0;  // the idle source of the check to come, 0 if none
-    // The last window whose minimised state changed before the check, and its new state. The
-    // window is only compared with the nest's windows: it may be gone by the time of the check.
-    const GtkWindow* changedWindow = nullptr;
-    std::optional<bool> minimised;
-    Clock::time_point lastShown;  // when the program last brought the nest back whole
-    int showsLeft = 0;            // how often it brings it back again for one restore
+    // The minimised states the window manager reported since the last check, in order.
+    std::vector<MinimisedState> reported;
+    // What the program asked the window manager for a window of the nest that the manager has
+    // not reported yet. The manager handles requests in turn: until it reports the state asked
+    // for, a report that differs comes from what it did before it got to the request, not from
+    // the user. Reports can come late: metacity takes the windows it was asked to minimise off
+    // the screen only after it has answered later requests, even after a restore of the window
+    // below them that the notification area's Show asked for meanwhile.
+    std::vector<MinimisedState> asked;
+    bool minimisedWhole = false;  // the program last minimised the nest whole, not brought it back
+    int answersAwaited = 0;       // to the requests that minimise the nest whole
     int requestsLeft = 0;
     guint32 userTime = 0;  // the time of the user's last input to the program at the last request
     Clock::time_point lastRequest;
@@ -117,25 +129,70 @@ void Activate(GtkWindow* window, Cause cause)
     gtk_window_present_with_time(window, gdk_x11_get_server_time(gdkWindow));
 }
 
-// Brings back the windows of the nest that are minimised, from the bottom up, and activates the top.
-void ShowWhole(const std::vector<GtkWindow*>& nest)
+std::vector<MinimisedState>::iterator AskedFor(const GtkWindow* window)
 {
-    g_following.lastShown = Clock::now();
-    for (GtkWindow* window : nest) {
-        if (IsMinimised(window))
-            gtk_window_deiconify(window);
-    }
-    Activate(nest.back(), Cause::New);
+    return std::ranges::find(g_following.asked, window, &MinimisedState::window);
 }
 
-// A window manager may keep a window of the nest on the screen when the rest is minimised (one
-// without a minimise button): the nest then comes back whole.
-void WholeOnceMinimised()
+void Request(GtkWindow* window, bool minimised)
 {
+    if (minimised)
+        gtk_window_iconify(window);
+    else
+        gtk_window_deiconify(window);
+}
+
+void WholeOnceAnswered();
+
+// Minimises or brings back every window of the nest, from the bottom up; brought back, its top
+// is made active. A window that is as wanted already but was asked otherwise before, which the
+// window manager has not got to yet, is asked again once the manager reports that request done.
+void Whole(const std::vector<GtkWindow*>& nest, bool minimised)
+{
+    for (GtkWindow* window : nest) {
+        const bool changes = IsMinimised(window) != minimised;
+        const auto asked = AskedFor(window);
+        if (asked == g_following.asked.end()) {
+            if (!changes)
+                continue;
+            g_following.asked.push_back({window, minimised});
+        } else if (asked->minimised != minimised) {
+            asked->minimised = minimised;
+        } else {
+            continue;
+        }
+        if (changes)
+            Request(window, minimised);
+    }
+    g_following.minimisedWhole = minimised;
+    if (!minimised)
+        Activate(nest.back(), Cause::New);
+    else if (WindowManagerAnswer::AfterEarlierRequests(WholeOnceAnswered))
+        ++g_following.answersAwaited;
+}
+
+// The window manager has answered the requests that minimise the nest whole. A manager may keep
+// a window of it on the screen all the same (one without a minimise button), and then gives it
+// the focus: the nest comes back whole. A manager that minimises a window on request takes the
+// focus from it as it does; it may take it off the screen only later (metacity does, after this
+// answer), and is not asked again meanwhile.
+void WholeOnceAnswered()
+{
+    if (--g_following.answersAwaited > 0 || !g_following.minimisedWhole)
+        return;
     GtkWindow* top = InputWindow();
-    const std::vector<GtkWindow*> nest = top ? NestUpTo(top) : std::vector<GtkWindow*> {};
-    if (std::ranges::any_of(nest, IsMinimised) && !std::ranges::all_of(nest, IsMinimised))
-        ShowWhole(nest);
+    GtkWindow* focused = FocusedWindow();
+    if (!top || !focused || !IsMinimised(top) || IsMinimised(focused))
+        return;
+    const std::vector<GtkWindow*> nest = NestUpTo(top);
+    if (std::ranges::find(nest, focused) == nest.end())
+        return;
+    // The manager reports nothing more about the windows it keeps.
+    std::erase_if(g_following.asked, [&nest](const MinimisedState& asked) {
+        const auto kept = std::ranges::find(nest, asked.window);
+        return kept != nest.end() && !IsMinimised(*kept);
+    });
+    Whole(nest, false);
 }
 
 // Runs once the toolkit has handled the events that came together: a manager that restores a
@@ -143,35 +200,46 @@ void WholeOnceMinimised()
 gboolean Check(gpointer)
 {
     g_following.pendingCheck = 0;
-    const GtkWindow* changed = std::exchange(g_following.changedWindow, nullptr);
-    const std::optional<bool> minimised = std::exchange(g_following.minimised, std::nullopt);
+    const std::vector<MinimisedState> reported = std::exchange(g_following.reported, {});
     GtkWindow* top = InputWindow();
-    if (!top)
-        return G_SOURCE_REMOVE;
-    const std::vector<GtkWindow*> nest = NestUpTo(top);
-    // The nest is minimised and brought back as one: a blocked window left alone on the screen
-    // could only be activated to no use, a top minimised alone would leave nothing that takes input.
-    if (minimised && std::ranges::find(nest, changed) != nest.end()) {
-        if (!*minimised) {
-            g_following.showsLeft = kRequestsPerCause;
-            ShowWhole(nest);
-            return G_SOURCE_REMOVE;
-        }
-        // A manager that minimises a window of the nest this soon after the program brought it
-        // back is still answering an earlier minimise (metacity minimises a window's dialogs late,
-        // after the window itself is back): the nest comes back again, a few times at most.
-        if (Clock::now() - g_following.lastShown < kAnswerTime && g_following.showsLeft > 0) {
-            --g_following.showsLeft;
-            ShowWhole(nest);
-            return G_SOURCE_REMOVE;
-        }
-        for (GtkWindow* window : nest) {
-            if (!IsMinimised(window))
-                gtk_window_iconify(window);
-        }
-        WindowManagerAnswer::AfterEarlierRequests(WholeOnceMinimised);
+    if (!top) {
+        // The nest has ended (or a menu holds the input for a moment).
+        g_following.asked.clear();
         return G_SOURCE_REMOVE;
     }
+    const std::vector<GtkWindow*> nest = NestUpTo(top);
+    std::erase_if(g_following.asked, [&nest](const MinimisedState& asked) {
+        return std::ranges::find(nest, asked.window) == nest.end();
+    });
+    // The nest is minimised and brought back as one: a blocked window left alone on the screen
+    // could only be activated to no use, a top minimised alone would leave nothing that takes input.
+    // A change the program did not ask for is the user's (or the window manager's for the user);
+    // one that differs from what it asked comes from what the manager did before it got there.
+    std::optional<bool> wanted;
+    std::vector<GtkWindow*> overtaken;
+    for (const MinimisedState& change : reported) {
+        const auto window = std::ranges::find(nest, change.window);
+        if (window == nest.end())
+            continue;
+        const auto asked = AskedFor(*window);
+        if (asked == g_following.asked.end())
+            wanted = change.minimised;
+        else if (asked->minimised == change.minimised)
+            g_following.asked.erase(asked);
+        else
+            overtaken.push_back(*window);
+    }
+    if (wanted)
+        Whole(nest, *wanted);
+    // A restore asked while the window was still on the screen did nothing there (nor a minimise
+    // asked while it was still off it): it is asked again now that the manager has got there.
+    for (GtkWindow* window : overtaken) {
+        const auto asked = AskedFor(window);
+        if (asked != g_following.asked.end() && IsMinimised(window) != asked->minimised)
+            Request(window, asked->minimised);
+    }
+    if (wanted)
+        return G_SOURCE_REMOVE;
     if (IsMinimised(top))
         return G_SOURCE_REMOVE;
     if (GtkWindow* focused = FocusedWindow(); focused && focused != top)
@@ -215,8 +283,7 @@ gboolean OnWindowState(GSignalInvocationHint*, guint, const GValue* values, gpoi
     GtkWidget* widget = GTK_WIDGET(g_value_get_object(&values[0]));
     const auto* event = static_cast<const GdkEventWindowState*>(g_value_get_boxed(&values[1]));
     if (IsManagedWindow(widget) && event && (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) {
-        g_following.changedWindow = GTK_WINDOW(widget);
-        g_following.minimised = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+        g_following.reported.push_back({GTK_WINDOW(widget), (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0});
         ScheduleCheck();
     }
     return TRUE;

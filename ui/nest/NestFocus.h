@@ -10,8 +10,10 @@
 // focus, the top of the nest is made active instead; when one window of the nest is minimised or
 // brought back, the whole nest follows, its top active. The top is activated as an application
 // asks the window manager (_NET_ACTIVE_WINDOW), with the time of the change it answers. A manager
-// that takes the focus away again at once, or minimises a window of the nest just brought back,
-// gets a few answers and then no more, until something else happens: the program never fights it.
+// that takes the focus away again at once gets a few answers and then no more, until something
+// else happens: the program never fights it. What the manager reports of a window the program
+// asked it to minimise or bring back is its answer, however late it comes, and only a change the
+// program did not ask for is taken for the user's.
 #pragma once
 
 #include <gtk/gtk.h>

@@ -31,7 +31,9 @@ protected:
     // for the iconic state), waits until the whole nest is off the screen, and brings it back
     // through a click on the icon: the top takes the input again. A window manager may keep a
     // window without a minimise button on the screen (icewm does): the nest then stays, or comes
-    // back, whole with its top active.
+    // back, whole with its top active. One that took the whole nest off the screen once minimises
+    // every window of it on request, and takes it off whole every time, however soon after it
+    // came back.
     void MinimiseAndRestore(wxTopLevelWindow& minimised, wxTopLevelWindow& top, const std::vector<wxTopLevelWindow*>& below)
     {
         SCOPED_TRACE(std::string("minimising ") + minimised.GetTitle().ToStdString());
@@ -45,11 +47,17 @@ protected:
             return std::ranges::none_of(nest, IsMinimised) && HasFocus(top) &&
                    std::ranges::all_of(nest, [](wxTopLevelWindow* window) { return testsupport::FrameShownWhole(*window); });
         };
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return std::ranges::all_of(nest, IsMinimised) || whole(); }))
-            << "the nest was minimised in part";
-        if (whole()) {
-            ExpectTopTakesInput(top, below);
-            return;
+        if (m_nestGoesWhole) {
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return std::ranges::all_of(nest, IsMinimised); }))
+                << "the nest stayed on the screen, or came back, in part or whole";
+        } else {
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return std::ranges::all_of(nest, IsMinimised) || whole(); }))
+                << "the nest was minimised in part";
+            if (whole()) {
+                ExpectTopTakesInput(top, below);
+                return;
+            }
+            m_nestGoesWhole = true;
         }
 
         const wxRect icon = testsupport::TrayIconScreenRect();
@@ -62,6 +70,8 @@ protected:
             << "the nest did not come back with " << top.GetTitle() << " active";
         ExpectTopTakesInput(top, below);
     }
+
+    bool m_nestGoesWhole = false;
 };
 
 }  // namespace
