@@ -32,6 +32,10 @@ int RunMacro(MacroRunContext& context, const CMacro& slot, bool keyOffRun);
 void ExecuteKeyboardShortcut(MacroRunContext& context, const CMacroCommand& command);
 void ExecuteMouseClick(MacroRunContext& context, const CMacroCommand& command);
 void ExecuteTypeText(MacroRunContext& context, const CMacroCommand& command);
+// Types the text with the pause after each character, the way Type Text and the script's
+// SendText do. When the window typed into ends the typing (it hangs, or was closed), standard
+// error says so: a macro run has no other console.
+void TypeTextWithPause(MacroRunContext& context, platform::KeyboardInput& input, std::wstring_view text, int pauseMs);
 void ExecuteMatchAndClick(MacroRunContext& context, const CMacroCommand& command);
 // Clicks the left or right button at a screen pixel, holds it for the time and puts the
 // pointer back where it was: the click of Mouse Click and of Match and Click.

@@ -4,6 +4,7 @@
 #include "core/model/MacroCommand.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -45,6 +46,18 @@ std::vector<KeyRecord> ShortcutKeyDowns(const CMacroCommand& command)
     return downs;
 }
 
+// Why the window typed into ended the typing; null when it did not.
+const char* TypingFailure(platform::TypingEnd end)
+{
+    switch (end) {
+    case platform::TypingEnd::NotReading: return "the window typed into does not respond.";
+    case platform::TypingEnd::WindowClosed: return "the window typed into was closed.";
+    case platform::TypingEnd::Typed:
+    case platform::TypingEnd::Stopped: break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // Sends every key-down of the shortcut in one batch, waits the command's time and sends the
@@ -55,10 +68,11 @@ void ExecuteKeyboardShortcut(MacroRunContext& context, const CMacroCommand& comm
     platform::KeyboardInput* input = context.desktop.Input();
     if (records.empty() || !input)
         return;
-    input->SendKeys(records);
+    const auto stopRequested = [&context] { return context.IsStopRequested(); };
+    input->SendKeys(records, stopRequested);
     // The keys are released even when the run is to stop, so that none is left held.
     context.Sleep(command.delayMs);
-    input->SendKeys(ReleasesInReverse(records));
+    input->SendKeys(ReleasesInReverse(records), stopRequested);
 }
 
 std::vector<KeyRecord> ReleasesInReverse(std::span<const KeyRecord> downs)
@@ -93,7 +107,15 @@ void ExecuteMouseClick(MacroRunContext& context, const CMacroCommand& command)
 void ExecuteTypeText(MacroRunContext& context, const CMacroCommand& command)
 {
     if (platform::KeyboardInput* input = context.desktop.Input())
-        input->TypeText(command.text.Wide(), [&context, &command] { return context.Sleep(command.delayMs); });
+        TypeTextWithPause(context, *input, command.text.Wide(), command.delayMs);
+}
+
+void TypeTextWithPause(MacroRunContext& context, platform::KeyboardInput& input, std::wstring_view text, int pauseMs)
+{
+    const platform::TypingEnd end = input.TypeText(
+        text, [&] { return context.Sleep(pauseMs); }, [&] { return context.IsStopRequested(); });
+    if (const char* reason = TypingFailure(end))
+        std::fprintf(stderr, "Padwright: typing stopped, the rest of the text was not typed: %s\n", reason);
 }
 
 void SendMouseMoveTo(platform::KeyboardInput& input, platform::ScreenPoint point)

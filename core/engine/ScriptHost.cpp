@@ -123,12 +123,13 @@ void SendKeyStroke(MacroRunContext& run, const _Variable& keys)
     platform::KeyboardInput* input = run.desktop.Input();
     if (!stroke || stroke->downs.empty() || !input)
         return;
+    const auto stopRequested = [&run] { return run.IsStopRequested(); };
     if (!stroke->release) {
-        input->SendKeys(stroke->downs);
+        input->SendKeys(stroke->downs, stopRequested);
         run.Sleep(100);
     }
     if (!stroke->hold)
-        input->SendKeys(ReleasesInReverse(stroke->downs));
+        input->SendKeys(ReleasesInReverse(stroke->downs), stopRequested);
     if (stroke->pause)
         run.Sleep(100);
 }
@@ -138,7 +139,7 @@ void SendKeyStroke(MacroRunContext& run, const _Variable& keys)
 void SendText(MacroRunContext& run, const _Variable& text)
 {
     if (platform::KeyboardInput* input = run.desktop.Input())
-        input->TypeText(platform::NarrowToWide(text.text), [&run] { return run.Sleep(5); });
+        TypeTextWithPause(run, *input, platform::NarrowToWide(text.text), 5);
 }
 
 void DisplayText(MacroRunContext& run, const _Variable& text)

@@ -4,16 +4,20 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
 #include <poll.h>
 
 namespace platform {
 
 namespace {
 
-// A window that reads its keys answers the pings among them as it goes; one that gave no answer
-// for this long hangs, or has gone, and nothing tells when it will read its keys.
-constexpr auto kSilence = std::chrono::seconds(3);
-constexpr auto kAtMost = std::chrono::seconds(120);
+// A window that reads its keys answers the pings among them as it goes, every 64 lent keys at
+// least; one that gave no answer for this long hangs, and nothing tells when it will read its
+// keys. A window given up on before has to answer within a moment.
+constexpr auto kSilence = std::chrono::seconds(30);
+constexpr auto kSilenceAgain = std::chrono::seconds(1);
+// How often a wait looks at the stop request.
+constexpr int kPollMs = 50;
 // Windows nest only a few levels below the top window that takes the window manager's messages.
 constexpr int kMaxDepth = 32;
 // Our pings stand out from the window manager's among the answers every client may see.
@@ -65,13 +69,26 @@ unsigned long KeyReaderPing::FocusedTopWindow()
     return 0;
 }
 
+void KeyReaderPing::Listen(bool listen)
+{
+    if (listen == m_listening)
+        return;
+    m_listening = listen;
+    // The answers go to the root window, to whoever listens there for the windows on it; a
+    // window that is closed answers nothing more, and its destruction tells us so.
+    XSelectInput(m_display, DefaultRootWindow(m_display), listen ? SubstructureNotifyMask : NoEventMask);
+    for (const auto& [window, pinged] : m_pinged) {
+        if (!pinged.closed)
+            XSelectInput(m_display, window, listen ? StructureNotifyMask : NoEventMask);
+    }
+}
+
 void KeyReaderPing::Send(unsigned long window)
 {
-    // The answers go to the root window, to whoever listens there for the windows on it; we do
-    // while an answer is due.
-    if (!m_listening)
-        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
-    m_listening = true;
+    const auto [pinged, first] = m_pinged.try_emplace(window);
+    if (first && m_listening)
+        XSelectInput(m_display, window, StructureNotifyMask);
+    Listen(true);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -81,7 +98,7 @@ void KeyReaderPing::Send(unsigned long window)
     event.xclient.data.l[1] = static_cast<long>(m_nextCookie);
     event.xclient.data.l[2] = static_cast<long>(window);
     XSendEvent(m_display, window, False, NoEventMask, &event);
-    m_pinged[window] = m_nextCookie++;
+    pinged->second.sent = m_nextCookie++;
 }
 
 void KeyReaderPing::Ask()
@@ -94,40 +111,65 @@ void KeyReaderPing::Ask()
 
 bool KeyReaderPing::AllAnswered() const
 {
-    return std::all_of(m_pinged.begin(), m_pinged.end(), [&](const auto& entry) {
-        const auto answered = m_answered.find(entry.first);
-        return answered != m_answered.end() && answered->second >= entry.second;
-    });
+    return std::all_of(m_pinged.begin(), m_pinged.end(), [](const auto& entry) { return entry.second.HasAnswered(); });
+}
+
+bool KeyReaderPing::Waiting() const
+{
+    return std::any_of(m_pinged.begin(), m_pinged.end(),
+                       [](const auto& entry) { return !entry.second.closed && !entry.second.HasAnswered(); });
 }
 
 void KeyReaderPing::Forget()
 {
-    if (m_listening)
-        XSelectInput(m_display, DefaultRootWindow(m_display), NoEventMask);
-    m_listening = false;
+    Listen(false);
     m_pinged.clear();
-    m_answered.clear();
     m_cannotTell = false;
+}
+
+bool KeyReaderPing::Exists(unsigned long window) const
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(m_display, window, &attributes) != 0;
+}
+
+void KeyReaderPing::ForgetClosedWindows()
+{
+    // While we do not listen, a window closed meanwhile is found gone.
+    std::erase_if(m_pinged, [&](const auto& entry) {
+        return entry.second.closed || (!m_listening && !Exists(entry.first));
+    });
+    if (m_pinged.empty() && !m_cannotTell)
+        Forget();
 }
 
 bool KeyReaderPing::Note(const XEvent& event)
 {
+    if (event.type == DestroyNotify) {
+        const auto pinged = m_pinged.find(event.xdestroywindow.window);
+        if (pinged == m_pinged.end())
+            return false;
+        pinged->second.closed = true;
+        return true;
+    }
     if (event.type != ClientMessage || event.xclient.message_type != m_protocolsAtom || event.xclient.format != 32 ||
         static_cast<unsigned long>(event.xclient.data.l[0]) != m_pingAtom)
         return false;
     const unsigned long window = static_cast<unsigned long>(event.xclient.data.l[2]);
     const auto cookie = static_cast<std::uint32_t>(event.xclient.data.l[1]);
     const auto pinged = m_pinged.find(window);
-    if (pinged == m_pinged.end() || cookie < kFirstCookie || cookie > pinged->second)
+    if (pinged == m_pinged.end() || cookie < kFirstCookie || cookie > pinged->second.sent)
         return false;
-    m_answered[window] = std::max(m_answered[window], cookie);
+    pinged->second.answered = std::max(pinged->second.answered, cookie);
+    m_silent.erase(window);
     // Everything sent so far has been read: nothing is left to wait for.
     if (AllAnswered() && !m_cannotTell)
         Forget();
     return true;
 }
 
-bool KeyReaderPing::WaitUntilRead(const std::function<void(const XEvent&)>& otherEvent)
+KeyReaderPing::Reading KeyReaderPing::WaitUntilRead(const std::function<void(const XEvent&)>& otherEvent,
+                                                    const std::function<bool()>& stopRequested)
 {
     const auto takeEvents = [&] {
         bool answered = false;
@@ -135,37 +177,59 @@ bool KeyReaderPing::WaitUntilRead(const std::function<void(const XEvent&)>& othe
             XEvent event;
             XNextEvent(m_display, &event);
             if (Note(event))
-                answered = true;
+                answered = answered || event.type == ClientMessage;
             else if (otherEvent)
                 otherEvent(event);
         }
         return answered;
     };
     takeEvents();
-    if (m_pinged.empty() || m_cannotTell) {
-        const bool read = !m_cannotTell;
-        Forget();
-        return read;
+    // Each window is asked once more, for the keys it got after its last ping before the focus
+    // left it; the answers to the pings still on their way count as progress meanwhile. A
+    // window closed before we listened for its destruction is found gone once we do.
+    if (!m_pinged.empty())
+        Listen(true);
+    for (auto& [window, pinged] : m_pinged) {
+        if (!pinged.closed && !Exists(window))
+            pinged.closed = true;
+        if (!pinged.closed)
+            Send(window);
     }
-    // Answers to every ping still on its way count as progress; the last one asked now.
-    for (const auto& [window, cookie] : std::map(m_pinged))
-        Send(window);
     XFlush(m_display);
-    const auto start = std::chrono::steady_clock::now();
-    auto lastAnswer = start;
-    while (!m_pinged.empty()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastAnswer > kSilence || now - start > kAtMost)
-            break;
+    auto lastAnswer = std::chrono::steady_clock::now();
+    while (Waiting()) {
+        // The pings are kept: the next wait is for the same keys.
+        if (stopRequested && stopRequested()) {
+            Listen(false);
+            return Reading::Stopped;
+        }
+        const bool allSilentBefore = std::all_of(m_pinged.begin(), m_pinged.end(), [&](const auto& entry) {
+            return entry.second.closed || entry.second.HasAnswered() || m_silent.count(entry.first) != 0;
+        });
+        if (std::chrono::steady_clock::now() - lastAnswer > (allSilentBefore ? kSilenceAgain : kSilence)) {
+            for (const auto& [window, pinged] : m_pinged) {
+                if (!pinged.closed && !pinged.HasAnswered())
+                    m_silent.insert(window);
+            }
+            Listen(false);
+            return Reading::Silent;
+        }
         pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
-        poll(&connection, 1, 50);
+        poll(&connection, 1, kPollMs);
         if (takeEvents())
             lastAnswer = std::chrono::steady_clock::now();
     }
-    // Note() forgets the pings once every window has answered.
-    const bool read = m_pinged.empty();
+    // Note() forgets the pings once every window has answered. A window closed before it
+    // answered is forgotten with its keys; what went elsewhere stays to be waited for.
+    if (std::any_of(m_pinged.begin(), m_pinged.end(),
+                    [](const auto& entry) { return entry.second.closed && !entry.second.HasAnswered(); })) {
+        ForgetClosedWindows();
+        Listen(false);
+        return Reading::Closed;
+    }
+    const Reading reading = m_cannotTell ? Reading::CannotTell : Reading::Read;
     Forget();
-    return read;
+    return reading;
 }
 
 }  // namespace platform

@@ -28,6 +28,11 @@ namespace {
 // when the input ends.
 constexpr auto kLendSettle = std::chrono::milliseconds(10);
 constexpr auto kUnansweredKeyAge = std::chrono::seconds(1);
+// The end of the input (the program's end) waits this long at most for a window still reading:
+// a window that hangs must not hold up the program's exit.
+constexpr auto kLastReadingWait = std::chrono::seconds(3);
+// How often that wait looks at the stop request.
+constexpr auto kStopCheck = std::chrono::milliseconds(50);
 // Caps Lock goes back on once the text's keys have been decoded with it off.
 constexpr auto kDecodeSettle = std::chrono::milliseconds(50);
 // A long text pings the window it goes to now and then: each answer while we wait for the
@@ -51,6 +56,24 @@ std::uint32_t CharacterKeysym(char32_t character)
     if (character <= 0xFF)
         return character;
     return 0x01000000 | character;
+}
+
+// The keys typed on the slots have been read: the slots may change.
+bool KeysRead(KeyReaderPing::Reading reading)
+{
+    return reading == KeyReaderPing::Reading::Read || reading == KeyReaderPing::Reading::CannotTell;
+}
+
+TypingEnd TypingEndOf(KeyReaderPing::Reading reading)
+{
+    switch (reading) {
+    case KeyReaderPing::Reading::Read:
+    case KeyReaderPing::Reading::CannotTell: return TypingEnd::Typed;
+    case KeyReaderPing::Reading::Silent: return TypingEnd::NotReading;
+    case KeyReaderPing::Reading::Closed: return TypingEnd::WindowClosed;
+    case KeyReaderPing::Reading::Stopped: return TypingEnd::Stopped;
+    }
+    return TypingEnd::Typed;
 }
 
 }  // namespace
@@ -117,10 +140,12 @@ XTestInput::~XTestInput()
         lastWithLoans = m_lender.use_count() == 1 && !m_lender->LentKeycodes().empty();
     }
     // The last input gives the codes back as it lets the lender go; the keys typed on them must
-    // have been read by then.
+    // have been read by then. A window that no longer reads them, should it read them after all,
+    // finds a code given back carrying no symbol: the key is lost, never read as another.
     if (lastWithLoans) {
         const auto lock = m_lender->Lock();
-        WaitUntilKeysRead(m_lender->LentSlots());
+        const auto giveUpAt = std::chrono::steady_clock::now() + kLastReadingWait;
+        WaitUntilKeysRead(m_lender->LentSlots(), [giveUpAt] { return std::chrono::steady_clock::now() >= giveUpAt; });
     }
 }
 
@@ -168,13 +193,14 @@ void XTestInput::FindShiftKeycode()
         m_shiftKeycode = m_keymap.FindKeycode(XK_Shift_R, 0);
 }
 
-void XTestInput::SendKeys(std::span<const KeyRecord> records)
+void XTestInput::SendKeys(std::span<const KeyRecord> records, const std::function<bool()>& stopRequested)
 {
     if (m_connection->IsLost())
         return;
     // One batch is short: it keeps the lender to itself.
     const auto lock = m_lender->Lock();
     RefreshKeymap();
+    m_ping.ForgetClosedWindows();
 
     std::vector<std::pair<int, bool>> events;
     LendingRound round;
@@ -195,8 +221,14 @@ void XTestInput::SendKeys(std::span<const KeyRecord> records)
         }
         events.emplace_back(keycode, record.direction == KeyDirection::Down);
     }
-    if (!round.toLend.empty())
-        Lend(round.toLend);
+    if (!round.toLend.empty() && !KeysRead(Lend(round.toLend, stopRequested))) {
+        // The slots still carry the symbols whose keys the window has not read: the keys that
+        // needed them are left out rather than sent as those.
+        std::erase_if(events, [&](const auto& event) {
+            return std::any_of(round.toLend.begin(), round.toLend.end(),
+                               [&](const auto& lent) { return lent.second.keycode == event.first; });
+        });
+    }
 
     for (const auto& [keycode, down] : events) {
         FakeKey(keycode, down);
@@ -239,12 +271,14 @@ std::vector<XTestInput::Stroke> XTestInput::PlanStrokes(std::wstring_view text) 
     return strokes;
 }
 
-void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter)
+TypingEnd XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter,
+                               const std::function<bool()>& stopRequested)
 {
     if (m_connection->IsLost())
-        return;
+        return TypingEnd::Typed;
     std::unique_lock lock = m_lender->Lock();
     RefreshKeymap();
+    m_ping.ForgetClosedWindows();
     const std::vector<Stroke> strokes = PlanStrokes(text);
     lock.unlock();
 
@@ -261,10 +295,10 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
     // as it can (see ClaimSlot), lends those that need it, and types up to the first character
     // left without a slot. The slots stay lent after the text. Another input may lend slots
     // between the rounds, but not those a round holds while it types (with the caller's pauses,
-    // without the lender).
-    bool goOn = true;
+    // without the lender). A round whose slots cannot be lent ends the typing.
+    TypingEnd ending = TypingEnd::Typed;
     std::size_t next = 0;
-    while (goOn && next < strokes.size()) {
+    while (ending == TypingEnd::Typed && next < strokes.size()) {
         lock.lock();
         // What the keyboard has needs no slot: plain text asks the server nothing here.
         std::optional<std::vector<KeySlot>> spares;
@@ -289,17 +323,22 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
             continue;
         }
         if (!round.toLend.empty())
-            Lend(round.toLend);
+            ending = TypingEndOf(Lend(round.toLend, stopRequested));
+        if (ending != TypingEnd::Typed) {
+            lock.unlock();
+            break;
+        }
         for (const auto& [keysym, slot] : round.slots)
             m_lender->Hold(slot);
         lock.unlock();
-        for (; goOn && next < end; ++next) {
+        for (; ending == TypingEnd::Typed && next < end; ++next) {
             Stroke stroke = strokes[next];
             if (stroke.slot.keycode == 0)
                 stroke.slot = round.slots.at(stroke.keysym);
             TypeStroke(stroke);
             AskReader(kLentStrokesPerPing);
-            goOn = !afterEachCharacter || afterEachCharacter();
+            if (afterEachCharacter && !afterEachCharacter())
+                ending = TypingEnd::Stopped;
         }
         lock.lock();
         for (const auto& [keysym, slot] : round.slots)
@@ -314,6 +353,7 @@ void XTestInput::TypeText(std::wstring_view text, const std::function<bool()>& a
         XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
         XFlush(display);
     }
+    return ending;
 }
 
 std::vector<KeySlot> XTestInput::SpareSlots() const
@@ -375,7 +415,8 @@ KeySlot XTestInput::ClaimSlot(std::uint32_t keysym, int levels, LendingRound& ro
     return slot;
 }
 
-void XTestInput::Lend(const std::map<std::uint32_t, KeySlot>& lent)
+KeyReaderPing::Reading XTestInput::Lend(const std::map<std::uint32_t, KeySlot>& lent,
+                                        const std::function<bool()>& stopRequested)
 {
     std::map<KeySlot, std::uint32_t> keysymBySlot;
     std::vector<KeySlot> taken;
@@ -389,10 +430,13 @@ void XTestInput::Lend(const std::map<std::uint32_t, KeySlot>& lent)
     // a receiver fetches the map when it takes the change notice, and a key typed on a slot
     // that has since changed is read as the new symbol, or as nothing. Lending spare slots
     // changes no symbol a waiting key was typed with, other levels of the same key included.
-    if (!taken.empty())
-        WaitUntilKeysRead(taken);
+    const KeyReaderPing::Reading reading =
+        taken.empty() ? KeyReaderPing::Reading::Read : WaitUntilKeysRead(taken, stopRequested);
+    if (!KeysRead(reading))
+        return reading;
     m_lender->Lend(keysymBySlot);
     std::this_thread::sleep_for(kLendSettle);
+    return reading;
 }
 
 void XTestInput::AskReader(int lentStrokes)
@@ -403,20 +447,29 @@ void XTestInput::AskReader(int lentStrokes)
     m_nLentStrokesUnasked = 0;
 }
 
-void XTestInput::WaitUntilKeysRead(const std::vector<KeySlot>& slots)
+KeyReaderPing::Reading XTestInput::WaitUntilKeysRead(const std::vector<KeySlot>& slots,
+                                                     const std::function<bool()>& stopRequested)
 {
     AskReader(1);
     m_connection->Sync();
     // The answer of the window the keys went to vouches for the keys this input typed; a window
     // that answers no ping, or keys another input typed, leave only the time since the last key.
-    const bool answered = m_ping.WaitUntilRead([this](const XEvent& event) { NoteEvent(event); });
+    const KeyReaderPing::Reading reading =
+        m_ping.WaitUntilRead([this](const XEvent& event) { NoteEvent(event); }, stopRequested);
+    if (!KeysRead(reading))
+        return reading;
     auto until = std::chrono::steady_clock::now();
     for (const KeySlot slot : slots) {
         const SlotPress press = m_lender->LastPress(slot);
-        if (press.count != 0 && !(answered && press.typist == this))
+        if (press.count != 0 && !(reading == KeyReaderPing::Reading::Read && press.typist == this))
             until = std::max(until, press.when + kUnansweredKeyAge);
     }
-    std::this_thread::sleep_until(until);
+    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+        if (stopRequested && stopRequested())
+            return KeyReaderPing::Reading::Stopped;
+        std::this_thread::sleep_until(std::min(until, now + kStopCheck));
+    }
+    return reading;
 }
 
 void XTestInput::TypeStroke(const Stroke& stroke)

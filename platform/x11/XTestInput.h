@@ -6,7 +6,8 @@
 // when no spare is left (the one used longest ago). The inputs of the program share the lent
 // slots (see X11KeyLender), which go back when the last of them ends. Taking a slot from its
 // symbol waits until the window the keys went to has read them (see KeyReaderPing); a window
-// that cannot tell is given time instead.
+// that cannot tell is given time instead. A window that stops reading, or is closed with keys
+// unread, ends the typing: a slot is never lent anew under keys that wait for it.
 #pragma once
 
 #include "platform/x11/KeyReaderPing.h"
@@ -28,8 +29,9 @@ public:
     static std::unique_ptr<XTestInput> Create(std::unique_ptr<X11Connection> connection);
     ~XTestInput() override;
 
-    void SendKeys(std::span<const KeyRecord> records) override;
-    void TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter) override;
+    void SendKeys(std::span<const KeyRecord> records, const std::function<bool()>& stopRequested = {}) override;
+    TypingEnd TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter,
+                       const std::function<bool()>& stopRequested) override;
     void MoveMouse(ScreenPoint point) override;
     void SendMouseButton(MouseButton button, KeyDirection direction) override;
     ScreenPoint GetCursorPosition() override;
@@ -67,13 +69,17 @@ private:
     KeySlot ClaimSlot(std::uint32_t keysym, int levels, LendingRound& round, std::vector<KeySlot>& spares) const;
     // A key code of the keyboard map for the symbol: lent codes do not count, they are claimed.
     int MappedKeycode(std::uint32_t keysym, int column) const;
-    // Lends the slots to the symbols (symbol -> slot), waits until the server has them.
-    void Lend(const std::map<std::uint32_t, KeySlot>& lent);
+    // Lends the slots to the symbols (symbol -> slot), waits until the server has them. How the
+    // wait for the keys typed on the slots ended; they are lent only when those were read.
+    KeyReaderPing::Reading Lend(const std::map<std::uint32_t, KeySlot>& lent,
+                                const std::function<bool()>& stopRequested);
     // Pings the window the keys go to once enough keys went out on lent codes since the last ping.
     void AskReader(int lentStrokes);
     // Waits until receivers have decoded the keys typed on the slots: until the window the keys
-    // went to has answered for those this input typed, else until they are old enough.
-    void WaitUntilKeysRead(const std::vector<KeySlot>& slots);
+    // went to has answered for those this input typed, else until they are old enough. Read or
+    // CannotTell when they have been; the slots must keep their symbols otherwise.
+    KeyReaderPing::Reading WaitUntilKeysRead(const std::vector<KeySlot>& slots,
+                                             const std::function<bool()>& stopRequested);
     void TypeStroke(const Stroke& stroke);
     // Presses or releases the key; a press on a lent slot is noted as its last use.
     void FakeKey(int keycode, bool down, int level = 0);

@@ -5,8 +5,8 @@
 #include "script/builtins/BasicBuiltins.h"
 
 #include "platform/files/NumberText.h"
-#include "script/builtins/TempArrayFill.h"
 #include "script/interpreter/BasicArrayNames.h"
+#include "script/interpreter/TempArrayFill.h"
 #include "script/support/RegexMatch.h"
 
 #include <cmath>
@@ -45,9 +45,7 @@ int CBasic::ApplyFunctionToArray(const std::string& arrayName, int code, _Variab
     };
 
     // Each result goes under "_TEMP_" with the indices of the element it came from.
-    TempArrayFill results(m_Variables, [&](std::size_t n) {
-        return std::string(kTempArray) + elements[n].first.substr(base.size());
-    });
+    TempArrayFill results(m_Variables, TempArrayFill::AfterElements(elements, base.size()));
     int count = 0;
     int valType = -2;  // VAL decides the type once, at the first element
     for (const auto& [name, element] : elements) {

@@ -2,8 +2,8 @@
 // temporary array of copies of one value (or of one array, which makes it two-dimensional).
 #include "script/builtins/BasicBuiltins.h"
 
-#include "script/builtins/TempArrayFill.h"
 #include "script/interpreter/BasicArrayNames.h"
+#include "script/interpreter/TempArrayFill.h"
 
 #include <cstdint>
 #include <utility>

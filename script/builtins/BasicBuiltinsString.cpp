@@ -3,7 +3,7 @@
 #include "script/builtins/BasicBuiltins.h"
 
 #include "platform/files/TextEncoding.h"
-#include "script/builtins/TempArrayFill.h"
+#include "script/interpreter/TempArrayFill.h"
 #include "script/support/RegexMatch.h"
 
 #include <algorithm>

@@ -1,11 +1,13 @@
 // Operators and the conditional operator applied to whole arrays: each element of the driving
 // array is paired with the element of the same indices of the other operand (or with a scalar)
-// and the results go into "_TEMP_[]" under the driving element's index groups.
+// and the results go into "_TEMP_[]" under the driving element's index groups, taken back when
+// the operation does not finish.
 #include "script/interpreter/Basic.h"
 
 #include "platform/files/NumberText.h"
 #include "script/interpreter/BasicArrayNames.h"
 #include "script/interpreter/BasicNumbers.h"
+#include "script/interpreter/TempArrayFill.h"
 
 #include <utility>
 #include <vector>
@@ -60,11 +62,12 @@ int CBasic::ArrayOperation(_Variable* left, _Variable* right, int op, std::strin
     FailureRecord failures;
     _Variable other;
     LongWork longWork(*this);
-    for (const auto& [key, element] : CopyElementsOf(base, longWork)) {
+    ElementCopies elements = CopyElementsOf(base, longWork);
+    TempArrayFill results(m_Variables, TempArrayFill::AfterElements(elements, base.size()));
+    for (auto& [key, element] : elements) {
         longWork.Step(element.text.size());
-        const std::string target = kTempArray + key.substr(base.size());
-        if (!GetElementArgValue(target, &partner, &other)) {
-            m_Variables.Set(target, element);
+        if (!GetElementArgValue(results.NextName(), &partner, &other)) {
+            results.Store(std::move(element));
             continue;
         }
         const _Variable& l = leftDrives ? element : other;
@@ -166,7 +169,7 @@ int CBasic::ArrayOperation(_Variable* left, _Variable* right, int op, std::strin
             }
         }
         result.bInitialised = 1;
-        m_Variables.Set(target, std::move(result));
+        results.Store(std::move(result));
     }
     left->type = VAR_REFERENCE;
     left->text = kTempArrayRef;
@@ -181,9 +184,10 @@ int CBasic::ArrayConditional(_Variable* condition, _Variable* valueIfTrue, _Vari
     int count = 0;
     _Variable chosen;
     LongWork longWork(*this);
-    for (const auto& [key, element] : CopyElementsOf(base, longWork)) {
+    const ElementCopies elements = CopyElementsOf(base, longWork);
+    TempArrayFill results(m_Variables, TempArrayFill::AfterElements(elements, base.size()));
+    for (const auto& [key, element] : elements) {
         longWork.Step(element.text.size());
-        const std::string target = kTempArray + key.substr(base.size());
         // Unlike the scalar form, a negative integer and a float below 1.0 count as false.
         bool isTrue = false;
         if (element.type == VAR_INT)
@@ -192,11 +196,11 @@ int CBasic::ArrayConditional(_Variable* condition, _Variable* valueIfTrue, _Vari
             isTrue = element.fValue >= 1.0f;
         else if (element.type == VAR_STRING)
             isTrue = !element.text.empty();
-        if (GetElementArgValue(target, isTrue ? valueIfTrue : valueIfFalse, &chosen)) {
-            m_Variables.Set(target, chosen);
+        if (GetElementArgValue(results.NextName(), isTrue ? valueIfTrue : valueIfFalse, &chosen)) {
+            results.Store(std::move(chosen));
             ++count;
         } else {
-            m_Variables.Set(target, _Variable());
+            results.Store(_Variable());
         }
     }
     condition->type = VAR_REFERENCE;

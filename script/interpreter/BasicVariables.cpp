@@ -154,7 +154,13 @@ void CBasic::Reset()
     m_nGosubDepth = 0;
     m_Labels.clear();
     m_Functions.clear();
-    m_Variables.clear();
+    // A run that made tens of millions of elements by name left their table's hash map with
+    // buckets for as many, hundreds of megabytes in use, which no later run would give back.
+    m_Variables.ClearAndShrink();
+    // The last run's calls left a child with the variables of the last function called, kept for
+    // the next call: they would stay as long as the program runs, however many there were.
+    m_pChild.reset();
+    m_pSpareChild.reset();
     ForgetVariableSlots();
     // Only a function's return reads it, and every call starts it afresh: the copy of what the
     // last run assigned, however long, need not stay (an assignment would keep its room).

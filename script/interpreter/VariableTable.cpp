@@ -36,6 +36,13 @@ void VariableTable::clear()
     ClearElements();
 }
 
+void VariableTable::ClearAndShrink()
+{
+    const bool numberPages = m_bNumberPages;
+    *this = VariableTable();
+    m_bNumberPages = numberPages;
+}
+
 void VariableTable::ClearElements()
 {
     m_Arrays.clear();
@@ -173,12 +180,17 @@ _Variable& VariableTable::FindOrAdd(std::string_view name, bool* added)
             *added = made;
         return found->second;
     }
-    return AddElement(base, index, added).Whole(index % kPageSize);
+    _Variable* value = nullptr;
+    const bool made =
+        AddElement(base, index, [&](VariablePage& page, std::size_t slot) { value = &page.Whole(slot); });
+    if (added)
+        *added = made;
+    return *value;
 }
 
 void VariableTable::AssignElement(std::string_view base, std::uint32_t index, _Variable& value)
 {
-    AddElement(base, index).TakeAssigned(index % kPageSize, value);
+    AddElement(base, index, [&](VariablePage& page, std::size_t slot) { page.TakeAssigned(slot, value); });
 }
 
 void VariableTable::Set(std::string_view name, _Variable value)
@@ -186,25 +198,27 @@ void VariableTable::Set(std::string_view name, _Variable value)
     std::string_view base;
     std::uint32_t index = 0;
     if (SplitPagedName(name, &base, &index))
-        AddElement(base, index).Assign(index % kPageSize, std::move(value));
+        AddElement(base, index, [&](VariablePage& page, std::size_t slot) { page.Assign(slot, std::move(value)); });
     else if (m_Named.insert_or_assign(std::string(name), std::move(value)).second && StartsWithGlobalPrefix(name))
         ++m_nNamedWithGlobalPrefix;
 }
 
 bool VariableTable::Exchange(std::string_view name, _Variable& value)
 {
-    bool added = false;
     std::string_view base;
     std::uint32_t index = 0;
     if (SplitPagedName(name, &base, &index)) {
-        VariablePage& page = AddElement(base, index, &added);
-        if (added) {
-            page.Assign(index % kPageSize, std::move(value));
-            return false;
-        }
-        std::swap(page.Whole(index % kPageSize), value);
-        return true;
+        bool held = false;
+        AddElement(base, index, [&](VariablePage& page, std::size_t slot) {
+            held = page.Has(slot);
+            if (held)
+                std::swap(page.Whole(slot), value);
+            else
+                page.Assign(slot, std::move(value));
+        });
+        return held;
     }
+    bool added = false;
     _Variable& stored = FindOrAdd(name, &added);
     if (added) {
         stored = std::move(value);
@@ -214,10 +228,9 @@ bool VariableTable::Exchange(std::string_view name, _Variable& value)
     return true;
 }
 
-VariablePage& VariableTable::AddElement(std::string_view base, std::uint32_t index, bool* added)
+template <typename Store>
+bool VariableTable::AddElement(std::string_view base, std::uint32_t index, Store store)
 {
-    if (added)
-        *added = false;
     PagedArray* array = FindArray(base);
     if (!array) {
         m_ArrayPositions.emplace(std::string(base), m_Arrays.size());
@@ -231,13 +244,13 @@ VariablePage& VariableTable::AddElement(std::string_view base, std::uint32_t ind
     std::unique_ptr<VariablePage>& page = array->pages[pageNumber];
     if (!page)
         page = std::make_unique<VariablePage>(m_bNumberPages);
-    if (page->Add(index % kPageSize)) {
-        ++array->count;
-        ++m_nElements;
-        if (added)
-            *added = true;
-    }
-    return *page;
+    const std::size_t slot = index % kPageSize;
+    store(*page, slot);
+    if (!page->Add(slot))
+        return false;
+    ++array->count;
+    ++m_nElements;
+    return true;
 }
 
 VariableTable::iterator VariableTable::find(const std::string& name)

@@ -165,7 +165,11 @@ public:
 
     std::size_t size() const { return m_Named.size() + m_nElements; }
     bool empty() const { return size() == 0; }
+    // Erases every name; the room made for as many stays for the next ones.
     void clear();
+    // Erases every name and gives back the room made for them: the hash map's buckets, as many as
+    // the most names it ever held, stay through a clear.
+    void ClearAndShrink();
     // Erases every name but the plain ones whose values are among kept (as Find handed them
     // out): those stay where they are. Every element goes.
     void KeepOnly(std::span<_Variable* const> kept);
@@ -300,8 +304,12 @@ private:
     // The page that holds base[index] when it is there; the element's slot is index % kPageSize.
     static VariablePage* FindPage(const PagedArray& array, std::uint32_t index);
     VariablePage* FindPage(std::string_view base, int index);
-    // The page of base[index], the element made there when it is not (then added is set).
-    VariablePage& AddElement(std::string_view base, std::uint32_t index, bool* added = nullptr);
+    // Stores into base[index] by store(page, slot), its array and page made when they are not
+    // there, and marks the element there only then: making room for a value (a page that starts
+    // to keep whole values) can run out of memory, and an element marked first would stay with a
+    // default value. True when the element is new.
+    template <typename Store>
+    bool AddElement(std::string_view base, std::uint32_t index, Store store);
     void RemoveArray(std::size_t position);
     void ClearElements();
 

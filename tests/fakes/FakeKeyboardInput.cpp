@@ -1,6 +1,6 @@
 #include "tests/fakes/FakeKeyboardInput.h"
 
-void FakeKeyboardInput::SendKeys(std::span<const platform::KeyRecord> records)
+void FakeKeyboardInput::SendKeys(std::span<const platform::KeyRecord> records, const std::function<bool()>&)
 {
     FakeInputCall call;
     call.kind = FakeInputCall::Kind::Keys;
@@ -9,7 +9,8 @@ void FakeKeyboardInput::SendKeys(std::span<const platform::KeyRecord> records)
     ++keyBatches;
 }
 
-void FakeKeyboardInput::TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter)
+platform::TypingEnd FakeKeyboardInput::TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter,
+                                                const std::function<bool()>&)
 {
     FakeInputCall call;
     call.kind = FakeInputCall::Kind::Text;
@@ -17,8 +18,9 @@ void FakeKeyboardInput::TypeText(std::wstring_view text, const std::function<boo
     for (const wchar_t character : text) {
         calls.back().text += character;
         if (afterEachCharacter && !afterEachCharacter())
-            break;
+            return platform::TypingEnd::Stopped;
     }
+    return typingEnd;
 }
 
 void FakeKeyboardInput::MoveMouse(platform::ScreenPoint point)

@@ -22,8 +22,9 @@ struct FakeInputCall {
 
 class FakeKeyboardInput final : public platform::KeyboardInput {
 public:
-    void SendKeys(std::span<const platform::KeyRecord> records) override;
-    void TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter) override;
+    void SendKeys(std::span<const platform::KeyRecord> records, const std::function<bool()>& stopRequested = {}) override;
+    platform::TypingEnd TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter,
+                                 const std::function<bool()>& stopRequested) override;
     void MoveMouse(platform::ScreenPoint point) override;
     void SendMouseButton(platform::MouseButton button, platform::KeyDirection direction) override;
     platform::ScreenPoint GetCursorPosition() override { return cursor; }
@@ -31,6 +32,9 @@ public:
     std::vector<FakeInputCall> calls;
     // The key batches sent so far: unlike calls, safe to read while a run on another thread sends.
     std::atomic<int> keyBatches = 0;
+    // What TypeText reports when the pause let it type the whole text: the test plays the
+    // window typed into.
+    platform::TypingEnd typingEnd = platform::TypingEnd::Typed;
     // Where the pointer is: set by MoveMouse, or by the test.
     platform::ScreenPoint cursor;
 };

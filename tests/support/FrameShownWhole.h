@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/x11/ScreenWindow.h"
+
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <wx/toplevel.h>
@@ -13,23 +15,12 @@ inline bool FrameShownWhole(wxTopLevelWindow& window)
 {
     GdkWindow* gdkWindow = gtk_widget_get_window(window.GetHandle());
     Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-    Window frame = GDK_WINDOW_XID(gdkWindow);
     XWindowAttributes client {};
-    if (!XGetWindowAttributes(display, frame, &client))
+    if (!XGetWindowAttributes(display, GDK_WINDOW_XID(gdkWindow), &client))
         return false;
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, frame, &root, &parent, &children, &count))
-            return false;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        frame = parent;
-    }
+    const Window frame = platform::ScreenWindowOf(display, GDK_WINDOW_XID(gdkWindow));
     XWindowAttributes shown {};
-    return XGetWindowAttributes(display, frame, &shown) && shown.map_state == IsViewable &&
+    return frame && XGetWindowAttributes(display, frame, &shown) && shown.map_state == IsViewable &&
            shown.width >= client.width && shown.height >= client.height;
 }
 

@@ -10,11 +10,13 @@
 #include "core/imaging/ISImageEx.h"
 #include "platform/files/RgbPicture.h"
 #include "platform/x11/ScreenGrab.h"
+#include "platform/x11/ScreenWindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -132,11 +135,71 @@ inline bool MapAsDesktop(Display* display, Window window, int x, int y)
     });
 }
 
+// The rectangles of the windows on the screen stacked above the window's own (the window itself,
+// or the frame the window manager put around it). The server is held meanwhile, so that no
+// window goes between being listed and being looked at.
+inline std::vector<platform::ScreenRect> WindowsAbove(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    std::vector<platform::ScreenRect> above;
+    XGrabServer(display);
+    const Window onScreen = platform::ScreenWindowOf(display, window);
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
+        // Bottom to top.
+        bool isAbove = false;
+        for (unsigned index = 0; index < count; ++index) {
+            XWindowAttributes attributes;
+            if (isAbove && XGetWindowAttributes(display, children[index], &attributes)
+                && attributes.map_state == IsViewable && attributes.c_class == InputOutput) {
+                const int border = 2 * attributes.border_width;
+                above.push_back({attributes.x, attributes.y, attributes.width + border, attributes.height + border});
+            }
+            isAbove = isAbove || children[index] == onScreen;
+        }
+        if (children)
+            XFree(children);
+    }
+    XUngrabServer(display);
+    XFlush(display);
+    return above;
+}
+
+// Whether the screen shows the picture, with its top-left corner at (x, y), pixel for pixel but
+// where one of the rectangles covers it.
+inline bool ScreenShows(platform::ScreenGrab& grab, const platform::RgbPicture& picture, int x, int y,
+                        const std::vector<platform::ScreenRect>& covered = {})
+{
+    const std::optional<platform::RgbPicture> shown = grab.GrabArea({x, y, picture.width, picture.height});
+    if (!shown)
+        return false;
+    const auto isCovered = [&](int column, int row) {
+        return std::ranges::any_of(covered, [&](const platform::ScreenRect& rect) {
+            return x + column >= rect.x && x + column < rect.x + rect.width && y + row >= rect.y && y + row < rect.y + rect.height;
+        });
+    };
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            const std::size_t pixel = (static_cast<std::size_t>(row) * picture.width + column) * 3;
+            if (!std::equal(&picture.pixels[pixel], &picture.pixels[pixel] + 3, &shown->pixels[pixel]) && !isCovered(column, row))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Where a backdrop lies: above every window, or beneath them all as a desktop lies.
 enum class BackdropLayer { OverWindows, Desktop };
 
 // A picture on the screen at a fixed place, on a connection of its own. The server paints it
-// from a pixmap, so it needs no event loop.
+// from a pixmap, so it needs no event loop. The constructor returns once the screen shows the
+// picture wherever no window lies over it: where the window manager redirects windows (metacity
+// does, even without its compositor), a window that maps is drawn into a pixmap of its own and
+// reaches the screen a moment after the server has answered, and a grab made meanwhile reads
+// what lay there before. The picture lies wholly on the screen.
 class XBackdrop {
 public:
     XBackdrop(const platform::RgbPicture& picture, int x, int y, BackdropLayer layer = BackdropLayer::OverWindows)
@@ -169,11 +232,17 @@ public:
                                  CWOverrideRedirect | CWBackPixmap, &attributes);
         XFreePixmap(m_display, pixmap);
         if (layer == BackdropLayer::Desktop) {
-            EXPECT_TRUE(MapAsDesktop(m_display, m_window, x, y)) << "the backdrop did not show";
-            return;
+            if (!MapAsDesktop(m_display, m_window, x, y)) {
+                ADD_FAILURE() << "the backdrop did not show";
+                return;
+            }
+        } else {
+            XMapRaised(m_display, m_window);
+            XSync(m_display, False);
         }
-        XMapRaised(m_display, m_window);
-        XSync(m_display, False);
+        const std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
+        EXPECT_TRUE(grab && WaitFor([&] { return ScreenShows(*grab, picture, x, y, WindowsAbove(m_display, m_window)); }))
+            << "the screen never showed the backdrop's picture";
     }
     ~XBackdrop()
     {

@@ -201,7 +201,13 @@ bool CaptureCanvas::PaintFromPixmap(wxDC& dc)
     if (!m_pixmap || !cairo || cairo_surface_get_type(cairo_get_target(cairo)) != CAIRO_SURFACE_TYPE_XLIB)
         return false;
     if (!m_pixmapSurface) {
+        // A device context made outside a paint (the rubber band's, which can come before the
+        // window's first paint) draws through a surface that reports the X type but is no X
+        // surface, and gives no display: that paint uploads the picture, and a later paint makes
+        // the pixmap's surface.
         Display* display = cairo_xlib_surface_get_display(cairo_get_target(cairo));
+        if (!display)
+            return false;
         const int screen = DefaultScreen(display);
         m_pixmapSurface = cairo_xlib_surface_create(display, m_pixmap, DefaultVisual(display, screen), m_width, m_height);
     }

@@ -70,8 +70,8 @@ private:
     template <class Apply>
     void ForLine(const wxPoint& from, const wxPoint& to, Apply apply);
     cairo_surface_t* Surface();
-    // Through the pixmap over the lent words: false where there is none or the device context
-    // does not draw on the X server.
+    // Through the pixmap over the lent words: false where there is none, or the device context
+    // does not draw on the X server or gives no display to draw from the pixmap with.
     bool PaintFromPixmap(wxDC& dc);
     void DropSurfaces();
 

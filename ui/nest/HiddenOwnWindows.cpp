@@ -1,6 +1,7 @@
 #include "ui/nest/HiddenOwnWindows.h"
 
 #include "platform/x11/ScreenRepaintWatch.h"
+#include "platform/x11/ScreenWindow.h"
 #include "ui/nest/WindowNest.h"
 
 #include <X11/Xlib.h>
@@ -27,27 +28,11 @@ Window ScreenWindowOf(Display* display, wxTopLevelWindow& window)
     GdkWindow* gdkWindow = widget ? gtk_widget_get_window(widget) : nullptr;
     if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow))
         return 0;
-    Window current = GDK_WINDOW_XID(gdkWindow);
-    const Window screenRoot = DefaultRootWindow(display);
     GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
     gdk_x11_display_error_trap_push(gdkDisplay);
-    for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, current, &root, &parent, &children, &count)) {
-            current = 0;
-            break;
-        }
-        if (children)
-            XFree(children);
-        if (parent == screenRoot || parent == 0)
-            break;
-        current = parent;
-    }
+    const Window shown = platform::ScreenWindowOf(display, GDK_WINDOW_XID(gdkWindow));
     gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
-    return current;
+    return shown;
 }
 
 // The frame goes away once the window manager has let go of its window: a window that no longer

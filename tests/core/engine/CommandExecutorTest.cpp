@@ -162,6 +162,31 @@ TEST_F(CommandExecutor, TypeTextSendsTheCharactersAsWritten)
     EXPECT_EQ(Input(), "text(Grüße, Ärger – ✓\tx)");
 }
 
+// The window typed into can end the typing: standard error, the only console a macro run has,
+// says why. The run's own stop says nothing.
+TEST_F(CommandExecutor, TypingThatTheWindowEndedIsToldOnStandardError)
+{
+    const std::string notTyped = "Padwright: typing stopped, the rest of the text was not typed: ";
+    const struct {
+        const char* name;
+        platform::TypingEnd end;
+        std::string told;
+    } cases[] = {
+        {"typed", platform::TypingEnd::Typed, ""},
+        {"the window hangs", platform::TypingEnd::NotReading, notTyped + "the window typed into does not respond.\n"},
+        {"the window was closed", platform::TypingEnd::WindowClosed, notTyped + "the window typed into was closed.\n"},
+        {"the run was stopped", platform::TypingEnd::Stopped, ""},
+    };
+    Add(CMD_TYPE_TEXT, L"abc");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.input.typingEnd = c.end;
+        testing::internal::CaptureStderr();
+        Run();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+    }
+}
+
 TEST_F(CommandExecutor, ProgramsAndPagesOpenAsOneArgumentWithoutAShell)
 {
     Add(CMD_RUN_APPLICATION, L"/opt/My Tool/run; rm -rf ~");

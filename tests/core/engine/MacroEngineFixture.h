@@ -93,7 +93,7 @@ public:
     FakeMacroDesktop fake;
 
 private:
-    void SendKeys(std::span<const platform::KeyRecord> records) override
+    void SendKeys(std::span<const platform::KeyRecord> records, const std::function<bool()>&) override
     {
         std::unique_lock lock(m_lock);
         if (!records.empty() && records.front().virtualKey == kGateKey) {
@@ -109,10 +109,11 @@ private:
         }
         fake.input.SendKeys(records);
     }
-    void TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter) override
+    platform::TypingEnd TypeText(std::wstring_view text, const std::function<bool()>& afterEachCharacter,
+                                 const std::function<bool()>& stopRequested) override
     {
         std::lock_guard lock(m_lock);
-        fake.input.TypeText(text, afterEachCharacter);
+        return fake.input.TypeText(text, afterEachCharacter, stopRequested);
     }
     void MoveMouse(platform::ScreenPoint point) override
     {

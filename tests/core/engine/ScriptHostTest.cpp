@@ -80,6 +80,15 @@ TEST_F(ScriptHost, SendTextTypesEveryCharacter)
     EXPECT_EQ(RunScript("SendText(\"Grüße ✓\")"), "text(Grüße ✓)");
 }
 
+TEST_F(ScriptHost, SendTextThatTheWindowEndedIsToldOnStandardError)
+{
+    desktop.input.typingEnd = platform::TypingEnd::NotReading;
+    testing::internal::CaptureStderr();
+    RunScript("SendText(\"x\")");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Padwright: typing stopped, the rest of the text was not typed: the window typed into does not respond.\n");
+}
+
 TEST_F(ScriptHost, SendMidiMessages)
 {
     const struct {

@@ -156,7 +156,7 @@ protected:
     void Type(const std::wstring& text)
     {
         TypeKeepingPace([&](platform::KeyboardInput& input, const std::function<bool()>& pause) {
-            input.TypeText(text, pause);
+            EXPECT_EQ(input.TypeText(text, pause, {}), platform::TypingEnd::Typed);
         });
     }
 
@@ -239,10 +239,10 @@ TEST_F(XTestInputTest, TwoInputsTypeWhatTheKeyboardLacksSideBySide)
     const std::vector<std::uint32_t> keymapBefore = ServerKeymap();
 
     TypeKeepingPace([&](platform::KeyboardInput& first, const std::function<bool()>& pause) {
-        first.TypeText(greek, pause);
+        first.TypeText(greek, pause, {});
         const std::unique_ptr<platform::KeyboardInput> second = platform::CreateKeyboardInput();
-        second->TypeText(L"€ÿ", pause);
-        first.TypeText(L"Ωé", pause);
+        second->TypeText(L"€ÿ", pause, {});
+        first.TypeText(L"Ωé", pause, {});
     });
 
     EXPECT_TRUE(TextBecomes(wxString(greek + L"€ÿΩé"))) << m_text->GetValue().utf8_str();
@@ -276,7 +276,7 @@ TEST_F(XTestInputTest, ALongMixedTextReachesASlowReaderWholeAndInOrder)
     m_text->Bind(wxEVT_KEY_DOWN, readSlowly);
     RunInputThread([&](platform::KeyboardInput& input) {
         for (std::size_t at = 0; at < text.size(); at += 97)
-            input.TypeText(std::wstring_view(text).substr(at, 97), {});
+            input.TypeText(std::wstring_view(text).substr(at, 97), {}, {});
     });
     const bool whole = testsupport::PumpUntil(
         [&] { return m_text->GetLastPosition() >= static_cast<long>(text.size()); }, 180000);
@@ -296,12 +296,12 @@ TEST_F(XTestInputTest, StopsTypingWhenThePauseSaysSo)
 {
     int typed = 0;
     RunInputThread([&](platform::KeyboardInput& input) {
-        input.TypeText(L"äbcdef", [&] { return ++typed < 3; });
+        EXPECT_EQ(input.TypeText(L"äbcdef", [&] { return ++typed < 3; }, {}), platform::TypingEnd::Stopped);
     });
 
     EXPECT_TRUE(TextBecomes(L"äbc")) << m_text->GetValue().utf8_str();
     // Nothing came after the pause: a key typed afterwards arrives right after "äbc".
-    RunInputThread([](platform::KeyboardInput& input) { input.TypeText(L"!", {}); });
+    RunInputThread([](platform::KeyboardInput& input) { input.TypeText(L"!", {}, {}); });
     EXPECT_TRUE(TextBecomes(L"äbc!")) << m_text->GetValue().utf8_str();
 }
 

@@ -1,12 +1,15 @@
 // Built-ins that store their result in the temporary array a piece at a time (Tokenize,
-// RegexSearch, ARRAY and the element-wise forms) and end part-way, by an error or a terminate
-// request: the run ends with its message, and nothing of the result is left in the variables or
-// shown in the variables view; an element the call had replaced is there again as it was.
+// RegexSearch, ARRAY and the element-wise forms), and the operators and the conditional operator
+// applied to whole arrays, that end part-way, by an error, a terminate request, the host's stop
+// or the time limit: the run ends with its message, and nothing of the result is left in the
+// variables or shown in the variables view; an element the call had replaced is there again as
+// it was.
 #include "tests/script/BasicTestRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <utility>
 
@@ -15,15 +18,19 @@ using basictest::ScriptRun;
 namespace {
 
 constexpr char kTerminated[] = "Script has been terminated";
+constexpr char kTimedOut[] = "Loop Timeout reached 5000 ms (set in SETTIMEOUT_MS) - Infinite Loop?";
 
 // s holds 2^14 tokens "a" (ending in a comma) once the loop is done, s21 2^21.
 constexpr char kTokens14[] = "s = 'a,'\nfor i = 1 to 14\ns = s + s\nnext i\n";
 constexpr char kTokens21[] = "s = 'a,'\nfor i = 1 to 21\ns = s + s\nnext i\n";
 
+// What ends the run once the sign shows.
+enum class Ending { Terminate, Stop, TimeLimit };
+
 struct UnfinishedCase {
     const char* what;
-    // Made go = 1 just before the statement that fails; the terminate request, where there is one,
-    // comes once the element named by sign holds signValue (or is there at all, for nullptr).
+    // Made go = 1 just before the statement that fails; the ending, where there is one, comes
+    // once the element named by sign holds signValue (or is there at all, for nullptr).
     std::string script;
     const char* sign;
     const char* signValue;
@@ -31,6 +38,7 @@ struct UnfinishedCase {
     const char* message;
     // What the temporary array holds after the run: its count and each value it holds.
     const char* temp;
+    Ending ending = Ending::Terminate;
 };
 
 void PrintTo(const UnfinishedCase& c, std::ostream* os) { *os << c.what; }
@@ -68,6 +76,8 @@ TEST_P(BasicBuiltInUnfinished, LeavesNoPartOfItsResult)
 {
     const UnfinishedCase& c = GetParam();
     ScriptRun run;
+    std::atomic<bool> stop{false};
+    run.m_basic.ShareStopRequest(&stop);
     bool requested = false;
     if (c.sign) {
         run.m_pump = [&] {
@@ -76,7 +86,12 @@ TEST_P(BasicBuiltInUnfinished, LeavesNoPartOfItsResult)
             const _Variable* sign = run.Find(c.sign);
             if (sign && (!c.signValue || sign->FormatTyped() == c.signValue)) {
                 requested = true;
-                run.m_basic.Terminate();
+                if (c.ending == Ending::Terminate)
+                    run.m_basic.Terminate();
+                else if (c.ending == Ending::Stop)
+                    stop = true;
+                else
+                    run.m_clock->Advance(60'000);
             }
             return false;
         };
@@ -91,6 +106,9 @@ TEST_P(BasicBuiltInUnfinished, LeavesNoPartOfItsResult)
 
 // 2^7 x and no y: the pattern's nested repeats try every way to split them before the engine
 // gives up on the search as too complex, after it found "ab" three times.
+// a[] holds the 2^14 tokens of kTokens14.
+constexpr char kArrayA[] = "a[] = Tokenize(s, ',', -1)\ngo = 1\n";
+
 const std::string kCatastrophic = "x = 'x'\nfor i = 1 to 7\nx = x + x\nnext i\nt = 'ab ab ab ' + x\ngo = 1\n";
 
 const UnfinishedCase kUnfinished[] = {
@@ -113,6 +131,21 @@ const UnfinishedCase kUnfinished[] = {
     {"MakeUpper of the temporary array ended by a terminate request",
      std::string(kTokens14) + "go = 1\nr[] = MakeUpper(Tokenize(s, ',', -1))", "_TEMP_[0]", "<string>'A'",
      kTerminated, "16384 of <string>'a'"},
+    {"An operator over an array ended by the time limit", std::string(kTokens14) + kArrayA + "r[] = a[] + 'x'",
+     "_TEMP_[0]", "<string>'ax'", kTimedOut, "none", Ending::TimeLimit},
+    {"An operator over an array ended by the host's stop", std::string(kTokens14) + kArrayA + "r[] = a[] + 'x'",
+     "_TEMP_[0]", "<string>'ax'", kTerminated, "none", Ending::Stop},
+    {"A comparison of two arrays ended by a terminate request",
+     std::string(kTokens14) + kArrayA + "r[] = a[] == a[]", "_TEMP_[0]", "<int>1", kTerminated, "none"},
+    {"The conditional over an array ended by a terminate request", std::string(kTokens14) + kArrayA + "r[] = a[] ? 1 : 2",
+     "_TEMP_[0]", "<int>1", kTerminated, "none"},
+    // The second operation walks the first one's result in the temporary array and replaces it.
+    {"An operator over the temporary array ended by the time limit",
+     std::string(kTokens14) + kArrayA + "r[] = !(a[] == a[])", "_TEMP_[0]", "<int>0", kTimedOut, "16384 of <int>1",
+     Ending::TimeLimit},
+    {"The conditional over the temporary array ended by the host's stop",
+     std::string(kTokens14) + kArrayA + "r[] = (a[] + 'x') ? 1 : 2", "_TEMP_[0]", "<int>1", kTerminated,
+     "16384 of <string>'ax'", Ending::Stop},
 };
 INSTANTIATE_TEST_SUITE_P(Endings, BasicBuiltInUnfinished, ::testing::ValuesIn(kUnfinished));
 

@@ -172,6 +172,15 @@ protected:
         ASSERT_TRUE(WaitFor(shows)) << "the capture window's picture never showed";
     }
 
+    // Lets the toolkit run until the screen shows the picture again at (x, y), with nothing over
+    // it: a capture window that has ended can stay on the screen for a moment (where the window
+    // manager redirects windows, what lay beneath it comes back a moment after it went), and a
+    // capture opened meanwhile would freeze the last one's picture.
+    bool ShownAgain(const platform::RgbPicture& picture, int x, int y)
+    {
+        return testsupport::PumpUntil([&] { return testsupport::ScreenShows(*m_grab, picture, x, y); });
+    }
+
     std::unique_ptr<platform::ScreenGrab> m_grab;  // the test thread's
 };
 
@@ -382,6 +391,7 @@ TEST_F(CaptureWindowTest, ShowsAGeneratedScreenPixelForPixel)
     const auto noisePixel = [&](int x, int y) { return RgbAt(noise, x, y); };
     for (const bool areaMode : {false, true}) {
         SCOPED_TRACE(areaMode ? "area mode" : "point mode");
+        ASSERT_TRUE(ShownAgain(noise, 0, 0)) << "the last capture window stayed on the screen";
         const auto expected = [&](int x, int y) { return areaMode ? noisePixel(x, y) : (noisePixel(x, y) >> 1) & 0x7F7F7F; };
         // What only the window draws: a dimmed pixel, or the cross-hair's inverted green and blue.
         const wxPoint probe = areaMode ? wxPoint(pointer.x, 700) : wxPoint(1000, 700);
@@ -440,6 +450,7 @@ TEST_F(CaptureWindowTest, AreaModeGivesOneRectangleAndItsPixelsForEveryCornerOrd
     };
     for (const Corners& corners : orders) {
         SCOPED_TRACE(testing::Message() << "from " << corners.first.x << "," << corners.first.y);
+        ASSERT_TRUE(ShownAgain(picture, 300, 200)) << "the last capture window stayed on the screen";
         CCaptureWindow capture;
         capture.m_bAreaMode = true;
         const bool screenshot = &corners == &orders[0];
@@ -465,8 +476,9 @@ TEST_F(CaptureWindowTest, AreaModeGivesOneRectangleAndItsPixelsForEveryCornerOrd
 }
 
 // The canvas on the grab's words shows its pixels exactly, drawn by the server from the pixmap
-// over them as where they are uploaded: a generated picture with a line and a text drawn over it,
-// in a window of the program.
+// over them as where they are uploaded, and painted by the toolkit's paint or at once (as the
+// rubber band is, which can come before the window's first paint): a generated picture with a
+// line and a text drawn over it, in a window of the program.
 TEST(CaptureCanvasTest, ShowsTheSamePixelsDrawnFromTheServersPixmapOrUploaded)
 {
     std::unique_ptr<platform::ScreenGrab> lender = platform::CreateScreenGrab();
@@ -478,29 +490,43 @@ TEST(CaptureCanvasTest, ShowsTheSamePixelsDrawnFromTheServersPixmapOrUploaded)
     auto* window = new wxFrame(nullptr, wxID_ANY, "Canvas", wxPoint(500, 300), size);
     window->SetBackgroundStyle(wxBG_STYLE_PAINT);
     CaptureCanvas canvas;
+    bool paintedAtOnce = false;
     window->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
         wxPaintDC dc(window);
-        canvas.Paint(dc);
+        if (!paintedAtOnce)
+            canvas.Paint(dc);
     });
     window->Show();
     std::unique_ptr<platform::ScreenGrab> grab = platform::CreateScreenGrab();
-    for (const bool fromPixmap : {true, false}) {
-        SCOPED_TRACE(fromPixmap ? "from the pixmap" : "uploaded");
+    struct Case {
+        bool fromPixmap;
+        bool atOnce;
+        unsigned seed;  // another picture each time, so that a case cannot pass on what the last showed
+    };
+    for (const Case& paint : {Case {true, false, 13}, Case {false, false, 14}, Case {true, true, 15}, Case {false, true, 16}}) {
+        SCOPED_TRACE(testing::Message() << (paint.fromPixmap ? "from the pixmap" : "uploaded")
+                                        << (paint.atOnce ? ", at once" : ", in the paint"));
         platform::ScreenWords lent = *words;
-        if (!fromPixmap)
+        if (!paint.fromPixmap)
             lent.pixmap = 0;
-        // Another picture each way, so that the second cannot pass on what the first showed.
-        const platform::RgbPicture noise = testsupport::Noise(size.x, size.y, fromPixmap ? 13 : 14);
+        const platform::RgbPicture noise = testsupport::Noise(size.x, size.y, paint.seed);
         CQuickBitmap picture;
         picture.FromRGB24(noise.pixels.data(), size.x, size.y);
         canvas.Borrow(lent);
         canvas.DrawBitmap(picture, 0, 0);
         canvas.NotXorRedLine(wxPoint(0, 100), wxPoint(size.x, 100));
         canvas.DrawText(L" Matched OK ", platform::UiFont(16), 20, 20, 50, true, 0xFFFFFF, 0x202020);
-        window->Refresh();
-        // The client area as the screen shows it, against the canvas's pixels.
+        paintedAtOnce = paint.atOnce;
+        if (!paint.atOnce)
+            window->Refresh();
+        // The client area as the screen shows it, against the canvas's pixels; painted at once
+        // again before each look where a paint of the toolkit's may have drawn over it.
         int differing = -1;
         const auto showsCanvas = [&] {
+            if (paint.atOnce) {
+                wxClientDC dc(window);
+                canvas.Paint(dc);
+            }
             const wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
             const std::optional<platform::RgbPicture> shown = grab->GrabArea({client.x, client.y, client.width, client.height});
             if (!shown || client.width > size.x || client.height > size.y)
@@ -514,8 +540,11 @@ TEST(CaptureCanvasTest, ShowsTheSamePixelsDrawnFromTheServersPixmapOrUploaded)
         };
         EXPECT_TRUE(testsupport::PumpUntil(showsCanvas)) << differing << " pixels differ";
     }
-    canvas.Clear();
+    // Gone before the canvas it paints.
+    const wxWeakRef<wxFrame> going = window;
     window->Destroy();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !going; }));
+    canvas.Clear();
 }
 
 class MatchModeTest : public CaptureWindowTest {

@@ -1,6 +1,4 @@
-#include "script/builtins/TempArrayFill.h"
-
-#include "script/interpreter/BasicArrayNames.h"
+#include "script/interpreter/TempArrayFill.h"
 
 #include <charconv>
 #include <exception>

@@ -1,11 +1,13 @@
-// The elements of the temporary array "_TEMP_" that a built-in stores one at a time as it makes
-// its result, so that a result of millions of pieces is never held twice. A call that leaves by
-// an exception (a script error, a terminate request, a stop, the time limit, running out of
-// memory) takes them back as it goes and puts back any element one of them replaced: the
-// variables are then as the call found them, as when a result was gathered whole before it was
-// stored, and no part of a result that never came shows in the variables view.
+// The elements of the temporary array "_TEMP_" that a built-in or an element-wise operator
+// stores one at a time as it makes its result, so that a result of millions of pieces is never
+// held twice. A call that leaves by an exception (a script error, a terminate request, a stop,
+// the time limit, running out of memory) takes them back as it goes and puts back any element
+// one of them replaced: the variables are then as the call found them, as when a result was
+// gathered whole before it was stored, and no part of a result that never came shows in the
+// variables view.
 #pragma once
 
+#include "script/interpreter/BasicArrayNames.h"
 #include "script/interpreter/Variable.h"
 #include "script/interpreter/VariableTable.h"
 
@@ -32,6 +34,16 @@ public:
 
     // "_TEMP_[index]", the name of an element of a one-dimensional result.
     static std::string ElementName(std::int64_t index);
+    // Names each result after the element it came from, for results made one for each element
+    // of an array, walked from a copy (pairs of a name and a value, CBasic::ElementCopies): the
+    // n-th is "_TEMP_" followed by the indices of the n-th element, its name past the base.
+    template <typename Elements>
+    static std::function<std::string(std::size_t)> AfterElements(const Elements& elements, std::size_t baseLength)
+    {
+        return [&elements, baseLength](std::size_t n) {
+            return std::string(kTempArray) + elements[n].first.substr(baseLength);
+        };
+    }
 
 private:
     void TakeBack() noexcept;
