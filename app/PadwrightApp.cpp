@@ -6,6 +6,7 @@
 #include "platform/system/MessageWindow.h"
 #include "platform/midi/MidiService.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/system/StartupId.h"
 #include "platform/ui/ProfileValues.h"
 #include "platform/ui/ThemeCheckMarks.h"
 #include "platform/ui/WxUiDispatcher.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -89,12 +91,20 @@ int main(int argc, char** argv)
     }
 
     // A second start wakes the running instance and ends before it touches the toolkit, the
-    // profile or any file. The wake-up arrives on the listener's thread and is posted on.
-    platform::SingleInstance instance([] {
-        platform::WindowMessage wakeup;
-        wakeup.id = g_uWakeupMessage;
-        platform::PostWindowMessage(g_pMainDialog.load(), std::move(wakeup));
-    });
+    // profile or any file; it passes on the startup notification a launcher gave it, so that the
+    // running instance comes forward with the time of the user's action. The wake-up arrives on
+    // the listener's thread and is posted on.
+    const char* startupId = std::getenv("DESKTOP_STARTUP_ID");
+    platform::SingleInstance instance(
+        [](const std::string& startupId) {
+            platform::WindowMessage wakeup;
+            wakeup.id = g_uWakeupMessage;
+            wakeup.lParam = platform::StartupIdTime(startupId);
+            // A startup id is plain ASCII.
+            wakeup.text.assign(startupId.begin(), startupId.end());
+            platform::PostWindowMessage(g_pMainDialog.load(), std::move(wakeup));
+        },
+        startupId ? startupId : "");
     if (instance.GetStart() == platform::SingleInstance::Start::Second)
         return 0;
 

@@ -174,8 +174,14 @@ public:
     // Adds a separator and the command to the window's menu.
     virtual void AppendSystemMenuItem(int command, const std::wstring& text) = 0;
     virtual bool IsWindowVisible() const = 0;
+    // The window is active and in front, with every window it opened on the screen: none of
+    // them left minimised alone.
     virtual bool IsForegroundWindow() = 0;
-    virtual void ShowWindow(ShowCommand command) = 0;
+    // Minimize: to the task bar. Restore: back on the screen with the windows it opened, in front
+    // and active, for the user's action at `userTime`, which the desktop weighs against the
+    // focus it gave last: the action's time on the display's clock, 0 for an action the display
+    // did not see (a pad, the notification area's menu, a start from a terminal), which counts as now.
+    virtual void ShowWindow(ShowCommand command, std::uint32_t userTime = 0) = 0;
     // Ends the dialog's loop with the result; the window is destroyed afterwards.
     virtual void EndDialog(int result) = 0;
 
@@ -183,8 +189,11 @@ public:
     virtual bool CreateTrayIcon(const std::wstring& tooltip, int iconId, int menuId, int defaultItem) = 0;
     // Hidden: only the icon (or a second start) brings the window back.
     virtual void HideToTray() = 0;
-    // Shown, active and in front.
-    virtual void RestoreFromTray() = 0;
+    // Shown, active and in front, as ShowWindow's Restore.
+    virtual void RestoreFromTray(std::uint32_t userTime = 0) = 0;
+    // A later start that a launcher gave the startup id has been answered: the launcher stops
+    // showing that a program is starting. Nothing for an empty id.
+    virtual void CompleteStartup(const std::wstring& startupId) = 0;
     virtual void ShowTrayBalloon(const std::wstring& title, const std::wstring& text, int seconds) = 0;
 
     virtual void MessageBeep() = 0;

@@ -236,6 +236,9 @@ private:
     // Hides the window to the notification area (or, where there is none, minimises it) and
     // tells the user with a balloon.
     void HideToTray(const std::wstring& balloonText);
+    // Shows the window again for the user's action at `userTime` (see MainDialogView::ShowWindow):
+    // at once out of the notification area, or in front 200 ms later.
+    void ShowAgain(std::uint32_t userTime);
     // Start-up: loads "settings.ini" when it exists; a file that cannot be read whole is kept
     // aside under a new name and the macros read whole from it are loaded. True when a set
     // was loaded.
@@ -295,8 +298,6 @@ private:
     void FinishRun(MacroRunContext& context, int result);
     // Stops the player thread before anything it uses goes away.
     void StopPlayer();
-    // Waits up to the time for a running macro; at once when none runs.
-    void WaitForPlayer(int milliseconds);
 
     // The recorder (PadwrightDlgRecorder.cpp): makes the object that reads keys while recording.
     void RegisterRawKeyboardInput();
@@ -366,6 +367,7 @@ public:
     std::vector<std::unique_ptr<midi::CMIDIInDevice>> m_OpenInputs;  // never holds null
     int m_nLastValue = 0;               // data value of the last event the dispatch stored
     int m_bHideAtStart = 0;             // the window stays hidden until the start-up hide has run
+    std::uint32_t m_nBringToFrontTime = 0;  // the user's action TIMER_BRING_TO_FRONT answers
     CMacroSet m_MacroSet;               // the active devices with their macros: what the set files hold
     CMacroSet m_ConnectedInputs;        // the connected MIDI input ports
     CMacroSet m_ConnectedOutputs;       // the connected MIDI output ports

@@ -83,8 +83,3 @@ void CPadwrightDlg::StopPlayer()
     // Nothing the run uses may go while it still runs: its waits have ended, so it ends soon.
     Join();
 }
-
-void CPadwrightDlg::WaitForPlayer(int milliseconds)
-{
-    WaitWhileRunning(milliseconds);
-}

@@ -8,6 +8,8 @@
 #include "platform/system/Profile.h"
 #include "res/MainDialogIds.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kBalloonSeconds = 10;
@@ -47,17 +49,27 @@ void CPadwrightDlg::OnBnClickedMinimizeToTray()
 
 void CPadwrightDlg::OnTrayShow()
 {
-    m_bHideAtStart = 0;
-    if (View().IsWindowVisible())
-        SetTimer(TIMER_BRING_TO_FRONT, 200);
-    else
-        View().RestoreFromTray();
+    // The icon's menu and a pad come with no time of their own that the window could show.
+    ShowAgain(0);
 }
 
-int64_t CPadwrightDlg::OnWakeup(const platform::WindowMessage&)
+void CPadwrightDlg::ShowAgain(std::uint32_t userTime)
+{
+    m_bHideAtStart = 0;
+    if (View().IsWindowVisible()) {
+        m_nBringToFrontTime = userTime;
+        SetTimer(TIMER_BRING_TO_FRONT, 200);
+    } else {
+        View().RestoreFromTray(userTime);
+    }
+}
+
+int64_t CPadwrightDlg::OnWakeup(const platform::WindowMessage& message)
 {
     View().MessageBeep();
-    OnTrayShow();
+    ShowAgain(static_cast<std::uint32_t>(message.lParam));
+    // The start that woke us is over: its launcher stops showing that a program is starting.
+    View().CompleteStartup(message.text);
     return 0;
 }
 
@@ -72,15 +84,17 @@ void CPadwrightDlg::OnTimer(int id)
         m_bHideAtStart = 0;
         HideToTray(kStartedHiddenBalloon);
         return;
-    case TIMER_BRING_TO_FRONT:
-        // Minimising and restoring brings a window to the front where activating it alone
-        // may be refused.
-        if (!View().IsForegroundWindow()) {
-            View().ShowWindow(ShowCommand::Minimize);
-            WaitForPlayer(10);
-            View().ShowWindow(ShowCommand::Restore);
-        }
+    case TIMER_BRING_TO_FRONT: {
+        const std::uint32_t userTime = std::exchange(m_nBringToFrontTime, 0);
+        // The window manager is asked to make the window active for the user's action, and
+        // weighs the action's time against the focus it gave last. Minimising the window first,
+        // for the restore to bring it forward, would only race the manager: it minimises the
+        // window when it gets to that request, which can be after the restore, and a manager
+        // that then refuses the focus leaves it minimised.
+        if (!View().IsForegroundWindow())
+            View().ShowWindow(ShowCommand::Restore, userTime);
         return;
+    }
     default:
         return;
     }

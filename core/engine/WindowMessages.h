@@ -27,6 +27,8 @@ constexpr int DBT_DEVICEREMOVECOMPLETE = 0x8004;  // a port went away
 // modifier keys held (bits 1 Shift, 2 Control, 4 Alt, 8 the left Windows key).
 constexpr int WM_INPUT = 0x00FF;
 
-// A second start of the program asks the running one to show itself. Kept apart from the
-// numbers above, as a number no window uses for anything else.
+// A second start of the program asks the running one to show itself; lParam = the time of the
+// user's action that started it on the display's clock (0 when unknown), text = the startup id
+// its launcher gave it (empty when none). Kept apart from the numbers above, as a number no
+// window uses for anything else.
 constexpr int g_uWakeupMessage = 0xC000;

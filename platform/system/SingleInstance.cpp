@@ -1,5 +1,7 @@
 #include "platform/system/SingleInstance.h"
 
+#include "platform/system/StartupId.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
@@ -82,13 +84,20 @@ void SetTransferTimeouts(int socketFd)
     ::setsockopt(socketFd, SOL_SOCKET, SO_SNDTIMEO, &TransferTimeout, sizeof(TransferTimeout));
 }
 
-// Sends the wake-up word to the first instance. It only queues bytes on a socket that the
-// first instance's listener thread drains, so a busy first instance never blocks this start.
-void SendWakeup(const std::filesystem::path& socketPath)
+// The longest wake-up: the word, a blank and the longest startup id.
+constexpr size_t MaxWakeupLength = SingleInstance::WakeupWord.size() + 1 + MaxStartupIdLength;
+
+// Sends the wake-up word to the first instance, with the startup id when it is one. It only
+// queues bytes on a socket that the first instance's listener thread drains, so a busy first
+// instance never blocks this start.
+void SendWakeup(const std::filesystem::path& socketPath, std::string_view startupId)
 {
     const auto address = SocketAddress(socketPath);
     if (!address)
         return;
+    std::string wakeup(SingleInstance::WakeupWord);
+    if (IsStartupId(startupId))
+        wakeup.append(" ").append(startupId);
     for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
@@ -96,7 +105,7 @@ void SendWakeup(const std::filesystem::path& socketPath)
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0) {
             SetTransferTimeouts(fd);
             if (PeerIsOurUser(fd))
-                ::send(fd, SingleInstance::WakeupWord.data(), SingleInstance::WakeupWord.size(), MSG_NOSIGNAL);
+                ::send(fd, wakeup.data(), wakeup.size(), MSG_NOSIGNAL);
             ::close(fd);
             return;
         }
@@ -131,7 +140,7 @@ std::filesystem::path SingleInstance::PrivateFolder()
     return IsFolderOnlyWeMayChange(cache) && IsPrivateFolderOfOurs(folder) ? folder : std::filesystem::path();
 }
 
-SingleInstance::SingleInstance(std::function<void()> onWakeup)
+SingleInstance::SingleInstance(WakeupHandler onWakeup, std::string_view startupId)
     : m_onWakeup(std::move(onWakeup))
 {
     const std::filesystem::path folder = PrivateFolder();
@@ -146,7 +155,7 @@ SingleInstance::SingleInstance(std::function<void()> onWakeup)
         m_lockFd = -1;
         if (heldByAnother) {
             m_start = Start::Second;
-            SendWakeup(folder / SocketName);
+            SendWakeup(folder / SocketName, startupId);
         }
         return;
     }
@@ -219,8 +228,8 @@ void SingleInstance::AnswerConnection(int connection)
     if (!PeerIsOurUser(connection))
         return;
     SetTransferTimeouts(connection);
-    // One byte more than the word, so that a longer text is seen as different.
-    char buffer[WakeupWord.size() + 1];
+    // One byte more than the longest wake-up, so that a longer text is seen as different.
+    char buffer[MaxWakeupLength + 1];
     size_t received = 0;
     while (received < sizeof(buffer)) {
         const ssize_t count = ::recv(connection, buffer + received, sizeof(buffer) - received, 0);
@@ -228,8 +237,14 @@ void SingleInstance::AnswerConnection(int connection)
             break;
         received += static_cast<size_t>(count);
     }
-    if (std::string_view(buffer, received) == WakeupWord && m_onWakeup)
-        m_onWakeup();
+    const std::string_view wakeup(buffer, received);
+    if (!wakeup.starts_with(WakeupWord) || !m_onWakeup)
+        return;
+    const std::string_view rest = wakeup.substr(WakeupWord.size());
+    if (rest.empty())
+        m_onWakeup({});
+    else if (rest.front() == ' ' && IsStartupId(rest.substr(1)))
+        m_onWakeup(std::string(rest.substr(1)));
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 // Lets one instance of the program run per user: the first start holds a lock file for the
 // life of the process and listens on a private Unix socket; a later start sends the wake-up
-// word over that socket and is told to end.
+// word over that socket, with the startup notification a launcher gave it, and is told to end.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -12,7 +13,8 @@ namespace platform {
 
 class SingleInstance {
 public:
-    // The word a later start sends; the listener accepts nothing else.
+    // The word a later start sends, alone or followed by a blank and the start's startup id (see
+    // IsStartupId); the listener accepts nothing else.
     static constexpr std::string_view WakeupWord = "QuillarbendZTRV_Wakeup";
 
     enum class Start {
@@ -20,11 +22,17 @@ public:
         Second,  // another instance runs; it has been woken, and this process should end
     };
 
-    // onWakeup runs on the listener thread, so it may only post to the UI thread.
+    // Given the startup id of the later start that woke it (empty when that start had none, or
+    // one that is no startup id). It runs on the listener thread, so it may only post to the UI
+    // thread.
+    using WakeupHandler = std::function<void(const std::string& startupId)>;
+
+    // A later start passes `startupId` (its DESKTOP_STARTUP_ID) on with the wake-up when it is a
+    // startup id; otherwise it wakes the first without one.
     // When no lock can be made at all (no private folder, no lock file), the process starts as
     // the first instance without a listener: a broken runtime folder must not keep the program
     // from starting.
-    explicit SingleInstance(std::function<void()> onWakeup);
+    explicit SingleInstance(WakeupHandler onWakeup, std::string_view startupId = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -43,7 +51,7 @@ private:
     void Listen();
     void AnswerConnection(int connection);
 
-    std::function<void()> m_onWakeup;
+    WakeupHandler m_onWakeup;
     Start m_start = Start::First;
     int m_lockFd = -1;
     int m_listenFd = -1;

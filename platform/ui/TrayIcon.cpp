@@ -107,12 +107,4 @@ void TrayIcon::HideToTray(wxTopLevelWindow& window)
     window.Hide();
 }
 
-void TrayIcon::RestoreFromTray(wxTopLevelWindow& window)
-{
-    if (window.IsIconized())
-        window.Iconize(false);
-    window.Show();
-    window.Raise();
-}
-
 }  // namespace platform

@@ -45,9 +45,8 @@ public:
     // Takes the icon down; the destructor does the same.
     void Remove();
 
-    // Hiding a window to the notification area and bringing it back, shown, active and in front.
+    // Hides a window to the notification area; ActivateForUser (UserActivation.h) brings it back.
     static void HideToTray(wxTopLevelWindow& window);
-    static void RestoreFromTray(wxTopLevelWindow& window);
 
 private:
     class Icon;

@@ -32,12 +32,21 @@ void FakeMainDialogView::ExchangeCheck(int controlId, int& value, bool saveAndVa
         checks[controlId] = value ? 1 : 0;
 }
 
-void FakeMainDialogView::ShowWindow(ShowCommand command)
+namespace {
+
+std::wstring WithTime(const wchar_t* entry, std::uint32_t userTime)
+{
+    return userTime ? entry + (L":" + std::to_wstring(userTime)) : entry;
+}
+
+}  // namespace
+
+void FakeMainDialogView::ShowWindow(ShowCommand command, std::uint32_t userTime)
 {
     minimised = command == ShowCommand::Minimize;
     if (!minimised)
         foreground = true;
-    log.push_back(minimised ? L"Minimize" : L"Restore");
+    log.push_back(minimised ? L"Minimize" : WithTime(L"Restore", userTime));
 }
 
 bool FakeMainDialogView::CreateTrayIcon(const std::wstring& tooltip, int iconId, int menuId, int defaultItem)
@@ -53,12 +62,18 @@ void FakeMainDialogView::HideToTray()
     log.push_back(L"HideToTray");
 }
 
-void FakeMainDialogView::RestoreFromTray()
+void FakeMainDialogView::RestoreFromTray(std::uint32_t userTime)
 {
     visible = true;
     foreground = true;
     minimised = false;
-    log.push_back(L"RestoreFromTray");
+    log.push_back(WithTime(L"RestoreFromTray", userTime));
+}
+
+void FakeMainDialogView::CompleteStartup(const std::wstring& startupId)
+{
+    if (!startupId.empty())
+        log.push_back(L"CompleteStartup:" + startupId);
 }
 
 void FakeMainDialogView::ShowTrayBalloon(const std::wstring& title, const std::wstring& text, int seconds)

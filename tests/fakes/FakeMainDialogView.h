@@ -64,12 +64,14 @@ public:
     void AppendSystemMenuItem(int command, const std::wstring& text) override { systemMenu[command] = text; }
     bool IsWindowVisible() const override { return visible; }
     bool IsForegroundWindow() override { return foreground; }
-    void ShowWindow(ShowCommand command) override;
+    // Logs "Minimize", "Restore", and "Restore:<time>" for a user's action with its own time.
+    void ShowWindow(ShowCommand command, std::uint32_t userTime) override;
     void EndDialog(int result) override { endResult = result; }
 
     bool CreateTrayIcon(const std::wstring& tooltip, int iconId, int menuId, int defaultItem) override;
     void HideToTray() override;
-    void RestoreFromTray() override;
+    void RestoreFromTray(std::uint32_t userTime) override;
+    void CompleteStartup(const std::wstring& startupId) override;
     void ShowTrayBalloon(const std::wstring& title, const std::wstring& text, int seconds) override;
 
     void MessageBeep() override { log.push_back(L"Beep"); }

@@ -4,6 +4,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DefaultWindowIcons.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/StartupNotice.h"
 #include "res/AboutDialogTemplate.h"
 #include "res/MainDialogTemplate.h"
 #include "res/ProgramIcons.h"
@@ -18,6 +19,7 @@
 #include "ui/controls/OwnerDrawnControls.h"
 #include "ui/main/RecordingDlg.h"
 #include "ui/nest/NestedMenus.h"
+#include "ui/nest/ProgramFront.h"
 #include "ui/nest/WindowNest.h"
 
 #include <wx/evtloop.h>
@@ -298,10 +300,10 @@ bool MainDialogWindow::IsWindowVisible() const
 
 bool MainDialogWindow::IsForegroundWindow()
 {
-    return IsActive() && !IsIconized();
+    return IsActive() && !IsIconized() && !ProgramFront::OtherWindowMinimised(*this);
 }
 
-void MainDialogWindow::ShowWindow(ShowCommand command)
+void MainDialogWindow::ShowWindow(ShowCommand command, std::uint32_t userTime)
 {
     if (command == ShowCommand::Minimize) {
         // A window that never showed (the start-up hide without a notification area) comes up
@@ -311,8 +313,7 @@ void MainDialogWindow::ShowWindow(ShowCommand command)
             Show();
         return;
     }
-    Iconize(false);
-    Raise();
+    ProgramFront::Bring(*this, userTime);
 }
 
 void MainDialogWindow::EndDialog(int result)
@@ -354,9 +355,14 @@ void MainDialogWindow::HideToTray()
     platform::TrayIcon::HideToTray(*this);
 }
 
-void MainDialogWindow::RestoreFromTray()
+void MainDialogWindow::RestoreFromTray(std::uint32_t userTime)
 {
-    platform::TrayIcon::RestoreFromTray(*this);
+    ProgramFront::Bring(*this, userTime);
+}
+
+void MainDialogWindow::CompleteStartup(const std::wstring& startupId)
+{
+    platform::CompleteStartup(std::string(startupId.begin(), startupId.end()));
 }
 
 void MainDialogWindow::ShowTrayBalloon(const std::wstring& title, const std::wstring& text, int seconds)

@@ -50,11 +50,12 @@ public:
     void AppendSystemMenuItem(int command, const std::wstring& text) override;
     bool IsWindowVisible() const override;
     bool IsForegroundWindow() override;
-    void ShowWindow(ShowCommand command) override;
+    void ShowWindow(ShowCommand command, std::uint32_t userTime) override;
     void EndDialog(int result) override;
     bool CreateTrayIcon(const std::wstring& tooltip, int iconId, int menuId, int defaultItem) override;
     void HideToTray() override;
-    void RestoreFromTray() override;
+    void RestoreFromTray(std::uint32_t userTime) override;
+    void CompleteStartup(const std::wstring& startupId) override;
     void ShowTrayBalloon(const std::wstring& title, const std::wstring& text, int seconds) override;
     void MessageBeep() override;
     MessageBoxAnswer MessageBox(const std::wstring& text, MessageBoxButtons buttons) override;

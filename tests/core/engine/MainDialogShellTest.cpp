@@ -42,16 +42,25 @@ TEST_F(MainDialogTest, AboutItemOfTheWindowMenuShowsTheAboutBox)
 
 TEST_F(MainDialogTest, WakeUpBeepsAndShowsTheWindowAsItStands)
 {
+    // A start that a launcher gave a startup id: the window comes with the time of the user's
+    // action, and the launcher is told at once that the start is over.
+    const std::wstring id = L"launcher-7_TIME1234";
     struct Case {
         const char* name;
         bool visible;
         bool foreground;
-        std::vector<std::wstring> log;  // after the beep, once 200 ms have passed
+        bool launched;
+        std::vector<std::wstring> atOnce;  // from the wake-up
+        std::vector<std::wstring> later;   // 200 ms after
     };
     const Case cases[] = {
-        {"hidden in the tray", false, false, {L"Beep", L"RestoreFromTray"}},
-        {"visible behind others", true, false, {L"Beep", L"Minimize", L"Restore"}},
-        {"already in front", true, true, {L"Beep"}},
+        {"hidden in the tray", false, false, false, {L"Beep", L"RestoreFromTray"}, {}},
+        {"hidden, launched", false, false, true, {L"Beep", L"RestoreFromTray:1234", L"CompleteStartup:" + id}, {}},
+        // The time of a launch answered by nothing is not taken for a later one.
+        {"already in front, launched", true, true, true, {L"Beep", L"CompleteStartup:" + id}, {}},
+        {"visible behind others", true, false, false, {L"Beep"}, {L"Restore"}},
+        {"visible behind others, launched", true, false, true, {L"Beep", L"CompleteStartup:" + id}, {L"Restore:1234"}},
+        {"already in front", true, true, false, {L"Beep"}, {}},
     };
     Start();
     for (const Case& c : cases) {
@@ -59,15 +68,17 @@ TEST_F(MainDialogTest, WakeUpBeepsAndShowsTheWindowAsItStands)
         view.log.clear();
         view.visible = c.visible;
         view.foreground = c.foreground;
+        platform::WindowMessage wakeup = Message(g_uWakeupMessage, c.launched ? id : L"");
+        wakeup.lParam = c.launched ? 1234 : 0;
         // From the single-instance listener's thread, as a second start does it.
-        std::thread([this] { dlg->PostMessage(Message(g_uWakeupMessage)); }).join();
+        std::thread([&] { dlg->PostMessage(std::move(wakeup)); }).join();
         ui.RunPending();
         ui.AdvanceTime(199);
-        if (c.visible) {
-            EXPECT_EQ(view.log, std::vector<std::wstring> {L"Beep"});
-        }
+        EXPECT_EQ(view.log, c.atOnce);
         ui.AdvanceTime(1);
-        EXPECT_EQ(view.log, c.log);
+        std::vector<std::wstring> all = c.atOnce;
+        all.insert(all.end(), c.later.begin(), c.later.end());
+        EXPECT_EQ(view.log, all);
         EXPECT_EQ(ui.RunningTimers(), 0);
     }
 }

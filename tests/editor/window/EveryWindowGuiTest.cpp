@@ -20,13 +20,14 @@
 #include "tests/support/ShownIcon.h"
 #include "tests/support/ToolkitMessageBox.h"
 #include "tests/support/WholeTexts.h"
+#include "tests/support/WindowManagerCaughtUp.h"
+#include "tests/support/WindowProperties.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/dialogs/ActivateWindowDlg.h"
 #include "ui/dialogs/MonitorDlg.h"
 #include "ui/dialogs/SimpleKeyDlg.h"
 #include "ui/main/RecordingDlg.h"
 
-#include <X11/Xatom.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 
@@ -71,45 +72,6 @@ std::pair<int, int> MenuImages(const wxMenu& menu)
     return {withImage, shown};
 }
 
-// The 32-bit items of a property of the window (atoms, cardinals, the Motif hints' fields);
-// none where it has no such property.
-std::vector<unsigned long> PropertyItems(wxTopLevelWindow& window, const char* property)
-{
-    GdkWindow* gdkWindow = gtk_widget_get_window(window.GetHandle());
-    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow), XInternAtom(display, property, False), 0, 64, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success || !data)
-        return {};
-    // Xlib hands 32-bit items over as longs.
-    const auto* items = reinterpret_cast<const unsigned long*>(data);
-    std::vector<unsigned long> values(items, items + (format == 32 ? count : 0));
-    XFree(data);
-    return values;
-}
-
-// The names of the atoms a property of the window lists, without the prefix they share.
-std::set<std::string> AtomNames(wxTopLevelWindow& window, const char* property, const std::string& prefix)
-{
-    Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(window.GetHandle()));
-    std::set<std::string> names;
-    for (const unsigned long atom : PropertyItems(window, property)) {
-        char* name = XGetAtomName(display, atom);
-        names.insert(std::string(name).substr(std::string(name).starts_with(prefix) ? prefix.size() : 0));
-        XFree(name);
-    }
-    return names;
-}
-
-// The actions the window manager offers on the window's title bar ("CLOSE", "MINIMIZE", ...).
-std::set<std::string> AllowedActions(wxTopLevelWindow& window)
-{
-    return AtomNames(window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_");
-}
-
 // A small window's title bar, as every window manager frames it and gives it the focus: a dialog
 // or a normal window, never a type some of them leave bare (metacity gives a toolbar no frame and
 // no focus), that asks through the Motif hints for neither minimise nor maximise, and for a close
@@ -122,12 +84,13 @@ void ExpectTitleButtons(wxTopLevelWindow& window, const std::string& name, bool 
     constexpr unsigned long kDecorationAll = 1, kDecorationMinimise = 32, kDecorationMaximise = 64;
 
     std::set<std::string> actions;
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !(actions = AllowedActions(window)).empty(); })) << name;
-    const std::set<std::string> type = AtomNames(window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !(actions = testsupport::AllowedActions(window)).empty(); }))
+        << name;
+    const std::set<std::string> type = testsupport::AtomNames(window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_");
     EXPECT_TRUE(type == std::set<std::string> {"DIALOG"} || type == std::set<std::string> {"NORMAL"}) << name;
-    const std::vector<unsigned long> frame = PropertyItems(window, "_NET_FRAME_EXTENTS");
+    const std::vector<unsigned long> frame = testsupport::PropertyItems(window, "_NET_FRAME_EXTENTS");
     EXPECT_TRUE(frame.size() == 4 && frame[2] > 0) << name << " has no title bar";
-    const std::vector<unsigned long> motif = PropertyItems(window, "_MOTIF_WM_HINTS");
+    const std::vector<unsigned long> motif = testsupport::PropertyItems(window, "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3u) << name;
     EXPECT_EQ(motif[0] & (kFunctionsGiven | kDecorationsGiven), kFunctionsGiven | kDecorationsGiven) << name;
     EXPECT_EQ(motif[1] & (kFunctionAll | kFunctionMinimise | kFunctionMaximise), 0u) << name;
@@ -176,7 +139,7 @@ protected:
     // openbox serves as its button.
     void ExpectMinimisingKeepsItWithinReach(wxTopLevelWindow& window, const std::string& name)
     {
-        if (!AllowedActions(window).contains("MINIMIZE"))
+        if (!testsupport::AllowedActions(window).contains("MINIMIZE"))
             return;
         int minimised = 0;
         const auto count = [&](wxIconizeEvent& event) {
@@ -230,8 +193,8 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
     EXPECT_TRUE(keyInput.WaitUntilDone());
 
     // The recorder's window, from Add Recording once a pad is struck. It has no close button of
-    // its own: where the window manager closes it, the recording stops as with Stop, rather than
-    // going on with nothing on the screen to show it.
+    // its own: where the window manager closes it all the same, the recording stops as with Stop,
+    // rather than going on with nothing on the screen to show it (kwin_x11 keeps it open).
     testsupport::ModalDriver learn("Key Input", [&](wxDialog&) { StrikePad(70); });
     Click(IDC_ADD_RECORDING);
     ASSERT_TRUE(learn.WaitUntilDone());
@@ -241,8 +204,16 @@ TEST_F(EveryWindow, TheMainWindowAndTheWindowsItOpens)
     ExpectWindowLooksRight(*recording, "Recording");
     ExpectTitleButtons(*recording, "Recording", false);
     ExpectMinimisingKeepsItWithinReach(*recording, "Recording");
+    bool closeAsked = false;
+    recording->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        closeAsked = true;
+        event.Skip();
+    });
     testsupport::CloseFromTheWindowManager(recording);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return !dlg->m_pRecordingDlg; }, 5000)) << "the recording went on";
+    ASSERT_TRUE(testsupport::WindowManagerCaughtUp());
+    if (closeAsked) {
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !dlg->m_pRecordingDlg; })) << "the recording went on";
+    }
     if (dlg->m_pRecordingDlg) {
         ClickOn(*platform::FindTemplateControl(*recording, IDC_RECORDING_STOP));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !dlg->m_pRecordingDlg; }));

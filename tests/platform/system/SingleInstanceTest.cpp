@@ -12,19 +12,21 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
 using platform::SingleInstance;
 
-// Counts wake-ups as the listener thread delivers them.
+// Keeps the startup ids of the wake-ups as the listener thread delivers them.
 class WakeupCounter {
 public:
-    std::function<void()> Callback()
+    SingleInstance::WakeupHandler Callback()
     {
-        return [this] {
+        return [this](const std::string& startupId) {
             std::lock_guard lock(m_mutex);
-            ++m_count;
+            m_startupIds.push_back(startupId);
             m_changed.notify_all();
         };
     }
@@ -32,19 +34,27 @@ public:
     bool WaitFor(int count)
     {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_count >= count; });
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return Count(lock) >= count; });
     }
 
     int Count()
     {
+        std::unique_lock lock(m_mutex);
+        return Count(lock);
+    }
+
+    std::vector<std::string> StartupIds()
+    {
         std::lock_guard lock(m_mutex);
-        return m_count;
+        return m_startupIds;
     }
 
 private:
+    int Count(const std::unique_lock<std::mutex>&) const { return static_cast<int>(m_startupIds.size()); }
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    int m_count = 0;
+    std::vector<std::string> m_startupIds;
 };
 
 void SendRaw(const std::filesystem::path& socketPath, const std::string& bytes)
@@ -72,6 +82,7 @@ TEST(SingleInstance, SecondStartWakesTheFirstAndIsToldToEnd)
     EXPECT_EQ(later.GetStart(), SingleInstance::Start::Second);
     EXPECT_FALSE(later.IsListening());
     EXPECT_TRUE(first.WaitFor(1));
+    EXPECT_EQ(first.StartupIds(), std::vector<std::string> {""});
     EXPECT_EQ(second.Count(), 0);
 }
 
@@ -86,7 +97,35 @@ TEST(SingleInstance, NextStartAfterTheFirstEndedRunsNormally)
     EXPECT_EQ(counter.Count(), 0);
 }
 
-TEST(SingleInstance, OnlyTheExactWakeupWordWakes)
+TEST(SingleInstance, SecondStartPassesOnItsStartupIdWhenItIsOne)
+{
+    struct Case {
+        const char* what;
+        std::string given;      // the later start's DESKTOP_STARTUP_ID
+        std::string delivered;  // what the first instance is woken with
+    };
+    const Case cases[] = {
+        {"launcher's id", "launcher/padwright/42-0-host_TIME123456", "launcher/padwright/42-0-host_TIME123456"},
+        {"none", "", ""},
+        {"with a blank", "id with blank_TIME1", ""},
+        {"with a line break", "id\n_TIME1", ""},
+        {"longest", std::string(256, 'i'), std::string(256, 'i')},
+        {"too long", std::string(257, 'i'), ""},
+    };
+    testsupport::TempHome home;
+    WakeupCounter first;
+    SingleInstance running(first.Callback());
+    int count = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        SingleInstance later([](const std::string&) {}, test.given);
+        EXPECT_EQ(later.GetStart(), SingleInstance::Start::Second);
+        ASSERT_TRUE(first.WaitFor(++count));
+        EXPECT_EQ(first.StartupIds().back(), test.delivered);
+    }
+}
+
+TEST(SingleInstance, OnlyTheWakeupWordAloneOrWithAStartupIdWakes)
 {
     testsupport::TempHome home;
     WakeupCounter counter;
@@ -94,12 +133,18 @@ TEST(SingleInstance, OnlyTheExactWakeupWordWakes)
     const auto socketPath = SingleInstance::PrivateFolder() / "QLRBNDPDWRGT.socket";
 
     const std::string word(SingleInstance::WakeupWord);
-    for (const std::string& wrong : {std::string("hello"), word + "x", word.substr(0, word.size() - 1), std::string()})
-        SendRaw(socketPath, wrong);
+    const std::string wrong[] = {
+        "hello", word + "x", word.substr(0, word.size() - 1), std::string(), word + " ", word + "  id_TIME1",
+        word + " id_TIME1 more", word + " id_TIME1\n", word + "\tid_TIME1", word + " " + std::string(257, 'i'),
+        word + " id\x01_TIME1", "x" + word,
+    };
+    for (const std::string& text : wrong)
+        SendRaw(socketPath, text);
+    SendRaw(socketPath, word + " id_TIME1");
     SendRaw(socketPath, word);
-    // Connections are answered in order, so once the real word has arrived the wrong ones are done.
-    ASSERT_TRUE(counter.WaitFor(1));
-    EXPECT_EQ(counter.Count(), 1);
+    // Connections are answered in order, so once the real words have arrived the wrong ones are done.
+    ASSERT_TRUE(counter.WaitFor(2));
+    EXPECT_EQ(counter.StartupIds(), (std::vector<std::string> {"id_TIME1", ""}));
 }
 
 TEST(SingleInstance, FolderOthersCouldReachIsRefusedAndTheProgramStillStarts)

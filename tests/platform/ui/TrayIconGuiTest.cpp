@@ -2,6 +2,7 @@
 // without it; with one (run with tests/run-gui --tray) a click on the icon and its popup menu
 // reach the target window as menu commands.
 #include "platform/ui/TrayIcon.h"
+#include "platform/ui/UserActivation.h"
 #include "tests/support/WxTestMain.h"
 #include "tests/support/TrayIconOnScreen.h"
 
@@ -65,12 +66,12 @@ TEST_F(TrayIconTest, HidingToTheTrayAndComingBack)
     platform::TrayIcon::HideToTray(*frame);
     EXPECT_FALSE(frame->IsShown());
 
-    platform::TrayIcon::RestoreFromTray(*frame);
+    platform::ActivateForUser(*frame, 0);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }));
 
     frame->Iconize();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsIconized(); }));
-    platform::TrayIcon::RestoreFromTray(*frame);
+    platform::ActivateForUser(*frame, 0);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !frame->IsIconized() && frame->IsActive(); }));
 }
 

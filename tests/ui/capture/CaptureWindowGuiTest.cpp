@@ -190,7 +190,7 @@ TEST_F(CaptureWindowTest, PointModeHidesOwnWindowsDimsTheScreenAndPicksTheClicke
     const platform::RgbPicture noisePicture = testsupport::Noise(80, 60, 7);
     testsupport::XBackdrop noise(noisePicture, 480, 300);
     // Over the backdrop in its green, so that leaving it out of the picture shows.
-    wxFrame* own = ShowGreenWindowAt(wxPoint(250, 150), wxSize(120, 80));
+    wxFrame* own = ShowGreenWindowAt(wxPoint(250, 150), wxSize(120, 100));
     ASSERT_TRUE(own);
 
     CCaptureWindow capture;

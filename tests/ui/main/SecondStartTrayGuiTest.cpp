@@ -1,22 +1,34 @@
 // The real program started twice on one desktop with a notification area: the second start
-// wakes the first, which comes out of the tray, and ends at once; once the first has ended,
-// the next start runs normally.
+// wakes the first, which comes out of the tray or to the front of another program's window, and
+// ends at once; once the first has ended, the next start runs normally.
 #include "platform/ui/ProfileValues.h"
 #include "tests/support/WxTestMain.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
 // After the test framework: Xlib's macros (None, Bool) would rename parts of it.
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include "tests/support/FrameShownWhole.h"
+#include "tests/support/WindowsInFront.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -31,14 +43,26 @@ std::filesystem::path ProgramPath()
 // How long a start may take to end: generous, for busy machines.
 constexpr std::chrono::seconds kExitWait(30);
 
-// One start of the program; it is ended when the object goes, whatever the test did.
+// One start of the program, from a launcher that gave it the startup id, or from a terminal
+// (no id); it is ended when the object goes, whatever the test did.
 class Program {
 public:
-    Program()
+    explicit Program(const std::string& startupId = {})
     {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable) {
+            if (!std::string_view(*variable).starts_with("DESKTOP_STARTUP_ID="))
+                environment.emplace_back(*variable);
+        }
+        if (!startupId.empty())
+            environment.push_back("DESKTOP_STARTUP_ID=" + startupId);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
         const std::string path = ProgramPath().string();
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        if (::posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+        if (::posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
             m_pid = -1;
     }
     ~Program()
@@ -77,8 +101,9 @@ constexpr const char* kMainWindowTitle = "Padwright v2.30";
 // The window GTK embeds in the notification area for the program's icon is named after it.
 constexpr const char* kTrayIconTitle = "padwright";
 
-// The state of a window found by its title among the windows on the screen, in the window
-// manager's frames and in the notification area.
+// The state of the windows found by their title among the windows on the screen, in the window
+// manager's frames and in the notification area (which may lie in the window manager's own task
+// bar): shown when one of them is.
 WindowState FindWindow(Display* display, const std::string& title, Window parent, int depth = 0)
 {
     Window root = 0;
@@ -88,7 +113,7 @@ WindowState FindWindow(Display* display, const std::string& title, Window parent
     if (!XQueryTree(display, parent, &root, &up, &children, &count))
         return WindowState::Missing;
     WindowState state = WindowState::Missing;
-    for (unsigned i = 0; i < count && state == WindowState::Missing; ++i) {
+    for (unsigned i = 0; i < count && state != WindowState::Shown; ++i) {
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name && name == title) {
             XWindowAttributes attributes {};
@@ -97,8 +122,8 @@ WindowState FindWindow(Display* display, const std::string& title, Window parent
         }
         if (name)
             XFree(name);
-        if (state == WindowState::Missing && depth < 3)
-            state = FindWindow(display, title, children[i], depth + 1);
+        if (state != WindowState::Shown && depth < 8)
+            state = std::max(state, FindWindow(display, title, children[i], depth + 1));
     }
     if (children)
         XFree(children);
@@ -114,6 +139,84 @@ bool WaitForWindow(Display* display, const char* title, WindowState wanted)
 {
     return testsupport::PumpUntil([&] { return FindWindow(display, title, DefaultRootWindow(display)) == wanted; });
 }
+
+// The window the window manager manages with that title; 0 when none.
+Window ManagedWindow(Display* display, const std::string& title)
+{
+    for (const Window window : testsupport::RootWindows(display, "_NET_CLIENT_LIST")) {
+        char* name = nullptr;
+        const bool found = XFetchName(display, window, &name) && name && name == title;
+        if (name)
+            XFree(name);
+        if (found)
+            return window;
+    }
+    return 0;
+}
+
+// The window's close box, as a pager or task bar asks the window manager for it.
+void CloseFromTheWindowManager(Display* display, Window window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // the request comes from a pager, not the program
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+// The messages of the startup notification on the screen, as a desktop's launcher reads them:
+// texts of up to 20 bytes each, sent to the root window, a message ending at its first 0 byte.
+class StartupMessages {
+public:
+    explicit StartupMessages(Display* display)
+        : m_display(display),
+          m_begin(XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False)),
+          m_more(XInternAtom(display, "_NET_STARTUP_INFO", False))
+    {
+        XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+    }
+
+    // Whether a message saying that the start with the id is complete has come.
+    bool HasRemove(const std::string& startupId)
+    {
+        Read();
+        return std::ranges::any_of(m_messages, [&](const std::string& message) {
+            return message == "remove: ID=\"" + startupId + "\"" || message == "remove: ID=" + startupId;
+        });
+    }
+
+private:
+    void Read()
+    {
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type != ClientMessage || event.xclient.format != 8 ||
+                (event.xclient.message_type != m_begin && event.xclient.message_type != m_more))
+                continue;
+            std::string& text = m_partial[event.xclient.window];
+            if (event.xclient.message_type == m_begin)
+                text.clear();
+            const char* bytes = event.xclient.data.b;
+            const std::size_t length = strnlen(bytes, sizeof(event.xclient.data.b));
+            text.append(bytes, length);
+            if (length < sizeof(event.xclient.data.b)) {
+                m_messages.push_back(text);
+                m_partial.erase(event.xclient.window);
+            }
+        }
+    }
+
+    Display* m_display;
+    Atom m_begin;
+    Atom m_more;
+    std::map<Window, std::string> m_partial;  // by the window that sends it
+    std::vector<std::string> m_messages;
+};
 
 class SecondStartTest : public testing::Test {
 protected:
@@ -148,6 +251,92 @@ TEST_F(SecondStartTest, WakesTheFirstAndEndsAtOnce)
     ASSERT_TRUE(second.Started());
     EXPECT_EQ(second.WaitForExit(kExitWait), 0);
     EXPECT_TRUE(WaitForWindow(display, kMainWindowTitle, WindowState::Shown)) << "the first start did not show itself";
+    EXPECT_FALSE(first.WaitForExit(std::chrono::milliseconds(0))) << "the first start ended";
+}
+
+// The user works in another program, whose window covers the main window or has the focus while
+// the main window is in the tray, and starts the program again from a launcher (which gives the
+// start a startup id with the time of the click that launched it) or from a terminal (no id).
+// The window manager weighs the program's request for the focus against the other program's
+// last input, which comes after anything the main window had.
+TEST_F(SecondStartTest, BringsTheMainWindowInFrontOfAnotherProgramsWindow)
+{
+    struct Round {
+        const char* what;
+        bool inTray;
+        bool fromLauncher;
+    };
+    const Round rounds[] = {
+        {"covered, from a launcher", false, true},
+        {"covered, from a terminal", false, false},
+        {"in the tray, from a launcher", true, true},
+        {"in the tray, from a terminal", true, false},
+        {"covered again, from a launcher", false, true},
+    };
+    platform::ProfileValues().WriteProfileInt(L"Settings", L"StartHidden", 0);
+    Program first;
+    ASSERT_TRUE(first.Started());
+    Window main = 0;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return (main = ManagedWindow(display, kMainWindowTitle)) != 0; }));
+    StartupMessages startupMessages(display);
+
+    // The other program's window: this test's own, over the whole work area.
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Another program");
+    int clicks = 0;
+    const auto countClick = [&](wxMouseEvent& event) {
+        ++clicks;
+        event.Skip();
+    };
+    other->Bind(wxEVT_LEFT_DOWN, countClick);
+    // A click soon after the last one at the same place is the second of a double click.
+    other->Bind(wxEVT_LEFT_DCLICK, countClick);
+    other->Maximize();
+    other->Show();
+    GdkWindow* otherGdkWindow = gtk_widget_get_window(other->GetHandle());
+    const Window otherWindow = GDK_WINDOW_XID(otherGdkWindow);
+    // Clicks are aimed where the window manager has put it, once it has its whole size there.
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        return other->IsShownOnScreen() && other->IsMaximized() && testsupport::FrameShownWhole(*other);
+    }));
+    wxUIActionSimulator sim;
+
+    int launches = 0;
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.what);
+        if (round.inTray) {
+            CloseFromTheWindowManager(display, main);
+            ASSERT_TRUE(WaitForWindow(display, kMainWindowTitle, WindowState::Hidden)) << "not hidden to the tray";
+        }
+        // The user clicks into the other program's window, beside the main window.
+        const int clicksBefore = clicks;
+        ASSERT_TRUE(testsupport::ClickBeside(sim, display, otherWindow, main));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return clicks > clicksBefore; }));
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            return testsupport::IsInFrontOf(display, otherWindow, main) && other->IsActive();
+        })) << "the other program's window did not come to the front"
+            << testsupport::DescribeInFront(display, otherWindow, main);
+
+        std::string startupId;
+        if (round.fromLauncher) {
+            // The launcher's click comes after the click into the other program.
+            const guint32 launchTime = gdk_x11_get_server_time(otherGdkWindow);
+            startupId = "padwright-test/" + std::to_string(++launches) + "_TIME" + std::to_string(launchTime);
+            gdk_x11_display_broadcast_startup_message(gdk_window_get_display(otherGdkWindow), "new", "ID",
+                                                      startupId.c_str(), "NAME", "Padwright", "SCREEN", "0", nullptr);
+        }
+        Program second(startupId);
+        ASSERT_TRUE(second.Started());
+        EXPECT_EQ(second.WaitForExit(kExitWait), 0);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return testsupport::IsInFrontOf(display, main, otherWindow); }))
+            << "the main window is not active in front" << testsupport::DescribeInFront(display, main, otherWindow);
+        if (round.fromLauncher) {
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return startupMessages.HasRemove(startupId); }))
+                << "the launcher was not told that the start is complete";
+        }
+        if (HasFailure())
+            break;
+    }
+    other->Destroy();
     EXPECT_FALSE(first.WaitForExit(std::chrono::milliseconds(0))) << "the first start ended";
 }
 
