@@ -11,6 +11,7 @@
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -29,19 +30,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Longer than any single wait of a test (the longest are a minute), far shorter than CTest's
-// timeout of five minutes: the report and the end both come before it.
+// Longer than a test takes between two waits, far shorter than CTest's timeout of five minutes:
+// the report and the end both come before it. A wait in progress is silence only once its own
+// bound has passed, as it then should have ended.
 constexpr int kSilenceMs = 90000;
 // After the report, the time the program has to move again before it is ended.
 constexpr int kGraceMs = 30000;
+
+struct Wait {
+    std::string place;
+    Clock::time_point bound;  // by when it ends, whether its condition came or not
+};
 
 // What the watchdog knows of the program's own thread.
 struct Watched {
     std::mutex mutex;
     Clock::time_point lastProgress = Clock::now();
     std::string lastProgressWhat = "the program started";
-    std::vector<std::string> waits;  // in progress, the outermost first
+    std::vector<Wait> waits;  // in progress, the outermost first
     std::string test;
+
+    // Since when nothing moved: the last progress, or the bound of the innermost wait when that
+    // is later (the waits outside it wait on it).
+    Clock::time_point SilentSince() const
+    {
+        return waits.empty() ? lastProgress : std::max(lastProgress, waits.back().bound);
+    }
 };
 
 Watched& State()
@@ -172,6 +186,7 @@ struct Watchdog::Thread {
             Watched& state = State();
             std::unique_lock stateLock(state.mutex);
             const Clock::time_point last = state.lastProgress;
+            const Clock::time_point silentSince = state.SilentSince();
             const auto now = Clock::now();
             if (reported && last > reportedAt) {
                 reported = false;
@@ -183,14 +198,14 @@ struct Watchdog::Thread {
                 std::fflush(nullptr);
                 _exit(1);
             }
-            if (reported || now - last < silence)
+            if (reported || now - silentSince < silence)
                 continue;
             std::ostringstream report;
             report << "watchdog: no progress for "
                    << std::chrono::duration_cast<std::chrono::seconds>(now - last).count() << " s in " << state.test
                    << "; the last was: " << state.lastProgressWhat << "\nwaits in progress, the outermost first:";
-            for (const std::string& wait : state.waits)
-                report << " " << wait;
+            for (const Wait& wait : state.waits)
+                report << " " << wait.place;
             if (state.waits.empty())
                 report << " none";
             stateLock.unlock();
@@ -225,10 +240,10 @@ Watchdog::~Watchdog()
     m_thread->thread.join();
 }
 
-WatchedWait::WatchedWait(const std::source_location& where)
+WatchedWait::WatchedWait(const std::source_location& where, std::chrono::milliseconds bound)
 {
     const std::lock_guard lock(State().mutex);
-    State().waits.push_back(PlaceOf(where));
+    State().waits.push_back({PlaceOf(where), Clock::now() + bound});
 }
 
 WatchedWait::~WatchedWait()
@@ -236,7 +251,7 @@ WatchedWait::~WatchedWait()
     std::string place;
     {
         const std::lock_guard lock(State().mutex);
-        place = State().waits.back();
+        place = State().waits.back().place;
         State().waits.pop_back();
     }
     NoteProgress("the wait at " + place + " ended");

@@ -21,8 +21,9 @@ namespace testsupport {
 
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs, const std::source_location& where)
 {
-    const WatchedWait watched(where);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeBound(timeoutMs));
+    const std::chrono::milliseconds bound(TimeBound(timeoutMs));
+    const WatchedWait watched(where, bound);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

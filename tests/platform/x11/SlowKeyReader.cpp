@@ -43,7 +43,7 @@ void PinTo(int cpu, pid_t who)
 bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds bound,
              const std::source_location& where = std::source_location::current())
 {
-    const WatchedWait watched(where);
+    const WatchedWait watched(where, bound);
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)

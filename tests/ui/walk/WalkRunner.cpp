@@ -6,6 +6,7 @@
 #include "editor/window/ScriptEditor.h"
 #include "platform/ui/DialogTemplate.h"
 #include "res/MainDialogIds.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/WxTestMain.h"
 #include "ui/macro-editor/CommandDlg.h"
 #include "ui/main/MainDialogWindow.h"
@@ -147,6 +148,7 @@ void WalkRunner::Settle()
     }
     m_lastTop = top.kind;
     m_settledTop = top;
+    testsupport::NoteProgress("the nest settled with " + std::string(WindowName(top.kind)) + " on top");
     m_state = m_quitting ? State::Leaving : State::Choosing;
 }
 
@@ -274,6 +276,9 @@ void WalkRunner::StartAction(WalkAction action)
 {
     if (m_trace)
         std::cerr << "walk: " << action.name << std::endl;
+    // The walk runs from a timer inside whatever window is on top, where no wait of the test
+    // sees it: each of its actions, and each step of one that comes to pass, is progress.
+    testsupport::NoteProgress("the walk took \"" + action.name + "\"");
     m_action = std::move(action);
     m_phase = 0;
     m_state = State::Acting;
@@ -294,6 +299,7 @@ void WalkRunner::Act()
         }
         ++m_phase;
         m_since = Clock::now();
+        testsupport::NoteProgress("step " + std::to_string(m_phase) + " of \"" + m_action->name + "\" came to pass");
         if (m_phase < m_action->phases.size())
             m_action->phases[m_phase].act();
         else
