@@ -73,21 +73,20 @@ TEST_F(NestedScriptEditorTest, EveryMenuCommandShortcutAndContextMenuWorks)
     {
         std::ofstream(folder / "opened.script") << "println \"opened\"\r\n";
     }
-    // xdg-open hands web addresses and, without a desktop, folders to $BROWSER.
-    const auto browsed = home.Path() / "browsed";
-    const auto browser = home.Path() / "browser";
-    {
-        std::ofstream(browser) << "#!/bin/sh\necho \"$1\" >> " << browsed.string() << "\n";
-    }
-    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
-    setenv("BROWSER", browser.c_str(), 1);
-    const auto browsedLines = [&] {
-        std::ifstream file(browsed);
-        int lines = 0;
+    // The desktop's opener is the stand-in of tests/run-gui: it writes what it was asked to open
+    // into this file, a line each time.
+    const auto opened = home.Path() / "opened";
+    setenv("PADWRIGHT_OPENED", opened.c_str(), 1);
+    const auto openedLines = [&] {
+        std::ifstream file(opened);
+        std::vector<std::string> lines;
         for (std::string line; std::getline(file, line);)
-            ++lines;
+            lines.push_back(line);
         return lines;
     };
+    const std::string webPage = "https://www.padwright.org/vexlo-script/";
+    // No run has written a file yet: the folder where scripts keep theirs.
+    const std::string saveFolder = DataFolder("Files").string();
     const std::wstring loop = L"SETTIMEOUT_MS = -1\nagain:\ngoto again\n";
     const std::wstring lines = L"GLBkept = 7\nx = 2\nfor i = 1 to 40\nprintln \"line \", i\nnext i\n";
     bool slider = false;
@@ -149,8 +148,10 @@ TEST_F(NestedScriptEditorTest, EveryMenuCommandShortcutAndContextMenuWorks)
             {"File > Examples...", [&] { text->SetText(L"x = 2\n"); MenuPick('f', 'e'); },
              [&] { return Text() == L"println \"opened\"\n"; },
              std::make_shared<wxExpectModal<wxFileDialog>>((folder / "opened.script").string())},
-            {"File > On the Web", [&] { MenuPick('f', 'w'); }, [&] { return browsedLines() == 1; }},
-            {"Tools > Open Save Folder", [&] { MenuPick('t', 'o'); }, [&] { return browsedLines() == 2; }},
+            {"File > On the Web", [&] { MenuPick('f', 'w'); },
+             [&] { return openedLines() == std::vector<std::string> {webPage}; }},
+            {"Tools > Open Save Folder", [&] { MenuPick('t', 'o'); },
+             [&] { return openedLines() == std::vector<std::string> {webPage, saveFolder}; }},
             {"Tools > Edit User Library", [&] { MenuPick('t', 'e'); }, [&] { return script->m_btnOk->GetLabel() == "Save"; }},
             {"Cancel leaves the User Library", [&] { ClickOn(*script->m_btnCancel); },
              [&] { return script->m_btnOk->GetLabel() == "OK" && Text() == L"println \"opened\"\n"; }},
@@ -196,7 +197,7 @@ TEST_F(NestedScriptEditorTest, EveryMenuCommandShortcutAndContextMenuWorks)
         ClickIn(IDC_COMMAND_CANCEL);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !editor->IsModal(); }));
     });
-    unsetenv("BROWSER");
+    unsetenv("PADWRIGHT_OPENED");
     EXPECT_EQ(macro->commands[0]->text, L"x = 1\n") << "Cancel of the macro editor puts the macro back";
 }
 
