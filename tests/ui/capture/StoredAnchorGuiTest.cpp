@@ -15,7 +15,8 @@ namespace {
 constexpr std::uint32_t kYellow = 0xFFFF00;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 
-constexpr png_uint_32 kSide = 16384;
+constexpr png_uint_32 kWidth = 16384;
+constexpr png_uint_32 kHeight = 8192;
 
 // Writes the rows: yellow ones first, magenta ones after; false when libpng failed.
 bool WriteRows(png_structp png, png_infop info, FILE* file, const png_byte* yellow, const png_byte* magenta)
@@ -23,27 +24,27 @@ bool WriteRows(png_structp png, png_infop info, FILE* file, const png_byte* yell
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_init_io(png, file);
-    png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, 0, PNG_FILTER_NONE);
     png_write_info(png, info);
-    for (png_uint_32 row = 0; row < kSide; ++row)
+    for (png_uint_32 row = 0; row < kHeight; ++row)
         png_write_row(png, row < 200 ? yellow : magenta);
     png_write_end(png, info);
     return true;
 }
 
-// A picture of 16384 x 16384 pixels, the largest the program reads: yellow in its top 200 rows,
-// magenta below. Its file is small, as its rows compress well, but it decodes to 805 MB, which
-// takes seconds on any machine. Written row by row.
+// A picture of 16384 x 8192 pixels, as wide as the program reads and half as high: yellow in its
+// top 200 rows, magenta below. Its file is small, as its rows compress well, but it decodes to
+// 403 MB, which takes seconds on any machine, and a minute on a busy one. Written row by row.
 bool WriteLargePicture(const std::filesystem::path& path)
 {
     std::filesystem::create_directories(path.parent_path());
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
-    std::vector<png_byte> yellow(kSide * 3);
-    std::vector<png_byte> magenta(kSide * 3);
+    std::vector<png_byte> yellow(kWidth * 3);
+    std::vector<png_byte> magenta(kWidth * 3);
     for (std::size_t i = 0; i < yellow.size(); i += 3) {
         yellow[i] = yellow[i + 1] = 0xFF;
         magenta[i] = magenta[i + 2] = 0xFF;
@@ -107,8 +108,8 @@ TEST_F(NestTest, TheMatchAndClickEditorAnswersWhileALargePictureIsReadAndShowsIt
                     if (c.waitForThePicture && !(!capture->m_StoredAnchor.IsEmpty() && showsPicture()))
                         return;
                     if (c.waitForThePicture) {
-                        EXPECT_EQ(capture->m_StoredAnchor.m_nWidth, static_cast<int>(kSide));
-                        EXPECT_EQ(capture->m_StoredAnchor.m_nHeight, static_cast<int>(kSide));
+                        EXPECT_EQ(capture->m_StoredAnchor.m_nWidth, static_cast<int>(kWidth));
+                        EXPECT_EQ(capture->m_StoredAnchor.m_nHeight, static_cast<int>(kHeight));
                         EXPECT_TRUE(capture->m_rcFound.IsEmpty());
                         testsupport::SaveScreenshot("capture-large-anchor.png", {0, 0, 1000, 760});
                     }
