@@ -3,8 +3,9 @@
 // console, the error with its line, the warnings and every variable, constant and global must
 // come out the same. Some scripts run in the debugger: they pause at break points or at every
 // statement and are resumed, and the pauses must come at the same lines both ways. The seeds are
-// fixed, so a failure names the script that shows it. More scripts can be run by hand:
-// PADWRIGHT_GENERATED_SCRIPTS sets how many, PADWRIGHT_FIRST_SEED the first seed.
+// fixed, so a failure names the script that shows it. They run in blocks, each a test of its own
+// that runs beside the others. More scripts can be run by hand: PADWRIGHT_GENERATED_SCRIPTS sets
+// how many in all, PADWRIGHT_FIRST_SEED the first seed.
 #include "script/interpreter/BasicNumbers.h"
 #include "tests/script/BasicTestRun.h"
 #include "tests/script/interpreter/ScriptGenerator.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ using basictest::ScriptRun;
 namespace {
 
 constexpr std::uint32_t kScriptsPerRun = 3000;
+// A block of them takes seconds, where all at once took two minutes on a busy machine.
+constexpr std::uint32_t kBlocks = 6;
 // A run in the debugger is resumed this often at most; a long one is compared up to there.
 constexpr int kMaxResumes = 60;
 
@@ -140,12 +144,30 @@ void InstallLibrary(CBasic& basic)
     basic.AddFunction("HostAdd", 2, HostAdd);
 }
 
-TEST(BasicGeneratedScripts, RunTheSameOnTheFastPathsAndThePlainPath)
+// One of the blocks the scripts run in, the first numbered 1.
+struct Block {
+    std::uint32_t number;
+};
+
+void PrintTo(const Block& block, std::ostream* out)
 {
-    const std::uint32_t first = FromEnvironment("PADWRIGHT_FIRST_SEED", 1);
-    const std::uint32_t count = FromEnvironment("PADWRIGHT_GENERATED_SCRIPTS", kScriptsPerRun);
-    // Both interpreters live through all the scripts, as the editor's and the engine's do: what
-    // one run leaves behind (a kept child, remembered words) meets the next.
+    *out << "block " << block.number << " of " << kBlocks;
+}
+
+class BasicGeneratedScripts : public testing::TestWithParam<Block> {};
+
+TEST_P(BasicGeneratedScripts, RunTheSameOnTheFastPathsAndThePlainPath)
+{
+    const std::uint64_t scripts = FromEnvironment("PADWRIGHT_GENERATED_SCRIPTS", kScriptsPerRun);
+    const std::uint32_t firstOfAll = FromEnvironment("PADWRIGHT_FIRST_SEED", 1);
+    // The seed that starts the block of the number given, and so ends the one before.
+    const auto start = [&](std::uint32_t block) {
+        return firstOfAll + static_cast<std::uint32_t>(scripts * (block - 1) / kBlocks);
+    };
+    const std::uint32_t first = start(GetParam().number);
+    const std::uint32_t end = start(GetParam().number + 1);
+    // Both interpreters live through all the scripts of the block, as the editor's and the
+    // engine's do: what one run leaves behind (a kept child, remembered words) meets the next.
     ScriptRun fast;
     ScriptRun plain;
     plain.m_basic.m_bPlainPath = true;
@@ -161,7 +183,7 @@ TEST(BasicGeneratedScripts, RunTheSameOnTheFastPathsAndThePlainPath)
     InstallLibrary(fast.m_basic);
     InstallLibrary(plain.m_basic);
     int failures = 0;
-    for (std::uint32_t seed = first; seed < first + count && failures < 5; ++seed) {
+    for (std::uint32_t seed = first; seed < end && failures < 5; ++seed) {
         const std::string script = ScriptGenerator(seed).Program();
         const Debugging debugging = DebuggingFor(seed, script);
         // A script without globals starts without the ones earlier scripts left: its calls of
@@ -183,5 +205,15 @@ TEST(BasicGeneratedScripts, RunTheSameOnTheFastPathsAndThePlainPath)
         }
     }
 }
+
+std::vector<Block> Blocks()
+{
+    std::vector<Block> blocks;
+    for (std::uint32_t number = 1; number <= kBlocks; ++number)
+        blocks.push_back({number});
+    return blocks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BasicGeneratedScripts, testing::ValuesIn(Blocks()));
 
 }  // namespace
