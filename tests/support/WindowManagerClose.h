@@ -10,19 +10,24 @@
 
 namespace testsupport {
 
-inline void CloseFromTheWindowManager(wxWindow* window)
+// Any program's window, as the X server names it.
+inline void CloseFromTheWindowManager(Display* display, Window window)
 {
-    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
-    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = GDK_WINDOW_XID(gdkWindow);
+    event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = CurrentTime;
     event.xclient.data.l[1] = 2;  // the request comes from a pager, not the program
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
+}
+
+inline void CloseFromTheWindowManager(wxWindow* window)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+    CloseFromTheWindowManager(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow));
 }
 
 }  // namespace testsupport

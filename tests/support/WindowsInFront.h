@@ -4,6 +4,7 @@
 // framework: Xlib's macros would rename parts of it.
 #pragma once
 
+#include "platform/x11/ScreenWindow.h"
 #include "tests/support/WxTestMain.h"
 
 #include <X11/Xatom.h>
@@ -58,22 +59,18 @@ inline bool IsMinimisedOnScreen(Display* display, Window window)
     return iconic;
 }
 
-// The window's frame: its ancestor that is a child of the root window.
-inline Window FrameOf(Display* display, Window window)
+// The window the window manager manages with that title; 0 when none.
+inline Window ManagedWindow(Display* display, const std::string& title)
 {
-    for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
+    for (const Window window : RootWindows(display, "_NET_CLIENT_LIST")) {
+        char* name = nullptr;
+        const bool found = XFetchName(display, window, &name) && name && name == title;
+        if (name)
+            XFree(name);
+        if (found)
             return window;
-        window = parent;
     }
+    return 0;
 }
 
 inline bool IsOnScreen(Display* display, Window window)
@@ -88,8 +85,8 @@ inline bool IsAbove(Display* display, Window window, Window other)
 {
     if (!IsOnScreen(display, other))
         return true;
-    const Window frame = FrameOf(display, window);
-    const Window otherFrame = FrameOf(display, other);
+    const Window frame = platform::ScreenWindowOf(display, window);
+    const Window otherFrame = platform::ScreenWindowOf(display, other);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -162,7 +159,7 @@ inline bool ClickBeside(wxUIActionSimulator& sim, Display* display, Window windo
         const wxPoint point = pointBeside();
         if (wxGetMousePosition() != point)
             sim.MouseMove(point);
-        return wxGetMousePosition() == point && frameUnderPointer() == FrameOf(display, window);
+        return wxGetMousePosition() == point && frameUnderPointer() == platform::ScreenWindowOf(display, window);
     });
     if (over)
         sim.MouseClick();

@@ -11,8 +11,8 @@
 #include "platform/files/TextEncoding.h"
 #include "tests/fakes/RecordingConsole.h"
 #include "tests/support/ToolkitMessageBox.h"
+#include "tests/support/WindowsInFront.h"
 
-#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <wx/button.h>
 
@@ -32,20 +32,7 @@ inline CScriptEditor* FindScriptEditor()
 // The client windows as the window manager stacks them, from the bottom up.
 inline std::vector<Window> StackingOrder()
 {
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<Window> windows;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False),
-                           0, 1024, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
-        const auto* ids = reinterpret_cast<const unsigned long*>(data);
-        windows.assign(ids, ids + count);
-        XFree(data);
-    }
-    return windows;
+    return testsupport::RootWindows(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), "_NET_CLIENT_LIST_STACKING");
 }
 
 inline Window XidOf(GtkWidget* widget)

@@ -34,20 +34,6 @@ Window XWindowOf(wxTopLevelWindow& window)
     return GDK_WINDOW_XID(gtk_widget_get_window(window.GetHandle()));
 }
 
-// The window the window manager manages with that title; 0 when none.
-Window ManagedWindow(Display* display, const std::string& title)
-{
-    for (const Window window : testsupport::RootWindows(display, "_NET_CLIENT_LIST")) {
-        char* name = nullptr;
-        const bool found = XFetchName(display, window, &name) && name && name == title;
-        if (name)
-            XFree(name);
-        if (found)
-            return window;
-    }
-    return 0;
-}
-
 class BringToFrontTest : public MainWindowTest {
 protected:
     void SetUp() override
@@ -86,7 +72,7 @@ protected:
         char* argv[] = {program, title, name.data(), maximised, nullptr};
         ASSERT_EQ(::posix_spawnp(&m_otherPid, program, nullptr, nullptr, argv, environ), 0);
         ASSERT_TRUE(testsupport::PumpUntil([&] {
-            other = ManagedWindow(display, kOtherTitle);
+            other = testsupport::ManagedWindow(display, kOtherTitle);
             return other && testsupport::IsOnScreen(display, other);
         })) << "the other program's window did not show";
     }

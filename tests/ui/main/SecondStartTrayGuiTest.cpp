@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include "tests/support/FrameShownWhole.h"
+#include "tests/support/WindowManagerClose.h"
 #include "tests/support/WindowsInFront.h"
 
 #include <signal.h>
@@ -140,34 +141,6 @@ bool WaitForWindow(Display* display, const char* title, WindowState wanted)
     return testsupport::PumpUntil([&] { return FindWindow(display, title, DefaultRootWindow(display)) == wanted; });
 }
 
-// The window the window manager manages with that title; 0 when none.
-Window ManagedWindow(Display* display, const std::string& title)
-{
-    for (const Window window : testsupport::RootWindows(display, "_NET_CLIENT_LIST")) {
-        char* name = nullptr;
-        const bool found = XFetchName(display, window, &name) && name && name == title;
-        if (name)
-            XFree(name);
-        if (found)
-            return window;
-    }
-    return 0;
-}
-
-// The window's close box, as a pager or task bar asks the window manager for it.
-void CloseFromTheWindowManager(Display* display, Window window)
-{
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // the request comes from a pager, not the program
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
-}
-
 // The messages of the startup notification on the screen, as a desktop's launcher reads them:
 // texts of up to 20 bytes each, sent to the root window, a message ending at its first 0 byte.
 class StartupMessages {
@@ -277,7 +250,7 @@ TEST_F(SecondStartTest, BringsTheMainWindowInFrontOfAnotherProgramsWindow)
     Program first;
     ASSERT_TRUE(first.Started());
     Window main = 0;
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return (main = ManagedWindow(display, kMainWindowTitle)) != 0; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return (main = testsupport::ManagedWindow(display, kMainWindowTitle)) != 0; }));
     StartupMessages startupMessages(display);
 
     // The other program's window: this test's own, over the whole work area.
@@ -304,7 +277,7 @@ TEST_F(SecondStartTest, BringsTheMainWindowInFrontOfAnotherProgramsWindow)
     for (const Round& round : rounds) {
         SCOPED_TRACE(round.what);
         if (round.inTray) {
-            CloseFromTheWindowManager(display, main);
+            testsupport::CloseFromTheWindowManager(display, main);
             ASSERT_TRUE(WaitForWindow(display, kMainWindowTitle, WindowState::Hidden)) << "not hidden to the tray";
         }
         // The user clicks into the other program's window, beside the main window.
